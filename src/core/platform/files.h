@@ -1,0 +1,55 @@
+// The file system as the program uses it: whole-file reads, crash-safe whole-file
+// writes, appends, and the existence tests. Failures are reported as values;
+// nothing here throws.
+#ifndef WARELOOM_CORE_PLATFORM_FILES_H_
+#define WARELOOM_CORE_PLATFORM_FILES_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wareloom {
+
+// The whole content of the file at `path`, or nothing when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path);
+
+// Writes `content` to a temporary file in the target's directory and renames it
+// over `path`, so that a crash leaves either the old file or the new one, never
+// half of one. An existing target keeps its permission bits. False on failure,
+// in which case the target is untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& content);
+
+// Appends `text` to the file at `path`, creating it when missing. False on failure.
+bool AppendToFile(const std::string& path, const std::string& text);
+
+// True for an existing regular file (links followed).
+bool IsRegularFile(const std::string& path);
+
+// True for an existing directory (links followed).
+bool IsDirectory(const std::string& path);
+
+// Creates one directory whose parent exists. True when it exists afterwards.
+bool MakeDirectory(const std::string& path);
+
+// Creates the directory and every missing parent. True when it exists afterwards.
+bool MakeDirectories(const std::string& path);
+
+// Removes a file. True when it no longer exists afterwards.
+bool RemoveFile(const std::string& path);
+
+// The names (not paths) of the regular files in `directory`, in no particular
+// order; empty when the directory cannot be read.
+std::vector<std::string> ListFiles(const std::string& directory);
+
+// The length in bytes of the file at `path`, or nothing when it does not exist.
+std::optional<std::uintmax_t> FileLength(const std::string& path);
+
+// Copies every file under `from` that is missing under `to`, creating
+// directories as needed; files already present under `to` are never replaced.
+// False when anything could not be copied.
+bool CopyMissingFiles(const std::string& from, const std::string& to);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_PLATFORM_FILES_H_

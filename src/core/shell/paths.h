@@ -1,0 +1,47 @@
+// Taking paths apart and testing them. Local paths are POSIX paths and split at
+// "/"; server paths keep the backslash form the catalog stores, which is what
+// WithTrailingBackslash is for.
+#ifndef WARELOOM_CORE_SHELL_PATHS_H_
+#define WARELOOM_CORE_SHELL_PATHS_H_
+
+#include <string>
+#include <string_view>
+
+namespace wareloom {
+
+// The trimmed text up to, not including, its last "/"; empty when it has none.
+// "/home/shop/store.qwl" gives "/home/shop", "store.qwl" gives "".
+std::string DirectoryPart(std::string_view text);
+
+// The trimmed text with one "/" at its end; empty for an empty or blank text; a
+// text whose trimmed form already ends with "/" is returned unchanged, blanks
+// and all.
+std::string WithTrailingSlash(std::string_view text);
+
+// The same with a backslash, for server paths.
+std::string WithTrailingBackslash(std::string_view text);
+
+// The part of the trimmed text after its last "."; empty without one.
+// Separators are not considered: "archive.tar.gz" gives "gz".
+std::string FileExtension(std::string_view text);
+
+// The part of the trimmed text after its last "/" or backslash (stored paths
+// from other systems use the backslash); the trimmed text when it has neither.
+// A text ending in a separator gives the empty text.
+std::string FileNamePart(std::string_view text);
+
+// True when the text contains neither "/" nor a backslash.
+bool HasNoPathSeparator(std::string_view text);
+
+// Whether `path` exists. Every directory of the path's directory part must
+// exist; with `create` the missing ones are made on the way. A path ending in
+// "/" names a directory and exists once its directories do; any other path
+// exists when it names a regular file. So a directory named without its final
+// "/" does not count, and with `create` the directories of a missing file are
+// made while the result is still false. An empty or blank path, or any failure
+// on the way, gives false.
+bool PathExists(bool create, std::string_view path);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_SHELL_PATHS_H_

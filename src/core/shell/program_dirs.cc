@@ -1,0 +1,56 @@
+#include "core/shell/program_dirs.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/platform/files.h"
+#include "core/shell/paths.h"
+
+namespace wareloom {
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? "" : value;
+}
+
+std::string HomeDirectory() {
+  std::string home = Environment("HOME");
+  if (home.empty()) {
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) home = entry->pw_dir;
+  }
+  return home;
+}
+
+}  // namespace
+
+std::string ProgramDirectory() {
+  const std::string home = Environment("WARELOOM_HOME");
+  if (!home.empty()) return WithTrailingSlash(home);
+  return WithTrailingSlash(HomeDirectory()) + ".local/share/wareloom/";
+}
+
+std::string SettingsFilePath() {
+  std::string config = Environment("XDG_CONFIG_HOME");
+  if (config.empty()) config = WithTrailingSlash(HomeDirectory()) + ".config";
+  return WithTrailingSlash(config) + "wareloom/wareloom.ini";
+}
+
+std::string ResourceDirectory() {
+  std::error_code error;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "";
+  return WithTrailingSlash((binary.parent_path().parent_path() / "share" / "wareloom").string());
+}
+
+bool PrepareProgramDirectory(const std::string& program_directory, const std::string& resource_directory) {
+  if (!MakeDirectories(program_directory)) return false;
+  if (resource_directory.empty() || !IsDirectory(resource_directory)) return false;
+  return CopyMissingFiles(resource_directory, program_directory);
+}
+
+}  // namespace wareloom

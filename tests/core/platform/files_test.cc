@@ -1,0 +1,51 @@
+#include "core/platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
+namespace wareloom {
+namespace {
+
+using testing::TempDir;
+
+TEST(FilesTest, AtomicWriteReplacesWholeAndKeepsMode) {
+  const TempDir dir;
+  const std::string path = dir.Write("page.htm", "old content that is longer");
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+  EXPECT_EQ(ReadFile(path), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // No temporary file is left behind.
+  EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"page.htm"});
+}
+
+TEST(FilesTest, FailedWriteLeavesNothing) {
+  const TempDir dir;
+  EXPECT_FALSE(WriteFileAtomically(dir / "missing/page.htm", "x"));
+  EXPECT_FALSE(AppendToFile(dir / "missing/log.log", "x"));
+  EXPECT_EQ(ReadFile(dir / "missing/page.htm"), std::nullopt);
+  EXPECT_EQ(ReadFile(dir.path()), std::nullopt);  // a directory is not a file
+}
+
+TEST(FilesTest, CopyMissingFilesNeverReplaces) {
+  const TempDir from;
+  const TempDir to;
+  from.Write("templates/_default/index.dat", "shipped");
+  from.Write("templates/_default/template.ini", "shipped");
+  from.Write("cgi/wareloom.cgi", "shipped");
+  to.Write("templates/_default/template.ini", "changed by the user");
+  ASSERT_TRUE(CopyMissingFiles(from.path(), to.path()));
+  EXPECT_EQ(ReadFile(to / "templates/_default/index.dat"), "shipped");
+  EXPECT_EQ(ReadFile(to / "templates/_default/template.ini"), "changed by the user");
+  EXPECT_EQ(ReadFile(to / "cgi/wareloom.cgi"), "shipped");
+  EXPECT_FALSE(CopyMissingFiles(from / "nothing-here", to.path()));
+}
+
+}  // namespace
+}  // namespace wareloom

@@ -1,0 +1,17 @@
+// The tests' main: the program directory and the settings file never touch the
+// real ones, whatever a test does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/temp_dir.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const wareloom::testing::TempDir home;
+  const std::string program = home.path() + "program";
+  const std::string config = home.path() + "config";
+  ::setenv("WARELOOM_HOME", program.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  return RUN_ALL_TESTS();
+}
