@@ -1,16 +1,58 @@
-// Wareloom's entry point.
+// Wareloom's entry point: wareloom [--headless] [CATALOG [generate|publish|genpub]]
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "core/platform/clock.h"
+#include "core/shell/application.h"
+#include "core/shell/headless_ui.h"
 #include "core/shell/program_dirs.h"
 #include "core/shell/version.h"
 
-int main() {
+namespace {
+
+// Start-up and the autorun without any window: messages go to the log and to
+// standard error, questions take their default answers. The exit status is 0
+// only when everything completed without a recorded problem.
+int RunHeadless(const std::string& program_directory, const std::string& command_line) {
   using namespace wareloom;
+  SystemClock clock;
+  HeadlessUi ui(nullptr, std::cerr);
+  Application app(ui, clock, program_directory, SettingsFilePath());
+  ui.set_log(&app.log());
+  if (const auto exit_status = app.StartUp(true, command_line)) return *exit_status;
+  int status = 0;
+  if (app.autorun.requested) {
+    status = app.RunAutorun();
+  } else {
+    app.CloseMainWindow();
+    app.CloseCatalog();
+  }
+  return status == 0 && ui.problems_shown() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace wareloom;
+  bool headless = false;
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--headless") {
+      headless = true;
+    } else {
+      command_line += (command_line.empty() ? "" : " ") + word;
+    }
+  }
+
   const std::string program_directory = ProgramDirectory();
   if (!PrepareProgramDirectory(program_directory, ResourceDirectory())) {
     std::cerr << "Cannot prepare the program directory " << program_directory << "\n";
     return 1;
   }
+  if (headless || !command_line.empty()) return RunHeadless(program_directory, command_line);
+
   std::cout << kProductName << " " << VersionText() << "\n"
             << "Program directory: " << program_directory << "\n"
             << "Settings file: " << SettingsFilePath() << "\n";

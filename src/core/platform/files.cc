@@ -1,6 +1,7 @@
 #include "core/platform/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,67 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
   }
   return true;
 }
+
+bool CopyFileAtomically(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const fs::path target(to);
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int out = ::mkstemp(temp.data());
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    if (!WriteAll(out, buffer, static_cast<size_t>(got))) {
+      ok = false;
+      break;
+    }
+  }
+  struct stat source {};
+  ok = ok && ::fstat(in, &source) == 0 && ::fchmod(out, source.st_mode & 07777) == 0 && ::fsync(out) == 0;
+  ::close(in);
+  if (::close(out) != 0 || !ok || ::rename(temp.c_str(), to.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool LinkFileOver(const std::string& from, const std::string& to) {
+  const fs::path target(to);
+  const std::string temp = (target.parent_path() / ("." + target.filename().string() + ".link")).string();
+  ::unlink(temp.c_str());
+  if (::link(from.c_str(), temp.c_str()) != 0) return false;
+  if (::rename(temp.c_str(), to.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare) {
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // No exchange on this file system: every file keeps a name at every moment.
+  if (::rename(a.c_str(), spare.c_str()) != 0) return false;
+  if (::rename(b.c_str(), a.c_str()) != 0) {
+    ::rename(spare.c_str(), a.c_str());
+    return false;
+  }
+  return ::rename(spare.c_str(), b.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 bool AppendToFile(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

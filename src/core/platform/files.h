@@ -20,6 +20,22 @@ std::optional<std::string> ReadFile(const std::string& path);
 // in which case the target is untouched.
 bool WriteFileAtomically(const std::string& path, const std::string& content);
 
+// Copies the file at `from` to `to` through a temporary file renamed over the
+// target, so `to` is either its old self or the whole copy. False on failure.
+bool CopyFileAtomically(const std::string& from, const std::string& to);
+
+// Makes `to` a second name of the file at `from`, replacing whatever `to` was
+// in one step. False when the file system cannot do it (no hard links).
+bool LinkFileOver(const std::string& from, const std::string& to);
+
+// Exchanges two files' names in one step where the file system can; otherwise
+// through `spare`, a free name in the same directory, in three renames. False
+// on failure.
+bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare);
+
+// Renames a file, replacing the target. False on failure.
+bool RenameFile(const std::string& from, const std::string& to);
+
 // Appends `text` to the file at `path`, creating it when missing. False on failure.
 bool AppendToFile(const std::string& path, const std::string& text);
 

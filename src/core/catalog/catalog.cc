@@ -1,0 +1,247 @@
+#include "core/catalog/catalog.h"
+
+#include "core/shell/text.h"
+
+namespace wareloom {
+
+namespace {
+
+using sql::DatabaseError;
+using sql::QuoteName;
+using sql::Value;
+
+// The tables a file must have to be taken for a catalog. Older catalogs lack
+// some of the others until the upgrade chain adds them.
+constexpr std::string_view kRequiredTables[] = {kCategoriesTable, kSubCategoriesTable, kProductsTable,
+                                                kPreferencesTable};
+
+}  // namespace
+
+// ---------------------------------------------------------------- Row
+
+sql::Value* Row::Find(std::string_view name) {
+  for (auto& [field, value] : fields_) {
+    if (EqualsNoCase(field, name)) return &value;
+  }
+  return nullptr;
+}
+
+bool Row::Has(std::string_view name) const { return const_cast<Row*>(this)->Find(name) != nullptr; }
+
+const sql::Value& Row::Get(std::string_view name) const {
+  static const sql::Value kNull;
+  const sql::Value* value = const_cast<Row*>(this)->Find(name);
+  return value == nullptr ? kNull : *value;
+}
+
+// ---------------------------------------------------------------- Preferences
+
+void Preferences::Set(const std::vector<FieldValue>& values) {
+  catalog_.Update(kPreferencesTable, row_.rowid(), values);
+  // Read the row back, so memory holds exactly what the engine stored.
+  for (auto& row : catalog_.Select(kPreferencesTable)) {
+    if (row.rowid() == row_.rowid()) {
+      row_ = std::move(row);
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- Catalog
+
+std::unique_ptr<Catalog> Catalog::Open(const std::string& path) {
+  auto db = sql::Database::Open(path, sql::Database::Mode::kExisting);
+  for (std::string_view table : kRequiredTables) {
+    if (!db->TableName(table)) throw DatabaseError(-1, "Not a catalog: no table " + std::string(table));
+  }
+  if (!db->FieldName(kPreferencesTable, "Version")) throw DatabaseError(-1, "Not a catalog: no version");
+  return std::unique_ptr<Catalog>(new Catalog(std::move(db)));
+}
+
+Catalog::~Catalog() = default;
+
+std::string Catalog::TableName(std::string_view table) {
+  const auto name = db_->TableName(table);
+  if (!name) throw DatabaseError(-1, "The catalog has no table " + std::string(table));
+  return *name;
+}
+
+const std::vector<sql::FieldDef>& Catalog::Fields(std::string_view table) {
+  const std::string key = ToLowerAscii(table);
+  auto it = fields_.find(key);
+  if (it == fields_.end()) it = fields_.emplace(key, db_->Fields(TableName(table))).first;
+  return it->second;
+}
+
+std::string Catalog::FieldName(std::string_view table, std::string_view field) {
+  for (const sql::FieldDef& def : Fields(table)) {
+    if (EqualsNoCase(def.name, field)) return def.name;
+  }
+  throw DatabaseError(-1, "The table " + std::string(table) + " has no field " + std::string(field));
+}
+
+sql::Value Catalog::ForField(std::string_view table, std::string_view field, const sql::Value& value) {
+  if (value.is_null()) return value;
+  for (const sql::FieldDef& def : Fields(table)) {
+    if (!EqualsNoCase(def.name, field)) continue;
+    switch (TypeOfField(def)) {
+      case FieldType::kYesNo:
+        return Value(value.AsBool());
+      case FieldType::kWholeNumber:
+      case FieldType::kAutonumber:
+        return Value(value.AsInt());
+      case FieldType::kDecimal:
+      case FieldType::kMoney:
+        return Value(value.AsDouble());
+      case FieldType::kText:
+      case FieldType::kMemo:
+        return value.is_blob() ? value : Value(value.AsText());
+      case FieldType::kLongBinary:
+        return value;
+    }
+  }
+  return value;
+}
+
+std::string Catalog::WhereClause(std::string_view table, const std::vector<FieldValue>& where,
+                                 std::vector<sql::Value>& params) {
+  std::string clause;
+  for (const auto& [field, value] : where) {
+    clause += clause.empty() ? " WHERE " : " AND ";
+    clause += QuoteName(FieldName(table, field)) + " = ?";
+    params.push_back(ForField(table, field, value));
+  }
+  return clause;
+}
+
+Preferences& Catalog::preferences() {
+  if (!preferences_) {
+    auto rows = Select(kPreferencesTable);
+    if (rows.empty()) {
+      Insert(kPreferencesTable, {});
+      rows = Select(kPreferencesTable);
+    }
+    preferences_ = std::make_unique<Preferences>(*this, std::move(rows.front()));
+  }
+  return *preferences_;
+}
+
+int Catalog::Version() { return static_cast<int>(preferences().Get("Version").AsInt()); }
+
+std::vector<Row> Catalog::Select(std::string_view table, const std::vector<FieldValue>& where,
+                                 std::string_view order_by) {
+  const std::string name = TableName(table);
+  std::vector<sql::Value> params;
+  std::string sql = "SELECT rowid, * FROM " + QuoteName(name) + WhereClause(table, where, params) + " ORDER BY ";
+  if (!order_by.empty()) sql += QuoteName(FieldName(table, order_by)) + " ASC, ";
+  sql += "rowid ASC";
+
+  sql::Statement statement(db_->handle(), sql);
+  statement.Bind(params);
+  std::vector<Row> rows;
+  while (statement.Step()) {
+    std::vector<FieldValue> fields;
+    for (int i = 1; i < statement.ColumnCount(); ++i) fields.emplace_back(statement.ColumnName(i), statement.Column(i));
+    rows.emplace_back(statement.Column(0).AsInt(), std::move(fields));
+  }
+  return rows;
+}
+
+std::int64_t Catalog::Insert(std::string_view table, const std::vector<FieldValue>& values) {
+  const std::string name = TableName(table);
+  if (values.empty()) {
+    db_->Execute("INSERT INTO " + QuoteName(name) + " DEFAULT VALUES");
+    return db_->last_insert_rowid();
+  }
+  std::string fields;
+  std::string marks;
+  std::vector<sql::Value> params;
+  for (const auto& [field, value] : values) {
+    fields += (fields.empty() ? "" : ", ") + QuoteName(FieldName(table, field));
+    marks += marks.empty() ? "?" : ", ?";
+    params.push_back(ForField(table, field, value));
+  }
+  db_->Execute("INSERT INTO " + QuoteName(name) + " (" + fields + ") VALUES (" + marks + ")", params);
+  return db_->last_insert_rowid();
+}
+
+void Catalog::Update(std::string_view table, std::int64_t rowid, const std::vector<FieldValue>& values) {
+  if (values.empty()) return;
+  std::string assignments;
+  std::vector<sql::Value> params;
+  for (const auto& [field, value] : values) {
+    assignments += (assignments.empty() ? "" : ", ") + QuoteName(FieldName(table, field)) + " = ?";
+    params.push_back(ForField(table, field, value));
+  }
+  params.emplace_back(rowid);
+  db_->Execute("UPDATE " + QuoteName(TableName(table)) + " SET " + assignments + " WHERE rowid = ?", params);
+}
+
+void Catalog::DeleteWhere(std::string_view table, const std::vector<FieldValue>& where) {
+  std::vector<sql::Value> params;
+  const std::string clause = WhereClause(table, where, params);
+  db_->Execute("DELETE FROM " + QuoteName(TableName(table)) + clause, params);
+}
+
+void Catalog::DeleteItemOptions(const std::vector<FieldValue>& item_where) {
+  // Item option rows name their item by its counter; the items are found first.
+  for (const Row& item : Select(kProductsTable, item_where)) {
+    DeleteWhere(kOptionsProductTable, {{"Product ID", Value(item.rowid())}});
+  }
+}
+
+void Catalog::Delete(std::string_view table, std::int64_t rowid) {
+  sql::Transaction transaction(*db_);
+  if (EqualsNoCase(TableName(table), kProductsTable)) {
+    DeleteWhere(kOptionsProductTable, {{"Product ID", Value(rowid)}});
+  }
+  db_->Execute("DELETE FROM " + QuoteName(TableName(table)) + " WHERE rowid = ?", {Value(rowid)});
+  transaction.Commit();
+}
+
+void Catalog::RenameCategory(std::string_view old_name, std::string_view new_name) {
+  sql::Transaction transaction(*db_);
+  for (std::string_view table : {kCategoriesTable, kSubCategoriesTable, kProductsTable}) {
+    db_->Execute("UPDATE " + QuoteName(TableName(table)) + " SET \"Category\" = ? WHERE \"Category\" = ?",
+                 {Value(new_name), Value(old_name)});
+  }
+  transaction.Commit();
+}
+
+void Catalog::DeleteCategory(std::string_view name) {
+  sql::Transaction transaction(*db_);
+  DeleteItemOptions({{"Category", Value(name)}});
+  DeleteWhere(kProductsTable, {{"Category", Value(name)}});
+  DeleteWhere(kSubCategoriesTable, {{"Category", Value(name)}});
+  DeleteWhere(kCategoriesTable, {{"Category", Value(name)}});
+  transaction.Commit();
+}
+
+void Catalog::DeleteSubCategory(std::string_view category, std::string_view sub_category) {
+  const std::vector<FieldValue> where = {{"Category", Value(category)}, {"Sub Category", Value(sub_category)}};
+  sql::Transaction transaction(*db_);
+  DeleteItemOptions(where);
+  DeleteWhere(kProductsTable, where);
+  DeleteWhere(kSubCategoriesTable, where);
+  transaction.Commit();
+}
+
+void Catalog::DeleteItem(std::int64_t counter) { Delete(kProductsTable, counter); }
+
+void Catalog::RenameOption(std::string_view old_name, std::string_view new_name) {
+  sql::Transaction transaction(*db_);
+  for (std::string_view table : {kOptionsAvailableTable, kOptionsProductTable}) {
+    db_->Execute("UPDATE " + QuoteName(TableName(table)) + " SET \"Option\" = ? WHERE \"Option\" = ?",
+                 {Value(new_name), Value(old_name)});
+  }
+  transaction.Commit();
+}
+
+void Catalog::DeleteOption(std::string_view name) {
+  sql::Transaction transaction(*db_);
+  DeleteWhere(kOptionsProductTable, {{"Option", Value(name)}});
+  DeleteWhere(kOptionsAvailableTable, {{"Option", Value(name)}});
+  transaction.Commit();
+}
+
+}  // namespace wareloom

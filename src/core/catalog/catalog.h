@@ -1,0 +1,146 @@
+// One open catalog: the catalog file's database, its rows read and written by
+// table and field name (compared without regard to case), the Preferences
+// record, and the rules that keep the tables consistent (renaming or deleting
+// a category or a global option carries over to the rows that name it).
+//
+// Engine failures throw sql::DatabaseError; the operations that open and
+// replace catalogs catch them and tell the user.
+#ifndef WARELOOM_CORE_CATALOG_CATALOG_H_
+#define WARELOOM_CORE_CATALOG_CATALOG_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/catalog/schema.h"
+#include "core/platform/sqlite.h"
+
+namespace wareloom {
+
+// A field name with a value to write or to match.
+using FieldValue = std::pair<std::string, sql::Value>;
+
+// A row read from a table: every field in table order, found by name without
+// regard to case. A missing field reads as Null.
+class Row {
+ public:
+  Row() = default;
+  Row(std::int64_t rowid, std::vector<FieldValue> fields) : rowid_(rowid), fields_(std::move(fields)) {}
+
+  // The engine's row identity ("Counter" where the table has one).
+  std::int64_t rowid() const { return rowid_; }
+  const std::vector<FieldValue>& fields() const { return fields_; }
+
+  bool Has(std::string_view name) const;
+  const sql::Value& Get(std::string_view name) const;
+  std::string Text(std::string_view name) const { return Get(name).AsText(); }
+  bool Bool(std::string_view name) const { return Get(name).AsBool(); }
+  std::int64_t Int(std::string_view name) const { return Get(name).AsInt(); }
+  double Double(std::string_view name) const { return Get(name).AsDouble(); }
+
+ private:
+  friend class Catalog;
+  sql::Value* Find(std::string_view name);
+
+  std::int64_t rowid_ = 0;
+  std::vector<FieldValue> fields_;
+};
+
+class Catalog;
+
+// The one row of the Preferences table, open as long as its catalog. Reads come
+// from memory; writes go to the catalog at once.
+class Preferences {
+ public:
+  explicit Preferences(Catalog& catalog, Row row) : catalog_(catalog), row_(std::move(row)) {}
+
+  const Row& row() const { return row_; }
+  const sql::Value& Get(std::string_view field) const { return row_.Get(field); }
+  std::string Text(std::string_view field) const { return row_.Text(field); }
+  bool Bool(std::string_view field) const { return row_.Bool(field); }
+  std::int64_t Int(std::string_view field) const { return row_.Int(field); }
+  double Double(std::string_view field) const { return row_.Double(field); }
+
+  // Writes fields of the record in one edit. Throws sql::DatabaseError for a
+  // field the table lacks, with nothing written.
+  void Set(const std::vector<FieldValue>& values);
+  void Set(std::string_view field, sql::Value value) { Set({{std::string(field), std::move(value)}}); }
+
+ private:
+  Catalog& catalog_;
+  Row row_;
+};
+
+class Catalog {
+ public:
+  // Opens the catalog file at `path` as it is, without any check of its
+  // version. Throws sql::DatabaseError when the file is missing, is not a
+  // database, cannot be read now (locked) or lacks the catalog tables (code -1).
+  static std::unique_ptr<Catalog> Open(const std::string& path);
+
+  ~Catalog();
+
+  const std::string& path() const { return db_->path(); }
+  sql::Database& db() { return *db_; }
+
+  // The Preferences record; a row with the defaults is added first when the
+  // table is empty.
+  Preferences& preferences();
+
+  // The "Version" field of the Preferences record as a number (0 when it is
+  // not a number).
+  int Version();
+
+  // The rows of `table` whose fields equal the given values (texts compared
+  // without regard to case), ordered by `order_by` ascending and then by entry
+  // order; an empty `order_by` gives entry order.
+  std::vector<Row> Select(std::string_view table, const std::vector<FieldValue>& where = {},
+                          std::string_view order_by = {});
+
+  // Adds a row; fields not given take their defaults. Returns its row identity.
+  std::int64_t Insert(std::string_view table, const std::vector<FieldValue>& values);
+
+  // Writes fields of one row.
+  void Update(std::string_view table, std::int64_t rowid, const std::vector<FieldValue>& values);
+
+  // Deletes one row. Deleting an item this way also deletes its option rows.
+  void Delete(std::string_view table, std::int64_t rowid);
+
+  // The consistency rules, each in one transaction.
+  void RenameCategory(std::string_view old_name, std::string_view new_name);
+  void DeleteCategory(std::string_view name);
+  void DeleteSubCategory(std::string_view category, std::string_view sub_category);
+  void DeleteItem(std::int64_t counter);
+  void RenameOption(std::string_view old_name, std::string_view new_name);
+  void DeleteOption(std::string_view name);
+
+  // The canonical name of a table or field, found without regard to case;
+  // throws sql::DatabaseError for one the catalog lacks.
+  std::string TableName(std::string_view table);
+  std::string FieldName(std::string_view table, std::string_view field);
+
+ private:
+  explicit Catalog(std::unique_ptr<sql::Database> db) : db_(std::move(db)) {}
+
+  // The declared fields of a table, read once.
+  const std::vector<sql::FieldDef>& Fields(std::string_view table);
+  // `value` converted to the storage of the named field's type.
+  sql::Value ForField(std::string_view table, std::string_view field, const sql::Value& value);
+  // " WHERE a = ? AND b = ?" and its parameters, or nothing for no conditions.
+  std::string WhereClause(std::string_view table, const std::vector<FieldValue>& where,
+                          std::vector<sql::Value>& params);
+  void DeleteWhere(std::string_view table, const std::vector<FieldValue>& where);
+  void DeleteItemOptions(const std::vector<FieldValue>& item_where);
+
+  std::unique_ptr<sql::Database> db_;
+  std::map<std::string, std::vector<sql::FieldDef>> fields_;  // by lower-cased table name
+  std::unique_ptr<Preferences> preferences_;
+};
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_CATALOG_CATALOG_H_

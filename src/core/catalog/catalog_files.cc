@@ -1,0 +1,232 @@
+#include "core/catalog/catalog_files.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "core/platform/files.h"
+#include "core/preferences/themes.h"
+#include "core/shell/application.h"
+#include "core/shell/paths.h"
+#include "core/shell/text.h"
+#include "core/shell/version.h"
+
+namespace wareloom {
+
+namespace {
+
+constexpr std::string_view kUnableTitle = "Unable to open catalog";
+
+Message Warning(std::string text, std::string title) {
+  return Message{std::move(text), std::move(title), MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk};
+}
+
+// What to tell the user about a catalog the engine could not open.
+std::string OpenErrorText(const std::string& path, const sql::DatabaseError& error) {
+  switch (error.code() & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "The catalog " + path + " is in use by another program. Please close that program and try again.";
+    case SQLITE_CANTOPEN:
+      return "The catalog " + path + " does not exist or cannot be read.";
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return path + " is not a Wareloom catalog.";
+    default:
+      if (error.code() == -1) return path + " is not a Wareloom catalog.";
+      return "The catalog " + path + " could not be opened (" + error.what() + ").";
+  }
+}
+
+OpenCatalogState DeriveState(Catalog& catalog, const std::string& path, const std::string& program_directory) {
+  Preferences& preferences = catalog.preferences();
+  OpenCatalogState state;
+  const std::string theme = preferences.Text("Images Path To Theme Dir");
+  state.theme_directory = !Trim(theme).empty() && IsValidThemeDirectory(theme, TemplatesRoot(program_directory))
+                              ? WithTrailingSlash(theme)
+                              : DefaultThemeDirectory(program_directory);
+  const std::string html_file = Trim(preferences.Text("HTML File"));
+  state.page_extension = html_file.empty() ? ".htm" : "." + FileExtension(FileNamePart(html_file));
+  state.window_title = std::string(kWindowTitlePrefix) + path;
+  return state;
+}
+
+// Runs the start-up sequence again on the same catalog after a command failed
+// half-way, telling the user first.
+std::optional<int> ReportAndReopen(Application& app, const std::string& text) {
+  app.ui().Ask(Warning(text, std::string(kApplicationTitle)));
+  return app.ReplaceCatalog(app.current_catalog_path);
+}
+
+// The directory of a local path with its final "/" (empty for a bare name).
+std::string DirectoryWithSlash(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
+                                                     Ui& ui) {
+  std::unique_ptr<Catalog> catalog;
+  try {
+    catalog = Catalog::Open(path);
+    if (catalog->db().read_only()) {
+      ui.Ask(Warning("The catalog " + path +
+                         " is read-only. Wareloom keeps every change in its catalog at once, so it needs to write to "
+                         "the file; please check its permissions and try again.",
+                     std::string(kUnableTitle)));
+      return OpenFailure::kUnusable;
+    }
+    const int version = catalog->Version();
+    if (kProgramSchemaVersion < version) {
+      ui.Ask(Warning("Unable to open the catalog " + path +
+                         ". This catalog was created with a newer version of Wareloom. Please obtain the newest "
+                         "version of Wareloom to open this file.",
+                     std::string(kUnableTitle)));
+      return OpenFailure::kFatal;
+    }
+    if (version < kProgramSchemaVersion) {
+      ui.Ask(Warning("The catalog " + path + " was made by an older version of Wareloom (catalog version " +
+                         catalog->preferences().Text("Version") + ") that this version cannot upgrade.",
+                     std::string(kUnableTitle)));
+      return OpenFailure::kUnusable;
+    }
+    OpenCatalogState state = DeriveState(*catalog, path, program_directory);
+    return OpenedCatalog{std::move(catalog), std::move(state)};
+  } catch (const sql::DatabaseError& error) {
+    ui.Ask(Warning(OpenErrorText(path, error), std::string(kUnableTitle)));
+    return OpenFailure::kUnusable;
+  }
+}
+
+bool CopyTemplateCatalog(Application& app, const std::string& target) {
+  if (!IsRegularFile(app.TemplateCatalogPath())) {
+    app.ui().Ask(Warning(
+        "Wareloom was unable to create a new database, please reinstall Wareloom to fix this problem, the program can "
+        "not continue.",
+        "Unable To Create New Database"));
+    return false;
+  }
+  if (!CopyFileAtomically(app.TemplateCatalogPath(), target)) {
+    app.ui().Ask(Warning("Wareloom was unable to create the new catalog " + target +
+                             ". Please check that the folder exists and can be written to.",
+                         "Unable To Create New Database"));
+    return false;
+  }
+  app.new_catalog = true;
+  app.settings().display_image_properties = false;
+  return true;
+}
+
+std::string BackupPath(const std::string& catalog_path) {
+  const std::string directory = DirectoryWithSlash(catalog_path);
+  const std::string name = catalog_path.substr(directory.size());
+  return directory + name.substr(0, name.size() < 4 ? 0 : name.size() - 4) + ".bak";
+}
+
+std::string RestoreSparePath(const std::string& catalog_path) {
+  return DirectoryWithSlash(catalog_path) + "~backup.tmp";
+}
+
+PathChoice CheckNewCatalogPath(Application& app, const std::string& chosen) {
+  if (!IsRegularFile(chosen)) return PathChoice::kProceed;
+  if (EqualsNoCase(chosen, app.current_catalog_path)) {
+    app.ui().Ask(Warning("You can not overwrite the currently open file", "Can't Overwrite Open File"));
+    return PathChoice::kChooseAgain;
+  }
+  const Answer answer =
+      app.ui().Ask({chosen + " already exists, are you sure you wish to overwrite this file, with a new empty catalog?",
+                    "Overwrite existing file?", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kNo});
+  return answer == Answer::kYes ? PathChoice::kProceed : PathChoice::kChooseAgain;
+}
+
+PathChoice CheckSaveAsPath(Application& app, const std::string& chosen) {
+  if (!IsRegularFile(chosen)) return PathChoice::kProceed;
+  if (EqualsNoCase(chosen, app.current_catalog_path)) {
+    app.ui().Ask(Warning("You can not overwrite the currently open file", "Can't Overwrite Open File"));
+    return PathChoice::kChooseAgain;
+  }
+  const Answer answer =
+      app.ui().Ask({chosen + " already exists, are you sure you wish to overwrite the file?",
+                    "Overwrite existing file?", MessageIcon::kWarning, MessageButtons::kYesNo, Answer::kNo});
+  return answer == Answer::kYes ? PathChoice::kProceed : PathChoice::kChooseAgain;
+}
+
+std::optional<int> NewCatalog(Application& app, const std::string& chosen) {
+  app.CloseCatalog();
+  app.CloseMainWindow();
+  // The copy replaces any file at the chosen path in one step.
+  if (!CopyTemplateCatalog(app, chosen)) {
+    if (!IsRegularFile(app.TemplateCatalogPath())) return 1;
+    return app.ReplaceCatalog(app.current_catalog_path);
+  }
+  return app.ReplaceCatalog(chosen);
+}
+
+std::optional<int> OpenOtherCatalog(Application& app, const std::string& chosen) {
+  if (EqualsNoCase(chosen, app.current_catalog_path)) return std::nullopt;
+  return app.ReplaceCatalog(chosen);
+}
+
+std::optional<int> SaveCatalogAs(Application& app, const std::string& chosen) {
+  const std::string current = app.current_catalog_path;
+  app.CloseCatalog();
+  app.CloseMainWindow();
+  if (!CopyFileAtomically(current, chosen)) {
+    return ReportAndReopen(app, "Wareloom was unable to save the catalog as " + chosen + ".");
+  }
+  return app.ReplaceCatalog(chosen);
+}
+
+std::optional<int> BackupCatalog(Application& app) {
+  const std::string catalog = app.current_catalog_path;
+  const std::string backup = BackupPath(catalog);
+  const std::string compacted = DirectoryWithSlash(catalog) + "~compact.tmp";
+  Ui& ui = app.ui();
+  app.CloseCatalog();
+  app.CloseMainWindow();
+
+  // The catalog path holds the whole catalog at every moment: the backup is
+  // made a second name of the current file before the compacted copy takes
+  // the catalog's name.
+  ui.SetStatus("Deleting previous backup...");
+  RemoveFile(compacted);
+  ui.SetStatus("Backing up catalog...");
+  if (!LinkFileOver(catalog, backup) && !CopyFileAtomically(catalog, backup)) {
+    return ReportAndReopen(app, "Wareloom was unable to write the backup copy " + backup + ".");
+  }
+  ui.SetStatus("Compacting catalog...");
+  try {
+    sql::Database::Open(catalog, sql::Database::Mode::kExisting)->CompactInto(compacted);
+  } catch (const sql::DatabaseError& error) {
+    RemoveFile(compacted);
+    return ReportAndReopen(
+        app, "The backup copy " + backup + " was made, but the catalog could not be compacted (" + error.what() + ").");
+  }
+  if (!RenameFile(compacted, catalog)) {
+    RemoveFile(compacted);
+    return ReportAndReopen(app, "The backup copy " + backup + " was made, but the catalog could not be compacted.");
+  }
+  return app.ReplaceCatalog(catalog);
+}
+
+std::optional<int> RestoreCatalog(Application& app) {
+  const std::string catalog = app.current_catalog_path;
+  const std::string backup = BackupPath(catalog);
+  const std::string spare = RestoreSparePath(catalog);
+  app.CloseCatalog();
+  app.CloseMainWindow();
+
+  app.ui().SetStatus("Restoring catalog, please wait...");
+  RemoveFile(spare);
+  if (!IsRegularFile(backup)) {
+    app.ui().Ask(
+        Warning("No backup copy for this catalog was found. Unable to restore from backup.", "Not Backup Found"));
+  } else if (!SwapFiles(catalog, backup, spare)) {
+    return ReportAndReopen(app, "Wareloom was unable to restore the backup copy " + backup + ".");
+  }
+  return app.ReplaceCatalog(catalog);
+}
+
+}  // namespace wareloom

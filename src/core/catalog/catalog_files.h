@@ -1,0 +1,94 @@
+// Opening the catalog chosen at start-up, and the commands that replace the
+// open catalog file: New, Open, Save As, Backup Catalog and Restore Catalog.
+// The file dialogs belong to the windows; these take the chosen paths.
+//
+// No step ever leaves the user's catalog half-written or without a copy: new
+// files are written beside their target and renamed over it, and backup and
+// restore exchange names instead of deleting.
+#ifndef WARELOOM_CORE_CATALOG_CATALOG_FILES_H_
+#define WARELOOM_CORE_CATALOG_CATALOG_FILES_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/catalog/catalog.h"
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+class Application;
+
+// The values derived from the open catalog at every opening.
+struct OpenCatalogState {
+  std::string theme_directory;  // with a final "/"
+  std::string page_extension;   // ".htm" unless "HTML File" says otherwise
+  std::string storefront_template = "index.dat";
+  std::string category_template = "cat.dat";
+  std::string sub_category_template = "subcat.dat";
+  std::string item_template = "item.dat";
+  std::string window_title;
+};
+
+struct OpenedCatalog {
+  std::unique_ptr<Catalog> catalog;
+  OpenCatalogState state;
+};
+
+// Why a catalog did not open (the user has been told).
+enum class OpenFailure {
+  kUnusable,  // not a catalog, locked, read-only, unreadable: another catalog may be opened instead
+  kFatal,     // made by a newer version: the process ends
+};
+
+// Opens the catalog at `path`: checks its version, adds a Preferences row when
+// there is none and derives the theme directory, page extension, template
+// names and window title.
+std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
+                                                     Ui& ui);
+
+// Makes a new catalog at `target` from the template catalog, replacing any
+// file there; sets the new catalog flag and forgets the image properties
+// window. False, after telling the user, when there is no template catalog (the
+// process ends) or the file could not be written.
+bool CopyTemplateCatalog(Application& app, const std::string& target);
+
+// The backup file of a catalog: its directory + its file name without the last
+// 4 characters + ".bak".
+std::string BackupPath(const std::string& catalog_path);
+
+// The spare name Restore may use: the catalog's directory + "~backup.tmp".
+std::string RestoreSparePath(const std::string& catalog_path);
+
+// After a file dialog: go on with the chosen path, or show the dialog again.
+enum class PathChoice { kProceed, kChooseAgain };
+
+// New: refuses the open catalog's path and asks before replacing another file.
+PathChoice CheckNewCatalogPath(Application& app, const std::string& chosen);
+// Save As: the same, with its own question.
+PathChoice CheckSaveAsPath(Application& app, const std::string& chosen);
+
+// The commands, after their checks. Each closes the catalog and the main
+// window, does its work and runs the start-up sequence again; the result is
+// the exit status when the process must end. Opening the catalog that is
+// already open does nothing.
+std::optional<int> NewCatalog(Application& app, const std::string& chosen);
+std::optional<int> OpenOtherCatalog(Application& app, const std::string& chosen);
+std::optional<int> SaveCatalogAs(Application& app, const std::string& chosen);
+std::optional<int> BackupCatalog(Application& app);
+std::optional<int> RestoreCatalog(Application& app);
+
+// The text of the "Compact Database" dialog before Backup and before Restore.
+inline constexpr std::string_view kBackupExplanation =
+    "This process will create a backup copy of your catalog, then compact the current working catalog to save space "
+    "on your hard drive, keep the catalog in good order and improve performance.";
+inline constexpr std::string_view kRestoreExplanation =
+    "This process will restore that most recent backup copy of your catalog, the current working copy of your "
+    "catalog will then replace the previously backed up copy you are restoring now.  If you wish undo the changes you "
+    "are about to make, run this restore procedure again (before you backup your catalog again).";
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_CATALOG_CATALOG_FILES_H_

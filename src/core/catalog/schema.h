@@ -1,0 +1,93 @@
+// The catalog format: its eight tables, their fields, types and defaults, as of
+// schema version 100. Every other part of the program reads and writes fields
+// by these names, compared without regard to case.
+//
+// How the field types are stored, so that other tools can read a catalog:
+//   text          VARCHAR(255)  (TEXT affinity), compared without regard to case
+//   memo          TEXT, compared without regard to case
+//   yes/no        BOOLEAN holding the integers 0 and 1 (Null reads as false)
+//   whole number  INTEGER
+//   decimal       DOUBLE        (REAL affinity)
+//   money         REAL
+//   autonumber    "Counter" INTEGER PRIMARY KEY AUTOINCREMENT (never reused)
+//   long binary   BLOB
+// The distinct declared types keep text apart from memo and decimal apart from
+// money in the field list, which the upgrade chain changes.
+#ifndef WARELOOM_CORE_CATALOG_SCHEMA_H_
+#define WARELOOM_CORE_CATALOG_SCHEMA_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/platform/sqlite.h"
+
+namespace wareloom {
+
+enum class FieldType { kText, kMemo, kYesNo, kWholeNumber, kDecimal, kMoney, kAutonumber, kLongBinary };
+
+// A field's default in the schema code: none, a yes/no, a whole number, a
+// decimal or a text.
+using DefaultValue = std::variant<std::monostate, bool, int, double, std::string_view>;
+
+struct FieldSpec {
+  std::string_view name;
+  FieldType type;
+  DefaultValue default_value = {};
+};
+
+struct TableSpec {
+  std::string_view name;
+  std::vector<FieldSpec> fields;
+};
+
+inline constexpr std::string_view kCategoriesTable = "Categories";
+inline constexpr std::string_view kSubCategoriesTable = "Sub Categories";
+inline constexpr std::string_view kProductsTable = "Products";
+inline constexpr std::string_view kOptionsAvailableTable = "Options - Available";
+inline constexpr std::string_view kOptionsProductTable = "Options - Product";
+inline constexpr std::string_view kOrderFormFieldsTable = "Order Form Fields";
+inline constexpr std::string_view kShippingTable = "Shipping Configuration";
+inline constexpr std::string_view kPreferencesTable = "Preferences";
+
+// The schema version this program writes, as the "Version" field holds it.
+inline constexpr std::string_view kCurrentVersionText = "100";
+
+// The tables of the current schema, in creation order.
+const std::vector<TableSpec>& CurrentSchema();
+
+// How a field of `type` is declared: every text and memo field accepts the
+// empty text and no field is required.
+sql::FieldDef ToFieldDef(const FieldSpec& spec);
+
+// The field type a declared field stands for.
+FieldType TypeOfField(const sql::FieldDef& field);
+
+// Creates every table of the current schema in an empty database.
+void CreateCurrentSchema(sql::Database& db);
+
+// The fifteen order form fields every new catalog starts with: order, name,
+// group divider, size, required, and whether the field is on the initial form.
+struct StartingOrderField {
+  int order;
+  std::string_view name;
+  bool group_divider;
+  int size;
+  bool required;
+  bool initial_form;
+};
+const std::vector<StartingOrderField>& StartingOrderFormFields();
+
+// "Field Name" of an order form field: the trimmed name, blanks as "_", lower case.
+std::string OrderFieldName(std::string_view name);
+
+// Builds a template catalog at `path` (which must not exist): the current
+// schema, one Preferences row with the defaults and our starting values, and
+// the starting order form fields. Throws sql::DatabaseError.
+void BuildTemplateCatalog(const std::string& path);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_CATALOG_SCHEMA_H_

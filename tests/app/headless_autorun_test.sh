@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Headless autorun end to end: a fresh program directory, a generate run that
+# logs its two lines and exits 0, and catalogs it must refuse with a non-zero
+# exit status and the file untouched.
+set -euo pipefail
+binary=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export WARELOOM_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+log="$WARELOOM_HOME/catlogs/cat$(date +%m%d%Y).log"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A headless start without a catalog makes the default catalog from the template.
+"$binary" --headless
+test -f "$WARELOOM_HOME/wareloom.qwl" || fail "no default catalog"
+
+shop="$work/my shop.qwl"
+cp "$WARELOOM_HOME/wareloom.qwl" "$shop"
+"$binary" --headless "$shop" generate || fail "generate exited $?"
+grep -q " - Starting 'generate' AutoRun event for catalog $shop\.$(printf '\r')\$" "$log" || fail "no start line"
+grep -q " - Completed AutoRun event\.$(printf '\r')\$" "$log" || fail "no completion line"
+grep -q "^LastOpenFile=$shop\$" "$XDG_CONFIG_HOME/wareloom/wareloom.ini" || fail "catalog not remembered"
+
+newer="$work/newer.qwl"
+cp "$shop" "$newer"
+python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("UPDATE Preferences SET Version = ?", ("101",)); c.commit()' "$newer"
+before=$(sha256sum "$newer")
+if "$binary" --headless "$newer" publish 2>"$work/err"; then fail "a newer catalog was accepted"; fi
+grep -q "This catalog was created with a newer version of Wareloom" "$work/err" || fail "no message"
+[ "$(sha256sum "$newer")" = "$before" ] || fail "the newer catalog was changed"
+
+echo "plain text" >"$work/notes.qwl"
+if "$binary" --headless "$work/notes.qwl" generate 2>"$work/err"; then fail "a text file was accepted"; fi
+grep -q "notes.qwl is not a Wareloom catalog." "$work/err" || fail "no message for a text file"
+[ "$(cat "$work/notes.qwl")" = "plain text" ] || fail "the text file was changed"
+echo "headless autorun: ok"

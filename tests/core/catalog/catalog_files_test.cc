@@ -1,0 +1,265 @@
+#include "core/catalog/catalog_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/platform/files.h"
+#include "core/shell/application.h"
+#include "tests/support/mock_clock.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/scripted_ui.h"
+
+namespace wareloom {
+namespace {
+
+using sql::Value;
+using testing::MockClock;
+using testing::ProgramFixture;
+using testing::ScriptedUi;
+
+// Sets a field of a closed catalog file.
+void SetPreference(const std::string& path, const std::string& field, Value value) {
+  auto catalog = Catalog::Open(path);
+  catalog->preferences().Set(field, std::move(value));
+}
+
+class OpenCatalogTest : public ::testing::Test {
+ protected:
+  std::variant<OpenedCatalog, OpenFailure> Open(const std::string& path) {
+    return OpenCatalog(path, program_.program_directory(), ui_);
+  }
+
+  ProgramFixture program_;
+  ScriptedUi ui_;
+};
+
+TEST_F(OpenCatalogTest, DerivesThemeExtensionAndTitle) {
+  const std::string path = program_.MakeCatalog("shop.qwl");
+  const std::string blue = program_.MakeTheme("blue");
+  const std::string broken = program_.MakeTheme("broken", "viewcart.gif");
+  const std::string outside = program_.work("elsewhere/");
+  std::filesystem::copy(blue, outside);
+  const std::string fallback = program_.program_directory() + "templates/_default/";
+  const struct {
+    std::string theme;
+    std::string html_file;
+    std::string theme_directory;
+    std::string extension;
+  } cases[] = {
+      {"", "", fallback, ".htm"},
+      {blue, " /srv/www/shop/index.html ", blue, ".html"},
+      {blue.substr(0, blue.size() - 1), "C:\\Shop\\INDEX.HTM", blue, ".HTM"},  // without its final "/"
+      {broken, "index.shtml", fallback, ".shtml"},                             // a file missing
+      {outside, "", fallback, ".htm"},                                         // outside the templates
+      {program_.program_directory() + "templates/blue/../../work/elsewhere/", "", fallback, ".htm"},
+      {program_.work("missing/"), "", fallback, ".htm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.theme + " | " + c.html_file);
+    SetPreference(path, "Images Path To Theme Dir", Value(c.theme));
+    SetPreference(path, "HTML File", Value(c.html_file));
+    auto opened = Open(path);
+    ASSERT_TRUE(std::holds_alternative<OpenedCatalog>(opened));
+    const OpenCatalogState& state = std::get<OpenedCatalog>(opened).state;
+    EXPECT_EQ(state.theme_directory, c.theme_directory);
+    EXPECT_EQ(state.page_extension, c.extension);
+    EXPECT_EQ(state.window_title, "Quorvin Wareloom: " + path);
+    EXPECT_EQ(state.item_template, "item.dat");
+  }
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(OpenCatalogTest, RefusesWhatItCannotUseAndWritesNothing) {
+  const std::string newer = program_.MakeCatalog("newer.qwl");
+  SetPreference(newer, "Version", Value("101"));
+  const std::string older = program_.MakeCatalog("older.qwl");
+  SetPreference(older, "Version", Value("085"));
+  const std::string text = program_.work("notes.qwl");
+  WriteFileAtomically(text, "Shopping list: kites, string.\n");
+  const std::string empty = program_.work("empty.qwl");
+  WriteFileAtomically(empty, "");
+  const std::string other_db = program_.work("other.qwl");
+  sql::Database::Open(other_db, sql::Database::Mode::kCreate)->Execute("CREATE TABLE Notes (Text TEXT)");
+
+  const struct {
+    std::string path;
+    OpenFailure failure;
+    std::string message;
+    std::string title;
+  } cases[] = {
+      {newer, OpenFailure::kFatal,
+       "Unable to open the catalog " + newer +
+           ". This catalog was created with a newer version of Wareloom. Please obtain the newest version of "
+           "Wareloom to open this file.",
+       "Unable to open catalog"},
+      {older, OpenFailure::kUnusable,
+       "The catalog " + older +
+           " was made by an older version of Wareloom (catalog version 085) that this version "
+           "cannot upgrade.",
+       "Unable to open catalog"},
+      {text, OpenFailure::kUnusable, text + " is not a Wareloom catalog.", "Unable to open catalog"},
+      {empty, OpenFailure::kUnusable, empty + " is not a Wareloom catalog.", "Unable to open catalog"},
+      {other_db, OpenFailure::kUnusable, other_db + " is not a Wareloom catalog.", "Unable to open catalog"},
+      {program_.work("gone.qwl"), OpenFailure::kUnusable,
+       "The catalog " + program_.work("gone.qwl") + " does not exist or cannot be read.", "Unable to open catalog"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto before = ReadFile(c.path);
+    ui_.messages.clear();
+    auto opened = Open(c.path);
+    ASSERT_TRUE(std::holds_alternative<OpenFailure>(opened));
+    EXPECT_EQ(std::get<OpenFailure>(opened), c.failure);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, c.message);
+    EXPECT_EQ(ui_.messages[0].title, c.title);
+    EXPECT_EQ(ui_.messages[0].icon, MessageIcon::kWarning);
+    EXPECT_EQ(ReadFile(c.path), before);
+  }
+}
+
+TEST_F(OpenCatalogTest, ALockedCatalogIsRefusedWithAMessage) {
+  const std::string path = program_.MakeCatalog("locked.qwl");
+  auto other = sql::Database::Open(path, sql::Database::Mode::kExisting);
+  other->Execute("BEGIN EXCLUSIVE");
+  auto opened = Open(path);
+  ASSERT_TRUE(std::holds_alternative<OpenFailure>(opened));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            "The catalog " + path + " is in use by another program. Please close that program and try again.");
+  other->Execute("ROLLBACK");
+  EXPECT_TRUE(std::holds_alternative<OpenedCatalog>(Open(path)));
+}
+
+TEST(BackupPathTest, DropsTheLastFourCharacters) {
+  EXPECT_EQ(BackupPath("/home/me/shop.qwl"), "/home/me/shop.bak");
+  EXPECT_EQ(BackupPath("/home/me/shop.db"), "/home/me/sho.bak");
+  EXPECT_EQ(BackupPath("/home/me/abc"), "/home/me/.bak");
+  EXPECT_EQ(BackupPath("/home/my.shop/store"), "/home/my.shop/s.bak");
+  EXPECT_EQ(RestoreSparePath("/home/me/shop.qwl"), "/home/me/~backup.tmp");
+}
+
+// The catalog file commands on a running application.
+class CatalogCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    current_ = program_.MakeCatalog("shop.qwl");
+    app_ = std::make_unique<Application>(ui_, clock_, program_.program_directory(), program_.settings_path());
+    ASSERT_EQ(app_->StartUp(true, current_), std::nullopt);
+    AddCategory("Kites");
+  }
+
+  void AddCategory(const char* name) { app_->catalog()->Insert("Categories", {{"Category", Value(name)}}); }
+
+  std::vector<std::string> Categories() {
+    std::vector<std::string> names;
+    for (const Row& row : app_->catalog()->Select("Categories", {}, "Category")) names.push_back(row.Text("Category"));
+    return names;
+  }
+
+  ProgramFixture program_;
+  ScriptedUi ui_;
+  MockClock clock_{LocalDateTime{2026, 12, 12, 10, 0, 0, 0}};
+  std::unique_ptr<Application> app_;
+  std::string current_;
+};
+
+TEST_F(CatalogCommandsTest, NewRefusesTheOpenFileAndAsksBeforeReplacing) {
+  EXPECT_EQ(CheckNewCatalogPath(*app_, program_.work("new.qwl")), PathChoice::kProceed);  // no such file yet
+  // The open catalog, in any letter case: refused.
+  const std::string upper = program_.work("SHOP.QWL");
+  std::filesystem::copy_file(current_, upper);
+  EXPECT_EQ(CheckNewCatalogPath(*app_, upper), PathChoice::kChooseAgain);
+  EXPECT_EQ(CheckNewCatalogPath(*app_, current_), PathChoice::kChooseAgain);
+  EXPECT_EQ(ui_.messages.back().text, "You can not overwrite the currently open file");
+  EXPECT_EQ(ui_.messages.back().title, "Can't Overwrite Open File");
+
+  const std::string other = program_.MakeCatalog("other.qwl");
+  ui_.answers = {Answer::kNo, Answer::kYes};
+  EXPECT_EQ(CheckNewCatalogPath(*app_, other), PathChoice::kChooseAgain);
+  EXPECT_EQ(ui_.messages.back().text,
+            other + " already exists, are you sure you wish to overwrite this file, with a new empty catalog?");
+  EXPECT_EQ(ui_.messages.back().title, "Overwrite existing file?");
+  EXPECT_EQ(ui_.messages.back().icon, MessageIcon::kNone);
+  EXPECT_EQ(CheckNewCatalogPath(*app_, other), PathChoice::kProceed);
+}
+
+TEST_F(CatalogCommandsTest, NewReplacesTheFileWithAnEmptyCatalogAndOpensIt) {
+  const std::string other = program_.MakeCatalog("other.qwl");
+  { Catalog::Open(other)->Insert("Categories", {{"Category", Value("Old")}}); }
+  ASSERT_EQ(NewCatalog(*app_, other), std::nullopt);
+  EXPECT_EQ(app_->current_catalog_path, other);
+  EXPECT_EQ(app_->open_state().window_title, "Quorvin Wareloom: " + other);
+  EXPECT_TRUE(Categories().empty());
+  EXPECT_FALSE(app_->new_catalog);  // no add-category command after New
+  // The catalog left behind was remembered when the window closed.
+  EXPECT_EQ(LoadSettings(program_.settings_path(), 2026).last_open_file, current_);
+}
+
+TEST_F(CatalogCommandsTest, OpenAndSaveAs) {
+  ASSERT_EQ(OpenOtherCatalog(*app_, current_), std::nullopt);  // the open catalog: nothing happens
+  EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
+
+  const std::string copy = program_.work("copy.qwl");
+  EXPECT_EQ(CheckSaveAsPath(*app_, copy), PathChoice::kProceed);
+  ASSERT_EQ(SaveCatalogAs(*app_, copy), std::nullopt);
+  EXPECT_EQ(app_->open_state().window_title, "Quorvin Wareloom: " + copy);
+  AddCategory("Balls");  // only the new file changes
+  EXPECT_EQ(Categories(), (std::vector<std::string>{"Balls", "Kites"}));
+  EXPECT_EQ(Catalog::Open(current_)->Select("Categories").size(), 1u);
+
+  ui_.answers = {Answer::kNo};
+  EXPECT_EQ(CheckSaveAsPath(*app_, current_), PathChoice::kChooseAgain);
+  EXPECT_EQ(ui_.messages.back().text, current_ + " already exists, are you sure you wish to overwrite the file?");
+  EXPECT_EQ(ui_.messages.back().icon, MessageIcon::kWarning);
+
+  ASSERT_EQ(OpenOtherCatalog(*app_, current_), std::nullopt);
+  EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
+}
+
+TEST_F(CatalogCommandsTest, BackupTwiceKeepsThePreviousStateAndCompacts) {
+  const std::string backup = program_.work("shop.bak");
+  // Bulk that compaction gets rid of.
+  const auto big = app_->catalog()->Insert(
+      "Products", {{"Product Name", Value("Heavy")}, {"Photo", Value(sql::Blob(2'000'000, 1))}});
+  app_->catalog()->DeleteItem(big);
+  const auto before = *FileLength(current_);
+
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
+  EXPECT_EQ(ui_.statuses, (std::vector<std::string>{"Deleting previous backup...", "Backing up catalog...",
+                                                    "Compacting catalog..."}));
+  EXPECT_EQ(*FileLength(backup), before);  // the catalog as it was before compacting
+  EXPECT_LT(*FileLength(current_), before);
+  EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
+
+  AddCategory("Balls");
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
+  EXPECT_EQ(Catalog::Open(backup)->Select("Categories").size(), 2u);  // the first backup is gone
+  EXPECT_FALSE(IsRegularFile(program_.work("~compact.tmp")));
+}
+
+TEST_F(CatalogCommandsTest, RestoreSwapsAndASecondRestoreUndoesIt) {
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);  // backup: Kites
+  AddCategory("Balls");                           // current: Balls, Kites
+
+  ASSERT_EQ(RestoreCatalog(*app_), std::nullopt);
+  EXPECT_EQ(ui_.statuses.back(), "Restoring catalog, please wait...");
+  EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
+  ASSERT_EQ(RestoreCatalog(*app_), std::nullopt);
+  EXPECT_EQ(Categories(), (std::vector<std::string>{"Balls", "Kites"}));
+  EXPECT_FALSE(IsRegularFile(program_.work("~backup.tmp")));
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(CatalogCommandsTest, RestoreWithoutABackupReopensTheSameCatalog) {
+  ASSERT_EQ(RestoreCatalog(*app_), std::nullopt);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "No backup copy for this catalog was found. Unable to restore from backup.");
+  EXPECT_EQ(ui_.messages[0].title, "Not Backup Found");
+  EXPECT_EQ(app_->current_catalog_path, current_);
+  EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
+}
+
+}  // namespace
+}  // namespace wareloom

@@ -1,0 +1,32 @@
+#include "tests/support/program_fixture.h"
+
+#include "core/catalog/schema.h"
+#include "core/platform/files.h"
+#include "core/preferences/themes.h"
+
+namespace wareloom::testing {
+
+ProgramFixture::ProgramFixture()
+    : program_directory_(dir_.path() + "program/"), settings_path_(dir_.path() + "config/wareloom/wareloom.ini") {
+  MakeDirectories(program_directory_ + "catlogs");
+  MakeDirectories(dir_.path() + "work");
+  BuildTemplateCatalog(template_catalog());
+  MakeTheme("_default");
+}
+
+std::string ProgramFixture::MakeCatalog(const std::string& name) const {
+  const std::string path = work(name);
+  CopyFileAtomically(template_catalog(), path);
+  return path;
+}
+
+std::string ProgramFixture::MakeTheme(const std::string& name, std::string_view missing) const {
+  const std::string directory = TemplatesRoot(program_directory_) + name + "/";
+  MakeDirectories(directory);
+  for (std::string_view file : kThemeFiles) {
+    if (file != missing) WriteFileAtomically(directory + std::string(file), "placeholder " + std::string(file));
+  }
+  return directory;
+}
+
+}  // namespace wareloom::testing
