@@ -38,7 +38,8 @@ asan-test: deps
 FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- '*.cc' '*.h' 2>/dev/null)
 
 check-format: deps
-	clang-format --dry-run --Werror $(FORMAT_FILES)
+	@echo "clang-format: checking $(words $(FORMAT_FILES)) files"
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 format:
 	clang-format -i $(FORMAT_FILES)

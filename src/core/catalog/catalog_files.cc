@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/catalog/upgrade.h"
 #include "core/platform/files.h"
 #include "core/preferences/themes.h"
 #include "core/shell/application.h"
@@ -67,33 +68,34 @@ std::string DirectoryWithSlash(const std::string& path) {
 }  // namespace
 
 std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
-                                                     Ui& ui) {
-  std::unique_ptr<Catalog> catalog;
+                                                     Ui& ui, ActivityLog& log) {
   try {
-    catalog = Catalog::Open(path);
-    if (catalog->db().read_only()) {
-      ui.Ask(Warning("The catalog " + path +
-                         " is read-only. Wareloom keeps every change in its catalog at once, so it needs to write to "
-                         "the file; please check its permissions and try again.",
-                     std::string(kUnableTitle)));
-      return OpenFailure::kUnusable;
+    for (;;) {
+      auto catalog = Catalog::Open(path);
+      if (catalog->db().read_only()) {
+        ui.Ask(Warning("The catalog " + path +
+                           " is read-only. Wareloom keeps every change in its catalog at once, so it needs to write to "
+                           "the file; please check its permissions and try again.",
+                       std::string(kUnableTitle)));
+        return OpenFailure::kUnusable;
+      }
+      const int version = catalog->Version();
+      if (kProgramSchemaVersion < version) {
+        ui.Ask(Warning("Unable to open the catalog " + path +
+                           ". This catalog was created with a newer version of Wareloom. Please obtain the newest "
+                           "version of Wareloom to open this file.",
+                       std::string(kUnableTitle)));
+        return OpenFailure::kFatal;
+      }
+      if (version == kProgramSchemaVersion) {
+        OpenCatalogState state = DeriveState(*catalog, path, program_directory);
+        return OpenedCatalog{std::move(catalog), std::move(state)};
+      }
+      // One upgrade pass on the closed catalog, then open it again.
+      const std::string version_text = catalog->preferences().Text("Version");
+      catalog.reset();
+      if (!UpgradeCatalogOnce(path, version_text, log, ui)) return OpenFailure::kUnusable;
     }
-    const int version = catalog->Version();
-    if (kProgramSchemaVersion < version) {
-      ui.Ask(Warning("Unable to open the catalog " + path +
-                         ". This catalog was created with a newer version of Wareloom. Please obtain the newest "
-                         "version of Wareloom to open this file.",
-                     std::string(kUnableTitle)));
-      return OpenFailure::kFatal;
-    }
-    if (version < kProgramSchemaVersion) {
-      ui.Ask(Warning("The catalog " + path + " was made by an older version of Wareloom (catalog version " +
-                         catalog->preferences().Text("Version") + ") that this version cannot upgrade.",
-                     std::string(kUnableTitle)));
-      return OpenFailure::kUnusable;
-    }
-    OpenCatalogState state = DeriveState(*catalog, path, program_directory);
-    return OpenedCatalog{std::move(catalog), std::move(state)};
   } catch (const sql::DatabaseError& error) {
     ui.Ask(Warning(OpenErrorText(path, error), std::string(kUnableTitle)));
     return OpenFailure::kUnusable;

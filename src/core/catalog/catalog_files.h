@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "core/catalog/catalog.h"
+#include "core/shell/log.h"
 #include "core/shell/ui.h"
 
 namespace wareloom {
@@ -43,11 +44,12 @@ enum class OpenFailure {
   kFatal,     // made by a newer version: the process ends
 };
 
-// Opens the catalog at `path`: checks its version, adds a Preferences row when
-// there is none and derives the theme directory, page extension, template
-// names and window title.
+// Opens the catalog at `path`: adds a Preferences row when there is none,
+// brings a catalog of an older version up to date one upgrade pass at a time,
+// refuses one of a newer version, and derives the theme directory, page
+// extension, template names and window title.
 std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
-                                                     Ui& ui);
+                                                     Ui& ui, ActivityLog& log);
 
 // Makes a new catalog at `target` from the template catalog, replacing any
 // file there; sets the new catalog flag and forgets the image properties

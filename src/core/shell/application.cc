@@ -72,7 +72,7 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
   if (current_catalog_path.empty() && !ChooseCatalog(reading)) return 1;
 
   for (;;) {
-    auto opened = OpenCatalog(current_catalog_path, program_directory_, ui_);
+    auto opened = OpenCatalog(current_catalog_path, program_directory_, ui_, log_);
     if (auto* catalog = std::get_if<OpenedCatalog>(&opened)) {
       catalog_ = std::move(catalog->catalog);
       open_state_ = std::move(catalog->state);

@@ -27,11 +27,14 @@ void SetPreference(const std::string& path, const std::string& field, Value valu
 class OpenCatalogTest : public ::testing::Test {
  protected:
   std::variant<OpenedCatalog, OpenFailure> Open(const std::string& path) {
-    return OpenCatalog(path, program_.program_directory(), ui_);
+    return OpenCatalog(path, program_.program_directory(), ui_, log_);
   }
 
   ProgramFixture program_;
   ScriptedUi ui_;
+  Settings settings_;
+  MockClock clock_;
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
 };
 
 TEST_F(OpenCatalogTest, DerivesThemeExtensionAndTitle) {
@@ -95,8 +98,7 @@ TEST_F(OpenCatalogTest, RefusesWhatItCannotUseAndWritesNothing) {
        "Unable to open catalog"},
       {older, OpenFailure::kUnusable,
        "The catalog " + older +
-           " was made by an older version of Wareloom (catalog version 085) that this version "
-           "cannot upgrade.",
+           " has the version 085, which this version of Wareloom cannot upgrade. The catalog was not changed.",
        "Unable to open catalog"},
       {text, OpenFailure::kUnusable, text + " is not a Wareloom catalog.", "Unable to open catalog"},
       {empty, OpenFailure::kUnusable, empty + " is not a Wareloom catalog.", "Unable to open catalog"},

@@ -1,0 +1,21 @@
+// Importing a hosting provider's server configuration file (".wlc") into the
+// open catalog's Preferences record.
+#ifndef WARELOOM_CORE_CATALOG_PROVIDER_IMPORT_H_
+#define WARELOOM_CORE_CATALOG_PROVIDER_IMPORT_H_
+
+#include <string>
+
+#include "core/catalog/catalog.h"
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+// Reads the configuration file at `path` (empty: the user cancelled), checks it
+// and writes its server settings into the Preferences record in one edit,
+// turning ordering on. Every refusal is told to the user and leaves the record
+// as it was. Whatever the outcome, "Preferences force item page update" is set.
+void ImportProviderConfiguration(const std::string& path, Catalog& catalog, Ui& ui);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_CATALOG_PROVIDER_IMPORT_H_
