@@ -131,28 +131,32 @@ std::string RestoreSparePath(const std::string& catalog_path) {
   return DirectoryWithSlash(catalog_path) + "~backup.tmp";
 }
 
-PathChoice CheckNewCatalogPath(Application& app, const std::string& chosen) {
+namespace {
+
+// Refuses the open catalog's path (in any letter case) and asks before another
+// existing file is replaced.
+PathChoice CheckReplacedPath(Application& app, const std::string& chosen, Message question) {
   if (!IsRegularFile(chosen)) return PathChoice::kProceed;
   if (EqualsNoCase(chosen, app.current_catalog_path)) {
     app.ui().Ask(Warning("You can not overwrite the currently open file", "Can't Overwrite Open File"));
     return PathChoice::kChooseAgain;
   }
-  const Answer answer =
-      app.ui().Ask({chosen + " already exists, are you sure you wish to overwrite this file, with a new empty catalog?",
-                    "Overwrite existing file?", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kNo});
-  return answer == Answer::kYes ? PathChoice::kProceed : PathChoice::kChooseAgain;
+  return app.ui().Ask(question) == Answer::kYes ? PathChoice::kProceed : PathChoice::kChooseAgain;
+}
+
+}  // namespace
+
+PathChoice CheckNewCatalogPath(Application& app, const std::string& chosen) {
+  return CheckReplacedPath(
+      app, chosen,
+      {chosen + " already exists, are you sure you wish to overwrite this file, with a new empty catalog?",
+       "Overwrite existing file?", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kNo});
 }
 
 PathChoice CheckSaveAsPath(Application& app, const std::string& chosen) {
-  if (!IsRegularFile(chosen)) return PathChoice::kProceed;
-  if (EqualsNoCase(chosen, app.current_catalog_path)) {
-    app.ui().Ask(Warning("You can not overwrite the currently open file", "Can't Overwrite Open File"));
-    return PathChoice::kChooseAgain;
-  }
-  const Answer answer =
-      app.ui().Ask({chosen + " already exists, are you sure you wish to overwrite the file?",
-                    "Overwrite existing file?", MessageIcon::kWarning, MessageButtons::kYesNo, Answer::kNo});
-  return answer == Answer::kYes ? PathChoice::kProceed : PathChoice::kChooseAgain;
+  return CheckReplacedPath(app, chosen,
+                           {chosen + " already exists, are you sure you wish to overwrite the file?",
+                            "Overwrite existing file?", MessageIcon::kWarning, MessageButtons::kYesNo, Answer::kNo});
 }
 
 std::optional<int> NewCatalog(Application& app, const std::string& chosen) {

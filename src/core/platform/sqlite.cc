@@ -361,28 +361,25 @@ void Database::DeleteField(std::string_view table, std::string_view field) {
   transaction.Commit();
 }
 
-void Database::SetFieldDefault(std::string_view table, std::string_view field, std::optional<Value> default_value) {
+void Database::ChangeField(std::string_view table, std::string_view field,
+                           const std::function<void(FieldDef&)>& change) {
   auto [fields, index] = FindField(table, field);
-  fields[index].default_value = std::move(default_value);
+  change(fields[index]);
   Transaction transaction(*this);
   RebuildTable(*TableName(table), fields);
   transaction.Commit();
+}
+
+void Database::SetFieldDefault(std::string_view table, std::string_view field, std::optional<Value> default_value) {
+  ChangeField(table, field, [&default_value](FieldDef& def) { def.default_value = std::move(default_value); });
 }
 
 void Database::SetFieldRequired(std::string_view table, std::string_view field, bool required) {
-  auto [fields, index] = FindField(table, field);
-  fields[index].required = required;
-  Transaction transaction(*this);
-  RebuildTable(*TableName(table), fields);
-  transaction.Commit();
+  ChangeField(table, field, [required](FieldDef& def) { def.required = required; });
 }
 
 void Database::SetFieldAllowsEmpty(std::string_view table, std::string_view field, bool allows_empty) {
-  auto [fields, index] = FindField(table, field);
-  fields[index].allows_empty = allows_empty;
-  Transaction transaction(*this);
-  RebuildTable(*TableName(table), fields);
-  transaction.Commit();
+  ChangeField(table, field, [allows_empty](FieldDef& def) { def.allows_empty = allows_empty; });
 }
 
 void Database::RebuildTable(const std::string& table, const std::vector<FieldDef>& fields) {

@@ -12,6 +12,7 @@
 #define WARELOOM_CORE_PLATFORM_SQLITE_H_
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -173,6 +174,8 @@ class Database {
   // Rebuilds `table` with `fields` (same names, in the same order), keeping its
   // rows and its autonumber sequence. Runs inside the caller's transaction.
   void RebuildTable(const std::string& table, const std::vector<FieldDef>& fields);
+  // Rebuilds `table` with one field changed by `change`.
+  void ChangeField(std::string_view table, std::string_view field, const std::function<void(FieldDef&)>& change);
   // The field of `table` named `field` (any case), or a DatabaseError.
   std::pair<std::vector<FieldDef>, size_t> FindField(std::string_view table, std::string_view field);
 
