@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/generator/generation.h"
 #include "core/platform/clock.h"
 #include "core/shell/application.h"
 #include "core/shell/headless_ui.h"
@@ -20,6 +21,11 @@ int RunHeadless(const std::string& program_directory, const std::string& command
   HeadlessUi ui(nullptr, std::cerr);
   Application app(ui, clock, program_directory, SettingsFilePath());
   ui.set_log(&app.log());
+  app.generate_action = [](Application& application) {
+    NoGeneratorImages images;
+    const GenerateCommandResult generated = GenerateCommand(application, GenerationMode::kGenerate, images);
+    return generated.started && generated.result.ok();
+  };
   if (const auto exit_status = app.StartUp(true, command_line)) return *exit_status;
   int status = 0;
   if (app.autorun.requested) {

@@ -80,6 +80,13 @@ std::string Catalog::FieldName(std::string_view table, std::string_view field) {
   throw DatabaseError(-1, "The table " + std::string(table) + " has no field " + std::string(field));
 }
 
+bool Catalog::IsYesNo(std::string_view table, std::string_view field) {
+  for (const sql::FieldDef& def : Fields(table)) {
+    if (EqualsNoCase(def.name, field)) return TypeOfField(def) == FieldType::kYesNo;
+  }
+  return false;
+}
+
 sql::Value Catalog::ForField(std::string_view table, std::string_view field, const sql::Value& value) {
   if (value.is_null()) return value;
   for (const sql::FieldDef& def : Fields(table)) {
@@ -108,7 +115,8 @@ std::string Catalog::WhereClause(std::string_view table, const std::vector<Field
   std::string clause;
   for (const auto& [field, value] : where) {
     clause += clause.empty() ? " WHERE " : " AND ";
-    clause += QuoteName(FieldName(table, field)) + " = ?";
+    const std::string name = QuoteName(FieldName(table, field));
+    clause += IsYesNo(table, field) ? "COALESCE(" + name + ", 0) = ?" : name + " = ?";
     params.push_back(ForField(table, field, value));
   }
   return clause;
@@ -129,10 +137,18 @@ Preferences& Catalog::preferences() {
 int Catalog::Version() { return static_cast<int>(preferences().Get("Version").AsInt()); }
 
 std::vector<Row> Catalog::Select(std::string_view table, const std::vector<FieldValue>& where,
-                                 std::string_view order_by) {
+                                 std::string_view order_by, bool blob_lengths) {
   const std::string name = TableName(table);
+  std::string columns;
+  for (const sql::FieldDef& def : Fields(table)) {
+    const std::string quoted = QuoteName(def.name);
+    columns +=
+        ", " +
+        (blob_lengths && TypeOfField(def) == FieldType::kLongBinary ? "length(" + quoted + ") AS " + quoted : quoted);
+  }
   std::vector<sql::Value> params;
-  std::string sql = "SELECT rowid, * FROM " + QuoteName(name) + WhereClause(table, where, params) + " ORDER BY ";
+  std::string sql =
+      "SELECT rowid" + columns + " FROM " + QuoteName(name) + WhereClause(table, where, params) + " ORDER BY ";
   if (!order_by.empty()) sql += QuoteName(FieldName(table, order_by)) + " ASC, ";
   sql += "rowid ASC";
 

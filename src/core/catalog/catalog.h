@@ -98,8 +98,11 @@ class Catalog {
   // The rows of `table` whose fields equal the given values (texts compared
   // without regard to case), ordered by `order_by` ascending and then by entry
   // order; an empty `order_by` gives entry order.
+  // Yes/no fields compare with an empty value counting as false. With
+  // `blob_lengths` a long binary field reads as its length in bytes, so that
+  // lists of items do not load every photo.
   std::vector<Row> Select(std::string_view table, const std::vector<FieldValue>& where = {},
-                          std::string_view order_by = {});
+                          std::string_view order_by = {}, bool blob_lengths = false);
 
   // Adds a row; fields not given take their defaults. Returns its row identity.
   std::int64_t Insert(std::string_view table, const std::vector<FieldValue>& values);
@@ -128,6 +131,7 @@ class Catalog {
 
   // The declared fields of a table, read once.
   const std::vector<sql::FieldDef>& Fields(std::string_view table);
+  bool IsYesNo(std::string_view table, std::string_view field);
   // `value` converted to the storage of the named field's type.
   sql::Value ForField(std::string_view table, std::string_view field, const sql::Value& value);
   // " WHERE a = ? AND b = ?" and its parameters, or nothing for no conditions.

@@ -1,0 +1,317 @@
+#include "core/generator/generation.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "core/generator/page_parts.h"
+#include "core/generator/pages.h"
+#include "core/platform/files.h"
+#include "core/shell/application.h"
+#include "core/shell/paths.h"
+#include "core/shell/text.h"
+
+namespace wareloom {
+
+namespace {
+
+using sql::Value;
+
+constexpr std::string_view kInvalidDrive = "Invalid Drive Specification";
+constexpr std::string_view kTemplates[] = {"index.dat", "cat.dat", "subcat.dat", "item.dat"};
+
+// The extension of the storefront page: "." + the extension of "HTML File"'s
+// file name, ".htm" when it is unset.
+std::string StorefrontExtension(std::string_view html_file) {
+  const std::string file = Trim(html_file);
+  return file.empty() ? ".htm" : "." + FileExtension(FileNamePart(file));
+}
+
+int SizeLimit(const Preferences& prefs, std::string_view field) {
+  return static_cast<int>(std::clamp<std::int64_t>(prefs.Int(field), -32768, 32767));
+}
+
+}  // namespace
+
+std::string_view ItemOrderField(int order_by) {
+  switch (order_by) {
+    case 2:
+      return "Price";
+    case 3:
+      return "Catalog Number";
+    case 4:
+      return "Counter";
+    default:
+      return "Product Name";
+  }
+}
+
+GenerationRun::GenerationRun(const GenerationContext& context) : context_(context) {}
+
+bool GenerationRun::cancelled() {
+  if (!cancelled_ && context_.ui.CancelRequested()) cancelled_ = true;
+  return cancelled_;
+}
+
+void GenerationRun::ShowProgress() {
+  const int percent = progress_total == 0 ? 0 : std::min(100, progress_count * 100 / progress_total);
+  context_.ui.SetProgress(percent);
+  context_.ui.SetStatus(DoubleAmpersands(status));
+  context_.ui.Yield();
+}
+
+void GenerationRun::WritePage(const std::string& path, const std::string& text) {
+  const std::string content = text + "\r\n";
+  // An unchanged page keeps its file and date, so publishing sends nothing.
+  if (const auto existing = ReadFile(path); existing && *existing == content) return;
+  if (!WriteFileAtomically(path, content)) {
+    const int error = errno;
+    throw GenerationError(error == 0 ? 75 : error, "Unable to write " + path + ": " + std::strerror(error));
+  }
+}
+
+void GenerationRun::EndWith(const std::string& text, const std::string& title) {
+  context_.ui.Ask({text, title, MessageIcon::kCritical, MessageButtons::kOk, Answer::kOk});
+  ended_early_ = true;
+}
+
+bool GenerationRun::Guarded(const std::function<void()>& step) {
+  int number = 0;
+  std::string description;
+  try {
+    step();
+    return true;
+  } catch (const GenerationError& error) {
+    number = error.number();
+    description = error.what();
+  } catch (const sql::DatabaseError& error) {
+    number = error.code();
+    description = error.what();
+  } catch (const std::exception& error) {
+    number = 1;
+    description = error.what();
+  }
+  ++errors_;
+  context_.log.WriteLog("Wareloom HTML Generation ERROR: " + std::to_string(number) + ".  " + description,
+                        LogLevel::kErrorsOnly);
+  const Answer answer =
+      context_.ui.Ask({"Wareloom HTML Generation error: " + std::to_string(number) + " " + description +
+                           ".  Would you like to attempt to recover and continue with HTML generation?",
+                       "Error", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kYes});
+  if (answer == Answer::kYes) return true;
+  cancelled_ = true;
+  stopped_ = true;
+  return false;
+}
+
+bool GenerationRun::Prepare() {
+  const Preferences& p = prefs();
+  order_enabled_ = p.Bool("Order Enabled");
+  ordering_ = !preview() && order_enabled_;
+  const std::string extension = StorefrontExtension(p.Text("HTML File"));
+  page_extension_ = preview() ? "~" + extension : extension;
+
+  // Step 1. The web path matters to the pages only when they take orders.
+  const std::string publish_path = p.Text("publish path to catalog html");
+  const std::string server_path = p.Text("server path to html");
+  const auto web_path = CatalogWebPath(publish_path, server_path);
+  if (!web_path && order_enabled_) {
+    context_.ui.Ask({"The publish path to the catalog HTML (" + publish_path +
+                         ") does not lie below the server path to the HTML (" + server_path +
+                         "), so the addresses of the catalog's pages and images cannot be worked out. Please check "
+                         "the server settings in the catalog preferences.",
+                     "Invalid Server Settings", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+    ended_early_ = true;
+    return false;
+  }
+  catalog_web_path_ = web_path.value_or("");
+  margin_attributes_ =
+      MarginAttributes(p.Bool("Margin Use Top"), p.Int("margin top"), p.Bool("Margin Use Left"), p.Int("margin left"));
+
+  // Step 2.
+  context_.log.WriteLog(
+      std::string(preview() ? "Begining HTML preview for catalog \" " : "Begining HTML generation for catalog \" ") +
+          p.Text("Store Name") + " \"",
+      LogLevel::kTerse);
+
+  // Step 3: the preview writes its own storefront page in place of the real one.
+  const std::string html_file = Trim(p.Text("HTML File"));
+  catalog_directory_ = WithTrailingSlash(DirectoryPart(html_file));
+  if (preview() && IsRegularFile(html_file)) {
+    const std::string saved = catalog_directory_ + "~pindex.tmp";
+    RemoveFile(saved);
+    RenameFile(html_file, saved);
+  }
+  return MakeDirectories();
+}
+
+bool GenerationRun::MakeDirectories() {
+  // Step 4.
+  if (!PathExists(true, catalog_directory_)) {
+    EndWith("The specified path to the initial catalog page is invalid, please check the catalog preferences.",
+            std::string(kInvalidDrive));
+    return false;
+  }
+  // Step 5.
+  if (order_enabled_) {
+    for (const char* directory : {"admin", "carts", "cgi-bin"}) {
+      if (!PathExists(true, catalog_directory_ + directory + "/")) {
+        EndWith("Error creating " + std::string(directory) +
+                    " directory, the specified path to the initial catalog page is invalid, please check the catalog "
+                    "preferences.",
+                std::string(kInvalidDrive));
+        return false;
+      }
+    }
+  }
+  // Step 6.
+  if (cancelled()) return false;
+  // Step 7.
+  images_directory_ = catalog_directory_ + "images/";
+  items_directory_ = catalog_directory_ + "items/";
+  MakeDirectory(images_directory_);
+  MakeDirectory(items_directory_);
+  return true;
+}
+
+bool GenerationRun::CheckTemplates() {
+  for (std::string_view name : kTemplates) {
+    if (IsRegularFile(theme_directory() + std::string(name))) continue;
+    const std::string text = "Unable to continue, the template file " + std::string(name) +
+                             " is missing, please check your catalog preferences.";
+    context_.log.WriteLog(text, LogLevel::kErrorsOnly);
+    context_.ui.Ask({text, "Template File Missing", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+    ended_early_ = true;
+    return false;
+  }
+  return true;
+}
+
+GenerationResult GenerationRun::Run() {
+  auto result = [this] { return GenerationResult{cancelled_, ended_early_, errors_}; };
+  bool go_on = true;
+  if (!Guarded([&] { go_on = Prepare(); }) || !go_on) return result();
+
+  // Step 8.
+  const Preferences& p = prefs();
+  thumbnail_max_width_ = SizeLimit(p, "Preferences item thumbnail max width");
+  thumbnail_max_height_ = SizeLimit(p, "Preferences item thumbnail max height");
+  image_max_width_ = SizeLimit(p, "Preferences item image  max width");
+  image_max_height_ = SizeLimit(p, "Preferences item image  max height");
+
+  // Step 9.
+  if (!Guarded([&] {
+        context_.log.WriteLog("Checking branding icon...", LogLevel::kTerse);
+        context_.images.RefreshBrandingIcon(*this);
+      })) {
+    return result();
+  }
+  if (!Guarded([&] {
+        context_.log.WriteLog("Checking template graphic files...", LogLevel::kTerse);
+        context_.images.RefreshThemeGraphics(*this);
+      })) {
+    return result();
+  }
+
+  // Step 10.
+  if (!CheckTemplates()) return result();
+
+  // Step 11.
+  PageBuilder pages(*this);
+  std::vector<Row> categories;
+  if (!Guarded([&] {
+        categories = pages.EnabledCategories();
+        progress_total = static_cast<int>(
+            categories.size() + catalog().Select(kSubCategoriesTable, {{"Disabled", Value(false)}}).size() +
+            catalog().Select(kProductsTable, {{"Disabled", Value(false)}}, "", true).size());
+        progress_count = 1;
+      })) {
+    return result();
+  }
+
+  // Steps 12 to 14.
+  if (!Guarded([&] {
+        context_.log.WriteLog("Checking order form page...", LogLevel::kTerse);
+        pages.BuildSearchForm();
+      })) {
+    return result();
+  }
+  if (!Guarded([&] { go_on = pages.WriteOrderForms(); })) return result();
+  if (!go_on) {
+    ended_early_ = true;
+    return result();
+  }
+  if (!Guarded([&] { pages.ReadTemplates(); })) return result();
+
+  // Steps 15 and 16.
+  if (!Guarded([&] {
+        pages.BuildStorefrontListing(categories,
+                                     [this](const std::function<void()>& category) { return Guarded(category); });
+      }) ||
+      stopped_) {
+    return result();  // No at the error prompt ends the run at once
+  }
+  if (cancelled()) {
+    context_.images.DiscardChanges();
+  } else if (!Guarded([&] { pages.WriteStorefront(); })) {
+    return result();
+  }
+
+  // Step 18.
+  if (!preview() && p.Bool("Preferences force item page update")) {
+    if (!Guarded([&] { catalog().preferences().Set("Preferences force item page update", Value(false)); })) {
+      return result();
+    }
+  }
+  // Step 19.
+  if (!preview() && !cancelled()) Guarded([&] { context_.images.CleanUpOldFiles(*this); });
+  return result();
+}
+
+GenerateCommandResult GenerateCommand(Application& app, GenerationMode mode, GeneratorImages& images) {
+  GenerateCommandResult command;
+  Catalog& catalog = *app.catalog();
+  if (!catalog.preferences().Bool("Preferences Set")) {
+    const Answer answer = app.ui().Ask(
+        {"Before you can generate HTML you must update the preferences for this catalog, would you like to display "
+         "the catalog preferences now?",
+         "Preferences Setup Required", MessageIcon::kQuestion, MessageButtons::kYesNo, Answer::kNo});
+    command.result.cancelled = true;
+    command.open_preferences = answer == Answer::kYes;
+    return command;
+  }
+  command.started = true;
+  GenerationRun run(GenerationContext{catalog, app.settings(), app.log(), app.ui(), images, mode, app.autorun.running,
+                                      app.open_state().theme_directory});
+  command.result = run.Run();
+  return command;
+}
+
+std::string PreviewNoticeText(std::string_view html_file) {
+  return "Preview complete! If your web browser does not automatically start in a few seconds you can double click "
+         "on the file " +
+         std::string(html_file) +
+         ".  When viewing the preview, please keep in mind that some features including some shopping cart "
+         "functions and final order processing will not be operational until the catalog is posted to a server. "
+         "When you have completed viewing the preview click 'Done' below to return to Wareloom.";
+}
+
+void RemovePreview(std::string_view html_file) {
+  const std::string storefront = Trim(html_file);
+  const std::string directory = WithTrailingSlash(DirectoryPart(storefront));
+  const std::string extension = StorefrontExtension(storefront);
+  const std::string saved = directory + "~pindex.tmp";
+  if (IsRegularFile(saved)) {
+    RemoveFile(storefront);
+    RenameFile(saved, storefront);
+  }
+  RemoveFile(directory + "searchresults~" + extension);
+  const std::string preview_suffix = "~" + extension;
+  for (const std::string& folder : {directory, directory + "items/"}) {
+    for (const std::string& name : ListFiles(folder)) {
+      if (name.size() > preview_suffix.size() && name.ends_with(preview_suffix)) RemoveFile(folder + name);
+    }
+  }
+}
+
+}  // namespace wareloom

@@ -1,0 +1,159 @@
+// A generation run: turns the open catalog and its Preferences record into the
+// web catalog tree (storefront, category, sub category and item pages, order
+// form pages, images), in generate mode for publishing or in preview mode for a
+// look in the browser.
+#ifndef WARELOOM_CORE_GENERATOR_GENERATION_H_
+#define WARELOOM_CORE_GENERATOR_GENERATION_H_
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalog/catalog.h"
+#include "core/generator/images.h"
+#include "core/shell/log.h"
+#include "core/shell/settings.h"
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+class Application;
+
+enum class GenerationMode { kGenerate, kPreview };
+
+// A failure inside the run, shown by the run's error prompt.
+class GenerationError : public std::runtime_error {
+ public:
+  GenerationError(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+// What a run needs from the program.
+struct GenerationContext {
+  Catalog& catalog;
+  const Settings& settings;
+  ActivityLog& log;
+  Ui& ui;
+  GeneratorImages& images;
+  GenerationMode mode = GenerationMode::kGenerate;
+  bool autorun = false;
+  std::string theme_directory;  // with a final "/"
+};
+
+// How a run ended.
+struct GenerationResult {
+  bool cancelled = false;    // by the user, by No at the error prompt, or by the scripts
+  bool ended_early = false;  // a directory, template or server setting stopped it
+  int errors = 0;            // failures answered at the error prompt
+  bool ok() const { return !cancelled && !ended_early && errors == 0; }
+};
+
+// The run state, handed to every page builder.
+class GenerationRun {
+ public:
+  explicit GenerationRun(const GenerationContext& context);
+
+  // The run's steps in order.
+  GenerationResult Run();
+
+  // --- what the page builders and the image work read ---
+  Catalog& catalog() { return context_.catalog; }
+  const Preferences& prefs() { return context_.catalog.preferences(); }
+  ActivityLog& log() { return context_.log; }
+  Ui& ui() { return context_.ui; }
+  const Settings& settings() const { return context_.settings; }
+  bool preview() const { return context_.mode == GenerationMode::kPreview; }
+  bool autorun() const { return context_.autorun; }
+  // Generate mode with ordering on: links go through the order script.
+  bool ordering() const { return ordering_; }
+  bool order_enabled() const { return order_enabled_; }
+
+  const std::string& page_extension() const { return page_extension_; }
+  const std::string& catalog_directory() const { return catalog_directory_; }
+  const std::string& images_directory() const { return images_directory_; }
+  const std::string& items_directory() const { return items_directory_; }
+  const std::string& theme_directory() const { return context_.theme_directory; }
+  const std::string& catalog_web_path() const { return catalog_web_path_; }
+  const std::string& margin_attributes() const { return margin_attributes_; }
+  GeneratorImages& images() { return context_.images; }
+  int thumbnail_max_width() const { return thumbnail_max_width_; }
+  int thumbnail_max_height() const { return thumbnail_max_height_; }
+  int image_max_width() const { return image_max_width_; }
+  int image_max_height() const { return image_max_height_; }
+
+  // Tests the cancel flag, reading the Cancel button.
+  bool cancelled();
+  void Cancel() { cancelled_ = true; }
+
+  // The progress window.
+  int progress_count = 0;
+  int progress_total = 0;
+  std::string status;
+  void ShowProgress();
+
+  // Writes a page: the text and one CR LF, through a temporary file; a file
+  // that already holds exactly that is left alone, so its date stays. Throws
+  // GenerationError.
+  void WritePage(const std::string& path, const std::string& text);
+
+ private:
+  // Steps 1 to 10; false when the run ends there.
+  bool Prepare();
+  bool MakeDirectories();
+  bool CheckTemplates();
+  // Runs one step under the error prompt; false when the run must end.
+  bool Guarded(const std::function<void()>& step);
+  // Tells the user and ends the run.
+  void EndWith(const std::string& text, const std::string& title);
+
+  GenerationContext context_;
+  bool ordering_ = false;
+  bool order_enabled_ = false;
+  bool cancelled_ = false;
+  bool stopped_ = false;  // No at the error prompt
+  bool ended_early_ = false;
+  int errors_ = 0;
+  std::string page_extension_;
+  std::string catalog_directory_;
+  std::string images_directory_;
+  std::string items_directory_;
+  std::string catalog_web_path_;
+  std::string margin_attributes_;
+  int thumbnail_max_width_ = 0;
+  int thumbnail_max_height_ = 0;
+  int image_max_width_ = 0;
+  int image_max_height_ = 0;
+};
+
+// The item order of the main window's item list: "Product Name", "Price",
+// "Catalog Number" or "Counter" for the sort choice 1 to 4 ("Product Name" for
+// anything else).
+std::string_view ItemOrderField(int order_by);
+
+// What the Generate HTML and Preview HTML commands did.
+struct GenerateCommandResult {
+  bool started = false;           // false: the preferences were not set
+  bool open_preferences = false;  // the user asked for the preferences dialog
+  GenerationResult result;
+};
+
+// The commands: asks for the preferences when they were never set, otherwise
+// runs the generation. The windows show it behind the generation dialog.
+GenerateCommandResult GenerateCommand(Application& app, GenerationMode mode, GeneratorImages& images);
+
+// The text of the notice after a preview.
+std::string PreviewNoticeText(std::string_view html_file);
+
+// Removes a preview when its window closes: puts the saved storefront page
+// back and deletes every "~" page and the search results placeholder.
+void RemovePreview(std::string_view html_file);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_GENERATOR_GENERATION_H_

@@ -1,0 +1,74 @@
+#include "core/generator/page_parts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/shell/paths.h"
+#include "core/shell/text.h"
+
+namespace wareloom {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+int HexPair(std::string_view pair) { return HexDigit(pair[0]) * 16 + HexDigit(pair[1]); }
+
+}  // namespace
+
+std::string ColorToHtml(std::int64_t color) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(color & 0xFFFFFF));
+  const std::string digits = hex;
+  return digits.substr(4, 2) + digits.substr(2, 2) + digits.substr(0, 2);
+}
+
+std::int64_t HtmlToColor(std::string_view html) {
+  std::string text(html);
+  if (text.size() < 6) text.insert(0, 6 - text.size(), '0');
+  const int red = HexPair(std::string_view(text).substr(0, 2));
+  const int green = HexPair(std::string_view(text).substr(2, 2));
+  const int blue = HexPair(std::string_view(text).substr(text.size() - 2));
+  return red + 256 * green + 65536 * blue;
+}
+
+std::string FormatAmount(double amount) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", std::fabs(amount) < 0.005 ? 0.0 : amount);
+  std::string digits = text;
+  const bool negative = digits.front() == '-';
+  if (negative) digits.erase(0, 1);
+  for (int at = static_cast<int>(digits.find('.')) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  return negative ? "-" + digits : digits;
+}
+
+std::string PlainNumber(double number) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", number);
+  return text;
+}
+
+std::string PriceText(double price, std::string_view symbol, bool symbol_after) {
+  if (symbol_after) return FormatAmount(price) + " " + std::string(symbol);
+  return std::string(symbol) + FormatAmount(price);
+}
+
+std::optional<std::string> CatalogWebPath(std::string_view publish_path, std::string_view server_path) {
+  if (!publish_path.starts_with(server_path)) return std::nullopt;
+  if (publish_path.size() == server_path.size()) return std::string();
+  return WithTrailingSlash(ReplaceAll(publish_path.substr(server_path.size()), "\\", "/"));
+}
+
+std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std::int64_t left) {
+  std::string attributes;
+  if (use_top) attributes += "TOPMARGIN=\"" + std::to_string(top) + "\" ";
+  if (use_left) attributes += "LEFTMARGIN=\"" + std::to_string(left) + "\" ";
+  return attributes;
+}
+
+}  // namespace wareloom

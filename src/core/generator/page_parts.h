@@ -1,0 +1,42 @@
+// Small pieces several page builders share: colours, amounts and prices, the
+// catalog's web path below the server root and the body margins.
+#ifndef WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_
+#define WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wareloom {
+
+// "RRGGBB" for a stored colour (red in the low byte); only the low 24 bits count.
+std::string ColorToHtml(std::int64_t color);
+
+// The stored colour for "RRGGBB" (shorter texts are padded with "0" in front;
+// digits that are not hexadecimal count as 0).
+std::int64_t HtmlToColor(std::string_view html);
+
+// An amount in the form "#,##0.00", with "," and "." whatever the locale, since
+// the order scripts read these texts back: 1234.5 gives "1,234.50".
+std::string FormatAmount(double amount);
+
+// A number in its plain text form: 2.5 gives "2.5", 3 gives "3".
+std::string PlainNumber(double number);
+
+// The price as the pages show it: the symbol before the amount, or after it
+// with a blank between when `symbol_after` is set.
+std::string PriceText(double price, std::string_view symbol, bool symbol_after);
+
+// Where the catalog directory lies below the web server's root, as a web path
+// ("shop/"): the part of the publish path beyond the server path, with "/" for
+// every backslash and one at the end; empty when the two paths are equally
+// long. Nothing when the publish path does not begin with the server path.
+std::optional<std::string> CatalogWebPath(std::string_view publish_path, std::string_view server_path);
+
+// The margin attributes of every body tag.
+std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std::int64_t left);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_

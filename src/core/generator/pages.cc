@@ -1,0 +1,672 @@
+#include "core/generator/pages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/generator/page_parts.h"
+#include "core/generator/text_to_html.h"
+#include "core/platform/files.h"
+#include "core/shell/paths.h"
+#include "core/shell/text.h"
+#include "core/shell/version.h"
+
+namespace wareloom {
+
+namespace {
+
+using sql::Value;
+
+constexpr std::string_view kCrLf = "\r\n";
+
+std::string Counter(const Row& row) { return std::to_string(row.rowid()); }
+
+// 100 / n rounded to the nearest whole number, halves to the even neighbour.
+int RoundedCellWidth(int columns) {
+  const int quotient = 100 / columns;
+  const int remainder = 100 % columns;
+  if (2 * remainder > columns || (2 * remainder == columns && quotient % 2 == 1)) return quotient + 1;
+  return quotient;
+}
+
+// A column count the arithmetic can use: 0 or less counts as 1.
+int Columns(std::int64_t value) { return value < 1 ? 1 : static_cast<int>(std::min<std::int64_t>(value, 1000)); }
+
+}  // namespace
+
+PageBuilder::PageBuilder(GenerationRun& run)
+    : run_(run),
+      catalog_(run.catalog()),
+      prefs_(run.prefs()),
+      ext_(run.page_extension()),
+      storefront_name_(FileNamePart(prefs_.Text("HTML File"))),
+      script_(prefs_.Text("Server Script Name")),
+      label_size_(prefs_.Text("Text Label Size")),
+      description_size_(prefs_.Text("Text Description Size")),
+      item_order_(ItemOrderField(run.settings().order_by)),
+      sort_sub_categories_(prefs_.Bool("Preferences Sort Sub Cats Alphabetically")) {
+  image_base_url_ = WithTrailingSlash(Trim(prefs_.Text("Server URL To HTML"))) + run.catalog_web_path();
+}
+
+// ---------------------------------------------------------------- shared parts
+
+std::string PageBuilder::ImagePrefix(Page page) const {
+  if (run_.ordering()) return image_base_url_ + "images/";
+  return page == Page::kItem ? "../images/" : "images/";
+}
+
+std::string PageBuilder::Font(std::string_view size) const {
+  return "<font face=\"arial, helvetica\" SIZE=\"" + std::string(size) + "\">";
+}
+
+std::string PageBuilder::HeadData(std::string_view title) const {
+  return meta_ + "<TITLE>" + std::string(title) + "</TITLE>";
+}
+
+std::string PageBuilder::BodyTag(std::string_view background_field, Page page) const {
+  return "<BODY " + run_.margin_attributes() + "BACKGROUND=\"" + ImagePrefix(page) +
+         FileNamePart(prefs_.Text(background_field)) + "\" BGCOLOR=\"#" + ColorToHtml(prefs_.Int("color background")) +
+         "\" TEXT=\"#" + ColorToHtml(prefs_.Int("color text")) + "\" LINK=\"#" + ColorToHtml(prefs_.Int("color link")) +
+         "\" ALINK=\"#" + ColorToHtml(prefs_.Int("color alink")) + "\" VLINK=\"#" +
+         ColorToHtml(prefs_.Int("color vlink")) + "\">";
+}
+
+std::string PageBuilder::HeaderGraphic(std::string_view header_field, std::string_view alt_field, Page page) const {
+  return "<IMG SRC=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text(header_field)) + "\" Alt=\"" +
+         prefs_.Text(alt_field) + "\">";
+}
+
+std::string PageBuilder::BrandingIcon(Page page) const {
+  if (!run_.settings().show_wareloom_icon) return "";
+  return "<img src=\"" + ImagePrefix(page) + "wareloom.gif\" ALT=\" Created by Quorvin Wareloom \" ALIGN=\"RIGHT\" " +
+         "BORDER=\"0\">";
+}
+
+std::string PageBuilder::NewIcon(Page page) const {
+  return " <img src=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text("Images Product New")) + "\">";
+}
+
+std::string PageBuilder::Price(double price) const {
+  return PriceText(price, prefs_.Text("International Currency Symbol"),
+                   prefs_.Bool("International Symbol After Value"));
+}
+
+std::string PageBuilder::ReadTemplate(const std::string& name) const {
+  const std::string path = run_.theme_directory() + name;
+  const auto text = ReadFile(path);
+  if (!text) throw GenerationError(53, "File not found: " + path);
+  return run_.settings().page_banner + *text;
+}
+
+std::string PageBuilder::NavigationBar(bool page_bar, bool item_bar) const {
+  const std::string v = prefs_.Bool("Preferences NavVertical") ? "<BR>" : "";
+  std::string bar =
+      "\r\n<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD ALIGN=\"CENTER\" "
+      "VALIGN=\"MIDDLE\">";
+  if (run_.ordering()) {
+    bar += "\r\n<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">";
+    bar += "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">";
+    bar += "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
+    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
+           "images/viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" BORDER=\"0\">" + v;
+    if (page_bar) {
+      bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
+             "images/gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" "
+             "BORDER=\"0\">" +
+             v;
+    }
+    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
+           "images/checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" BORDER=\"0\"></form>" + v;
+  } else {
+    const std::string images = item_bar ? "../images/" : "images/";
+    bar += "\r\n<IMG SRC=\"" + images + "viewcart.gif\" BORDER=\"0\">" + v;
+    if (page_bar) bar += "\r\n<IMG SRC=\"" + images + "gostorefront.gif\" BORDER=\"0\">" + v;
+    bar += "\r\n<A HREF=\"" + std::string(item_bar ? "../" : "") + "initialorderform" + ext_ + "\"><IMG SRC=\"" +
+           images + "checkout.gif\" BORDER=\"0\"></A>" + v;
+  }
+  return bar + "\r\n</CENTER></TD></TR></TABLE>";
+}
+
+// ---------------------------------------------------------------- steps 12 to 14
+
+void PageBuilder::BuildSearchForm() {
+  search_form_.clear();
+  if (!run_.order_enabled() || !prefs_.Bool("Preferences Display Search Form")) return;
+  const std::string b = prefs_.Bool("Preferences Search Form Orientation Vertical") ? "<BR>" : "";
+  search_form_ = run_.preview() ? "<FORM METHOD=\"post\" ACTION=\"./searchresults" + ext_ + "\">"
+                                : "<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">";
+  search_form_ += "<Font Face=\"Arial, Helvetica\" Size=\"" + description_size_ + "\">" +
+                  Trim(prefs_.Text("Preferences Search Form Statement")) + " </FONT>";
+  search_form_ += b + "<INPUT TYPE=\"HIDDEN\" NAME=\"search_request_button\" value=\"Search\">";
+  search_form_ += "<INPUT TYPE=\"text\" NAME=\"keywords\" SIZE=\"10\" MAXLENGTH=\"40\"> ";
+  search_form_ += b + "<INPUT TYPE=\"submit\" NAME=\"search_request_button\" VALUE=\"Search\">";
+  search_form_ += "</FORM>";
+}
+
+std::string PageBuilder::OrderFieldRows(bool initial_form, std::string_view size) const {
+  std::string rows;
+  for (const Row& field :
+       catalog_.Select(kOrderFormFieldsTable, {{"Pre Order Form Field", Value(initial_form)}}, "Order")) {
+    if (field.Bool("group divider")) {
+      rows +=
+          "<P><TABLE WIDTH=\"100%\" BORDER=\"2\" CELLSPACING=\"0\" CELLPADDING=\"5\"><TR><TD "
+          "BGCOLOR=\"#000080\"><FONT FACE=\"Arial,Helvetica\" Color=\"#FFFFFF\"><B>" +
+          field.Text("name") + "</B></FONT></TD></TR></TABLE>\r\n";
+      continue;
+    }
+    char order[16];
+    std::snprintf(order, sizeof order, "%02lld", static_cast<long long>(field.Int("order")));
+    rows +=
+        "<BR><FONT FACE=\"Arial,Helvetica\" SIZE=\"" + std::string(size) + "\">" + field.Text("name") + ":</FONT>\r\n";
+    if (field.Bool("required")) {
+      rows += "<font face=\"Arial, Helvetica\" Size=\"" + std::string(size) + "\" Color=\"#FF0000\">*</FONT>";
+    }
+    rows += "<BR><INPUT TYPE=\"TEXT\" NAME=\"" + std::string(order) + "_" + field.Text("field name") + "\" SIZE=\"" +
+            field.Text("size") + "\" MAXLENGTH=\"" + field.Text("max length") + "\">\r\n";
+  }
+  return rows;
+}
+
+bool PageBuilder::WriteOrderForms() {
+  const std::string& catalog_dir = run_.catalog_directory();
+  const bool earlier_order_form = IsRegularFile(catalog_dir + "orderform" + ext_);
+  if (run_.preview()) {
+    form_action_ = "<FORM ACTION=\"./orderform" + ext_ + "\" Method=\"POST\">";
+  } else if (!Trim(prefs_.Text("Server URL To Secure CGI")).empty()) {
+    form_action_ = "<FORM ACTION=\"" + prefs_.Text("Server URL To Secure CGI") + script_ + "\" Method=\"POST\">";
+  } else {
+    form_action_ = "<FORM ACTION=\"" + prefs_.Text("Server URL To Catalog CGI") + script_ + "\" Method=\"POST\">";
+  }
+
+  // A missing template is told (not in autorun); the run goes on only where an
+  // order form page of an earlier run exists.
+  auto missing = [&](const std::string& log_line, const std::string& message) {
+    run_.log().WriteLog(log_line, LogLevel::kErrorsOnly);
+    if (run_.autorun()) return true;
+    run_.ui().Ask({message, "Missing Template File", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+    return earlier_order_form;
+  };
+
+  const std::string theme = run_.theme_directory();
+  if (!IsRegularFile(theme + "initialorderform.dat")) {
+    if (!missing("Initial order form template dat file missing (" + theme +
+                     "initialorderform.dat) please check catalog preferences",
+                 "Unable to locate the initial order form template file, please check your catalog preferences.")) {
+      return false;
+    }
+  } else {
+    run_.log().WriteLog("Creating initial order form HTML file", LogLevel::kVerbose);
+    std::string page = ReadTemplate("initialorderform.dat");
+    page = ReplaceAll(page, "<!-- Initial Order Form Action -->", form_action_);
+    page = ReplaceAll(page, "<!-- Initial Order Statement -->",
+                      Font(description_size_) + TextToHtml(prefs_.Text("Order Initial Form Statement")) + "</FONT>");
+    page = ReplaceAll(page, "<!-- Initial Order Fields -->", OrderFieldRows(true, label_size_));
+    run_.WritePage(catalog_dir + "initialorderform" + ext_, page);
+  }
+
+  if (!IsRegularFile(theme + "orderform.dat")) {
+    if (!missing("Order form template dat file missing (" + theme + "orderform.dat) please check catalog preferences",
+                 "Unable to locate template order form file, please check your catalog preferences.")) {
+      return false;
+    }
+  } else {
+    run_.log().WriteLog("Creating final order form HTML file", LogLevel::kVerbose);
+    std::string page = ReadTemplate("orderform.dat");
+    const std::string fields = OrderFieldRows(false, description_size_);
+    std::string action = form_action_;
+    if (run_.preview()) {
+      run_.WritePage(catalog_dir + "ordercomplete" + ext_,
+                     "<HTML><HEAD><TITLE>Order Complete</TITLE></HEAD><BODY BGCOLOR=\"#FFFFFF\">\r\n<Font "
+                     "Face=\"Arial, Helvetica\">" +
+                         TextToHtml(prefs_.Text("Order Form Submit Thank You")) + "</FONT>\r\n</BODY></HTML>");
+      action = "<FORM ACTION=\"./ordercomplete" + ext_ + "\" Method=\"POST\">";
+    }
+    page = ReplaceAll(page, "<!-- Order Form Action -->", action);
+    page = ReplaceAll(page, "<!-- Order Statement -->",
+                      Font(description_size_) + TextToHtml(prefs_.Text("Order Form Statement")) + "</FONT>");
+    page = ReplaceAll(page, "<!-- Order Fields -->", fields);
+    run_.WritePage(catalog_dir + "orderform" + ext_, page);
+  }
+
+  if (run_.preview() && !search_form_.empty()) {
+    run_.WritePage(catalog_dir + "searchresults" + ext_,
+                   "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY BGCOLOR=\"#FFFFFF\">\r\n"
+                   "<Font Face=\"Arial, Helvetica\" Size=\"5\">Search Results</FONT><P>\r\n"
+                   "<Font Face=\"Arial, Helvetica\">The search feature requires that you publish your catalog to a "
+                   "web server.<P>Once your catalog is published to a web server, the search results will be "
+                   "displayed here.</FONT>\r\n</BODY></HTML>");
+  }
+  return true;
+}
+
+void PageBuilder::ReadTemplates() {
+  index_template_ = ReadTemplate("index.dat");
+  cat_template_ = ReadTemplate("cat.dat");
+  subcat_template_ = ReadTemplate("subcat.dat");
+  item_template_ = ReadTemplate("item.dat");
+  meta_ = "<META NAME=\"Description\" CONTENT=\"" + prefs_.Text("Preferences META description") + "\">\r\n" +
+          "<META NAME=\"KEYWORDS\" CONTENT=\"" + prefs_.Text("Preferences META keywords") +
+          ",e-commerce, web catalog, shopping cart, online catalog software, Wareloom\">\r\n";
+  storefront_bar_ = NavigationBar(false, false);
+  page_bar_ = NavigationBar(true, false);
+  item_bar_ = run_.preview() ? NavigationBar(true, true) : page_bar_;
+}
+
+// ---------------------------------------------------------------- storefront
+
+std::vector<Row> PageBuilder::EnabledCategories() {
+  return catalog_.Select(kCategoriesTable, {{"Disabled", Value(false)}},
+                         prefs_.Bool("Preferences Sort Cats Alphabetically") ? "Category" : "Counter");
+}
+
+std::string PageBuilder::CategoryEntry(const Row& category) {
+  std::string entry = Font(label_size_) + "<B>\r\n";
+  entry += run_.ordering() ? "<A HREF=\"" + script_ + "?cart_id=&page=cat" + Counter(category) + ext_ + "\">"
+                           : "<A HREF=\"cat" + Counter(category) + ext_ + "\">";
+  entry += "\r\n" + category.Text("category") + "</a></B></font>";
+  if (category.Bool("Label As New")) entry += NewIcon(Page::kCatalog);
+  if (prefs_.Bool("Preferences storefront cat description") && !category.Text("description").empty()) {
+    entry += "\r\n<BR>" + Font(description_size_) + TextToHtml(category.Text("description")) + "</font>";
+  }
+  return entry;
+}
+
+void PageBuilder::AppendStorefrontEntry(const Row& category, std::string_view cell_start) {
+  listing_ += std::string(cell_start) + CategoryEntry(category) + "</TD>";
+}
+
+bool PageBuilder::BuildStorefrontListing(const std::vector<Row>& categories, const Guard& guard) {
+  const std::string format = prefs_.Text("Preferences category display format");
+  listing_.clear();
+  // Each category's page is generated right after its entry; a cancel stops the listing.
+  auto generate = [&](const Row& category) {
+    return guard([&] { GenerateCategoryPage(category); }) && !run_.cancelled();
+  };
+
+  if (format == "Table") {
+    const int columns = Columns(prefs_.Int("Preferences number of columns"));
+    const std::string cell_start = "\r\n<TD WIDTH=\"" + std::to_string(RoundedCellWidth(columns)) +
+                                   "%\" VALIGN=\"TOP\">" +
+                                   (prefs_.Bool("Preferences storefront cat description") ? "" : "<P ALIGN=CENTER>");
+    listing_ = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"2\">";
+    const size_t full_rows = categories.size() / static_cast<size_t>(columns);
+    size_t index = 0;
+    for (size_t row = 0; row < full_rows; ++row) {
+      listing_ += "\r\n<TR>";
+      for (int column = 0; column < columns; ++column, ++index) {
+        AppendStorefrontEntry(categories[index], cell_start);
+        if (!generate(categories[index])) return false;
+      }
+      listing_ += "\r\n</TR>";
+    }
+    for (; index < categories.size(); ++index) {
+      AppendStorefrontEntry(categories[index], cell_start);
+      if (!generate(categories[index])) return false;
+    }
+    listing_ += "\r\n</TABLE>";
+  } else if (format == "List") {
+    for (const Row& category : categories) {
+      listing_ += "\r\n" + CategoryEntry(category) + "\r\n<P>";
+      if (!generate(category)) return false;
+    }
+    listing_ += "\r\n<BR CLEAR=\"ALL\">";
+  }
+  listing_ +=
+      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD "
+      "ALIGN=\"RIGHT\"><a href=\"" +
+      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
+      "</a></TD></TR></TABLE>";
+  return true;
+}
+
+void PageBuilder::WriteStorefront() {
+  std::string page = index_template_;
+  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(prefs_.Text("Store Name")));
+  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Store Front Background", Page::kCatalog));
+  page = ReplaceAll(page, "<!-- GHeader Data -->",
+                    HeaderGraphic("Images Store Front Header", "Popup Text Storefront Header", Page::kCatalog));
+  page = ReplaceAll(page, "<!-- Search Data -->", search_form_);
+  const std::string welcome = prefs_.Text("Preferences Welcome Message");
+  if (!welcome.empty()) {
+    page = ReplaceAll(page, "<!-- Welcome Data -->", Font(description_size_) + TextToHtml(welcome) + "</FONT>");
+  }
+  page = ReplaceAll(page, "<!-- Category Data -->", listing_);
+  if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", storefront_bar_);
+  run_.WritePage(Trim(prefs_.Text("HTML File")), page);
+}
+
+// ---------------------------------------------------------------- category pages
+
+void PageBuilder::GenerateCategoryPage(const Row& category) {
+  const std::string name = category.Text("category");
+  run_.status = "Generating category: " + name + "...";
+  ++run_.progress_count;
+  run_.ShowProgress();
+
+  const auto sub_categories =
+      catalog_.Select(kSubCategoriesTable, {{"Category", Value(name)}, {"Disabled", Value(false)}},
+                      sort_sub_categories_ ? "Sub Category" : "Counter");
+  std::string listing;
+  if (sub_categories.empty()) {
+    listing = BuildItemList(category, nullptr);
+  } else {
+    const std::string format = prefs_.Text("Preferences Subcategory display format");
+    const bool with_description = prefs_.Bool("Preferences catpage subcat description");
+    auto link = [&](const Row& sub) {
+      return run_.ordering() ? "<A HREF=\"" + script_ + "?cart_id=&page=subcat" + Counter(sub) + ext_ + "\">"
+                             : "<A HREF=\"subcat" + Counter(sub) + ext_ + "\">";
+    };
+    auto description = [&](const Row& sub, std::string_view close) {
+      return "\r\n<BR>" + Font(description_size_) + TextToHtml(sub.Text("description")) + std::string(close);
+    };
+    // Generates the sub category's page; false when a cancel ends this category.
+    auto generate = [&](const Row& sub) {
+      GenerateSubCategoryPage(category, sub);
+      if (!run_.cancelled()) return true;
+      run_.images().DiscardChanges();
+      return false;
+    };
+
+    if (format == "Table") {
+      const int columns = Columns(prefs_.Int("Preferences number of subcat columns"));
+      const std::string width = std::to_string(100 / columns);
+      const size_t full_rows = sub_categories.size() / static_cast<size_t>(columns);
+      auto cell = [&](const Row& sub, bool full_row) {
+        std::string text = "\r\n<TD WIDTH=\"" + width + (full_row ? "%\" VALIGN=\"TOP\">" : "%\">");
+        if (!with_description) text += "<P ALIGN=CENTER>";
+        text += Font(label_size_) + "<B>\r\n" + link(sub) + "\r\n" + sub.Text("sub category") +
+                (full_row ? "</A></B></font>" : "</a></B></font>");
+        if (sub.Bool("Label As New")) text += NewIcon(Page::kCatalog);
+        if (with_description && !sub.Text("description").empty()) text += description(sub, "</font>");
+        return text + "</TD>";
+      };
+      listing = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">";
+      size_t index = 0;
+      for (size_t row = 0; row < full_rows; ++row) {
+        listing += "\r\n<TR>";
+        for (int column = 0; column < columns; ++column, ++index) {
+          listing += cell(sub_categories[index], true);
+          if (!generate(sub_categories[index])) return;
+        }
+        listing += "\r\n</TR>";
+      }
+      for (; index < sub_categories.size(); ++index) {
+        listing += cell(sub_categories[index], false);
+        if (!generate(sub_categories[index])) return;
+      }
+      listing += "\r\n</TABLE>";
+    } else if (format == "List") {
+      for (const Row& sub : sub_categories) {
+        listing +=
+            "\r\n" + Font(label_size_) + "<B>\r\n" + link(sub) + "\r\n" + sub.Text("sub category") + "</a></B></font>";
+        if (sub.Bool("Label As New")) listing += NewIcon(Page::kCatalog);
+        listing += "<BR>";
+        if (!sub.Text("description").empty()) {
+          listing += "\r\n" + Font(description_size_) + TextToHtml(sub.Text("description")) + "</FONT>";
+        }
+        listing += "\r\n<P>";
+        if (!generate(sub)) return;
+      }
+      listing += "<BR CLEAR=\"ALL\">";
+    }
+    listing +=
+        "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD ALIGN=\"RIGHT\"><a "
+        "href=\"" +
+        std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
+        "</a></TD></TR></TABLE>";
+  }
+
+  const std::string store = prefs_.Text("Store Name");
+  const std::string title = (run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">"
+                                             : "<a href=\"" + storefront_name_ + "\">") +
+                            store + "</a>: <B>" + name + "</B>";
+  std::string page = cat_template_;
+  page = ReplaceAll(page, "<!-- CategoryPage Data -->", listing);
+  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Category Background", Page::kCatalog));
+  page = ReplaceAll(page, "<!-- GHeader Data -->",
+                    HeaderGraphic("Images Category Header", "Popup Text Category Header", Page::kCatalog));
+  if (!category.Text("welcome").empty()) {
+    page = ReplaceAll(page, "<!-- Welcome Data -->",
+                      Font(description_size_) + TextToHtml(Trim(category.Text("welcome"))) + "</font>");
+  }
+  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(store + ": " + name));
+  if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
+  page = ReplaceAll(page, "<!-- CategoryPage Title -->", Font(label_size_) + title + "</FONT>");
+  run_.WritePage(run_.catalog_directory() + "cat" + Counter(category) + ext_, page);
+}
+
+// ---------------------------------------------------------------- sub category pages and item lists
+
+void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_category) {
+  const std::string list = BuildItemList(category, &sub_category);
+  if (run_.cancelled()) {
+    run_.images().DiscardChanges();
+    return;
+  }
+  const std::string store = prefs_.Text("Store Name");
+  const std::string category_name = Trim(category.Text("category"));
+  const std::string name = sub_category.Text("sub category");
+  const std::string title = run_.ordering()
+                                ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">" + store +
+                                      "</a>: <a href=\"" + script_ + "?cart_id=&page=cat" + Counter(category) + ext_ +
+                                      "\">" + category_name + "</a>: <B>" + name + "</B>"
+                                : "<a href=\"" + storefront_name_ + "\">" + store + "</a>: <a href=\"cat" +
+                                      Counter(category) + ext_ + "\">" + category_name + "</a>: <B>" + name + "</B>";
+  std::string page = subcat_template_;
+  page = ReplaceAll(page, "<!-- SubCategoryPage Data -->", list);
+  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Sub Category Background", Page::kCatalog));
+  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(store + ": " + name));
+  page = ReplaceAll(page, "<!-- GHeader Data -->",
+                    HeaderGraphic("Images Sub Category Header", "Popup Text SubCategory Header", Page::kCatalog));
+  if (!sub_category.Text("welcome").empty()) {
+    page = ReplaceAll(page, "<!-- Welcome Data -->",
+                      Font(description_size_) + TextToHtml(Trim(sub_category.Text("welcome"))) + "</FONT>");
+  }
+  page = ReplaceAll(page, "<!-- SubCategoryPage Title -->", Font(label_size_) + title + "</FONT>");
+  if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
+  run_.WritePage(run_.catalog_directory() + "subcat" + Counter(sub_category) + ext_, page);
+}
+
+std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_category) {
+  if (run_.cancelled()) {
+    run_.images().DiscardChanges();
+    return "";
+  }
+  const std::string category_name = category.Text("category");
+  const std::string sub_name = sub_category ? sub_category->Text("sub category") : "";
+  if (!sub_name.empty()) run_.status = "Generating SubCategory: " + sub_name + "...";
+  ++run_.progress_count;
+  run_.ShowProgress();
+
+  std::vector<FieldValue> where = {{"Category", Value(category_name)}};
+  if (!sub_name.empty()) where.emplace_back("Sub Category", Value(sub_name));
+  where.emplace_back("Disabled", Value(false));
+  const auto items = catalog_.Select(kProductsTable, where, item_order_, true);
+
+  const bool thumbnails = prefs_.Bool("Preferences display thumbnail");
+  std::string list = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"3\" CELLPADDING=\"0\">";
+  for (const Row& item : items) {
+    const std::string counter = Counter(item);
+    const std::string link = run_.ordering()
+                                 ? "<A HREF=\"" + script_ + "?cart_id=&page=items/item" + counter + ext_ + "\">"
+                                 : "<A HREF=\"items/item" + counter + ext_ + "\">";
+    const bool has_photo = item.Int("photo") > 0;
+    list += "\r\n<TR><TD ROWSPAN=\"2\" VALIGN=\"TOP\">" + Font(label_size_) + "<B>";
+    if (has_photo && thumbnails) {
+      list += link + "<img src=\"" + ImagePrefix(Page::kCatalog) + "sm-item" + counter +
+              ".jpg\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>";
+      if (item.Bool("image changed") || !IsRegularFile(run_.images_directory() + "sm-item" + counter + ".jpg")) {
+        run_.images().MakeThumbnail(run_, item);
+      }
+    }
+    list += link + item.Text("Product Name") + "</A></FONT></B>";
+    if (item.Bool("Label As New")) list += NewIcon(Page::kCatalog);
+    if (!item.Text("short description").empty()) {
+      list += "\r\n<BR>" + Font(description_size_) + TextToHtml(item.Text("short description"));
+    }
+    list += "</FONT>";
+    if (prefs_.Bool("Preferences display sku on category pages") && !Trim(item.Text("Catalog Number")).empty()) {
+      list +=
+          "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> " + item.Text("Catalog Number") + "</FONT>";
+    }
+    if (prefs_.Bool("Preferences display weight on category pages") && item.Double("weight") > 0) {
+      list += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> " + item.Text("weight") + "</FONT>";
+    }
+    list += "</TD><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">" + Font(label_size_) + "<B>";
+    if (item.Double("price") > 0) list += Price(item.Double("price"));
+    list += "</B></FONT></TD></TR><TR>";
+
+    // The item's distinct options by name, compared without regard to case.
+    std::vector<std::string> options;
+    for (const Row& option : catalog_.Select(kOptionsProductTable, {{"Product ID", Value(item.rowid())}}, "Option")) {
+      const std::string name = option.Text("Option");
+      if (options.empty() || !EqualsNoCase(options.back(), name)) options.push_back(name);
+    }
+
+    list += "<TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">";
+    if (run_.order_enabled()) {
+      if (options.empty()) {
+        list += run_.preview() ? "\r\n<A HREF=\"items/item" + counter + ext_ +
+                                     "\"><IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>"
+                               : BuildAddToCartForm(false, item, category_name, sub_name);
+      } else if (run_.preview()) {
+        list +=
+            "\r\n<A HREF=\"items/item" + counter + ext_ + "\">\r\n<IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>";
+      } else {
+        list += "\r\n<A HREF=\"" + script_ + "?cart_id=&page=items/item" + counter + ext_ + "\">\r\n<IMG SRC=\"" +
+                image_base_url_ + "images/addcart.gif\" BORDER=\"0\"></a>";
+      }
+    }
+    list += "</TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" NOSHADE></TD></TR>";
+    GenerateItemPage(category, sub_category, item, options);
+  }
+  list += "\r\n</TABLE>";
+  list +=
+      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD "
+      "ALIGN=\"RIGHT\"><a href=\"" +
+      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
+      "</a></TD></TR></TABLE>";
+  return list;
+}
+
+// ---------------------------------------------------------------- item pages
+
+std::string PageBuilder::BuildAddToCartForm(bool item_page, const Row& item, const std::string& category,
+                                            const std::string& sub_category) const {
+  std::string form = "<FORM METHOD=\"post\" ACTION=\"" +
+                     WithTrailingSlash(Trim(prefs_.Text("Server URL To Catalog CGI"))) + script_ + "\">\r\n";
+  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">";
+  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
+  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"item-" + Counter(item) + "|" + item.Text("Product Name") + "|" +
+          item.Text("Catalog Number") + "|" + category + (sub_category.empty() ? "" : "," + sub_category) + "|" +
+          item.Text("weight") + "|" + item.Text("price") + "\" VALUE=\"1\" SIZE =\"3\" MAXLENGTH =\"4\">";
+  form += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
+          (item_page ? "images/addcartlg.gif\" NAME=\"add_to_cart_button\" BORDER=\"0\">"
+                     : "images/addcart.gif\" NAME=\"add_to_cart_button\" BORDER=\"0\"></form>");
+  return form;
+}
+
+void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category, const Row& item,
+                                   const std::vector<std::string>& options) {
+  if (run_.cancelled()) {
+    run_.images().DiscardChanges();
+    return;
+  }
+  const std::string counter = Counter(item);
+  const std::string name = item.Text("Product Name");
+  run_.ShowProgress();
+  run_.status = "Generating Item: " + name + "...";
+  ++run_.progress_count;
+  run_.ui().Yield();
+
+  const std::string store = prefs_.Text("Store Name");
+  const std::string category_name = Trim(category.Text("category"));
+  const std::string sub_name = sub_category ? sub_category->Text("sub category") : "";
+  std::string title = run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">" + store +
+                                            "</a>: <a href=\"" + script_ + "?cart_id=&page=cat" + Counter(category) +
+                                            ext_ + "\">" + category_name + "</a>: "
+                                      : "<a href=\"../" + storefront_name_ + "\">" + store + "</a>: <a href=\"../cat" +
+                                            Counter(category) + ext_ + "\">" + category_name + "</a>: ";
+  if (!sub_name.empty()) {
+    title += (run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=subcat" : std::string("<a href=\"../subcat")) +
+             Counter(*sub_category) + ext_ + "\">" + sub_name + "</a>: ";
+  }
+
+  std::string block = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"3\"><TR><TD>";
+  block += "<font face=\"arial, helvetica\" SIZE=\"4\"><B>" + name + "</B></A>";
+  if (item.Bool("Label As New")) block += NewIcon(Page::kItem);
+  if (prefs_.Bool("Preferences display sku") && !Trim(item.Text("Catalog Number")).empty()) {
+    block += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> " + item.Text("Catalog Number") + "</FONT>";
+  }
+  if (prefs_.Bool("Preferences display weight") && item.Double("weight") > 0) {
+    block += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> " + item.Text("weight") + "</FONT>";
+  }
+  block += "</FONT></TD><TD ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"4\"><B>";
+  if (item.Double("price") != 0) block += Price(item.Double("price"));
+  block += "</B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR>";
+
+  const bool has_photo = item.Int("photo") > 0;
+  if (has_photo &&
+      (item.Bool("image changed") || !IsRegularFile(run_.images_directory() + "item" + counter + ".jpg"))) {
+    if (run_.images().MakeItemImage(run_, item)) {
+      catalog_.Update(kProductsTable, item.rowid(), {{"Image Changed", Value(false)}});
+    }
+  }
+  if (has_photo) {
+    const std::string src =
+        (run_.ordering() ? image_base_url_ + "images/" : std::string("../images/")) + "item" + counter + ".jpg";
+    const std::string placement = item.Text("Image Placement");
+    const std::string lower = ToLowerAscii(placement);
+    if (lower == "top") {
+      block += "<img src=\"" + src + "\"  VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\"><BR>";
+    } else if (lower == "left" || lower == "right") {
+      block += "<img src=\"" + src + "\"  ALIGN=\"" + placement + "\" VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\">";
+    }
+  }
+  if (!item.Text("description").empty()) {
+    block += "\r\n" + Font(description_size_) + TextToHtml(item.Text("description")) + "</FONT>";
+  }
+  block += run_.ordering() ? "<FORM METHOD=\"post\" ACTION=\"" +
+                                 WithTrailingSlash(Trim(prefs_.Text("Server URL To Catalog CGI"))) + script_ + "\">"
+                           : "<FORM>";
+  block += "\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"" + label_size_ + "\">";
+  int number = 0;
+  for (const std::string& option : options) {
+    ++number;
+    block += "\r\n" + option + ":<BR>";
+    block += "\r\n<SELECT NAME=\"option|" + std::to_string(number) + "|" + counter + "\">";
+    for (const Row& value :
+         catalog_.Select(kOptionsProductTable, {{"Option", Value(option)}, {"Product ID", Value(item.rowid())}})) {
+      const double difference = value.Double("price difference");
+      const std::string amount = FormatAmount(difference);
+      block += "\r\n<OPTION VALUE=\"" + value.Text("option value") + "|" + amount + "\">" + value.Text("option value") +
+               (difference != 0 ? " (" + amount + ")" : "") + "</OPTION>";
+    }
+    block += "\r\n</SELECT><P>";
+  }
+  block += "\r\n</Font>";
+  if (run_.order_enabled()) {
+    block += run_.preview() ? "\r\n<IMG SRC=\"../images/addcartlg.gif\" BORDER=\"0\"></TD></TR>"
+                            : BuildAddToCartForm(true, item, category.Text("category"), sub_name) + "</TD></TR>";
+  }
+  block += "</TABLE></form>";
+  block +=
+      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD "
+      "ALIGN=\"RIGHT\"><a href=\"" +
+      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kItem) + "</a></TD></TR></TABLE>";
+
+  const std::string path = run_.items_directory() + "item" + counter + ext_;
+  if (!prefs_.Bool("Preferences force item page update") && IsRegularFile(path) && !item.Bool("changed")) return;
+
+  std::string page = item_template_;
+  page = ReplaceAll(page, "<!-- ItemPage Data -->", block);
+  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Product Background", Page::kItem));
+  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(store + ": " + name));
+  page = ReplaceAll(page, "<!-- GHeader Data -->",
+                    HeaderGraphic("Images Product Header", "Popup Text Product Header", Page::kItem));
+  page = ReplaceAll(page, "<!-- ItemPage Title -->", Font(label_size_) + title + "</FONT>");
+  if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", item_bar_);
+  run_.WritePage(path, page);
+  if (!run_.preview()) catalog_.Update(kProductsTable, item.rowid(), {{"Changed", Value(false)}});
+}
+
+}  // namespace wareloom

@@ -1,0 +1,88 @@
+// The page builders of a generation run: the shared page parts, the storefront
+// with its category listing, category pages, sub category pages and item lists,
+// item pages with their add-to-cart forms, and the order form pages.
+#ifndef WARELOOM_CORE_GENERATOR_PAGES_H_
+#define WARELOOM_CORE_GENERATOR_PAGES_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalog/catalog.h"
+#include "core/generator/generation.h"
+
+namespace wareloom {
+
+class PageBuilder {
+ public:
+  explicit PageBuilder(GenerationRun& run);
+
+  // Step 12: the storefront's search form.
+  void BuildSearchForm();
+  // Step 13: the order form pages and, in preview mode, the placeholder pages.
+  // False when a missing template ends the run.
+  bool WriteOrderForms();
+  // Step 14: reads the four page templates and prepares the head data and the
+  // navigation bars.
+  void ReadTemplates();
+  // Step 15: the storefront listing, generating every category on the way.
+  // `guard` runs each category's generation under the run's error prompt and
+  // returns false when the run must end.
+  using Guard = std::function<bool(const std::function<void()>&)>;
+  bool BuildStorefrontListing(const std::vector<Row>& categories, const Guard& guard);
+  // Step 16.
+  void WriteStorefront();
+
+  // The enabled rows of the run.
+  std::vector<Row> EnabledCategories();
+
+ private:
+  enum class Page { kCatalog, kItem };
+
+  std::string ImagePrefix(Page page) const;
+  std::string ImageBaseUrl() const { return image_base_url_; }
+  std::string HeadData(std::string_view title) const;
+  std::string BodyTag(std::string_view background_field, Page page) const;
+  std::string HeaderGraphic(std::string_view header_field, std::string_view alt_field, Page page) const;
+  std::string BrandingIcon(Page page) const;
+  std::string NewIcon(Page page) const;
+  std::string Price(double price) const;
+  std::string ReadTemplate(const std::string& name) const;
+  std::string NavigationBar(bool page_bar, bool item_bar) const;
+  std::string Font(std::string_view size) const;
+
+  std::string CategoryEntry(const Row& category);
+  void AppendStorefrontEntry(const Row& category, std::string_view cell_start);
+  void GenerateCategoryPage(const Row& category);
+  void GenerateSubCategoryPage(const Row& category, const Row& sub_category);
+  std::string BuildItemList(const Row& category, const Row* sub_category);
+  std::string BuildAddToCartForm(bool item_page, const Row& item, const std::string& category,
+                                 const std::string& sub_category) const;
+  void GenerateItemPage(const Row& category, const Row* sub_category, const Row& item,
+                        const std::vector<std::string>& options);
+  std::string OrderFieldRows(bool initial_form, std::string_view size) const;
+
+  GenerationRun& run_;
+  Catalog& catalog_;
+  const Preferences& prefs_;
+  std::string ext_;
+  std::string storefront_name_;
+  std::string image_base_url_;
+  std::string script_;
+  std::string label_size_;
+  std::string description_size_;
+  std::string item_order_;
+  bool sort_sub_categories_ = true;
+
+  std::string search_form_;
+  std::string form_action_;
+  std::string meta_;
+  std::string storefront_bar_, page_bar_, item_bar_;
+  std::string index_template_, cat_template_, subcat_template_, item_template_;
+  std::string listing_;
+};
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_GENERATOR_PAGES_H_
