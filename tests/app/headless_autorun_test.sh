@@ -16,7 +16,30 @@ test -f "$WARELOOM_HOME/wareloom.qwl" || fail "no default catalog"
 
 shop="$work/my shop.qwl"
 cp "$WARELOOM_HOME/wareloom.qwl" "$shop"
+# Preferences never set: the run does not start and the exit status says so.
+if "$binary" --headless "$shop" generate 2>"$work/err"; then fail "generated without preferences"; fi
+grep -q "Preferences Setup Required" "$work/err" || fail "no preferences question"
+
+site="$work/site dir"
+python3 - "$shop" "$site/index.htm" <<'PY'
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute('UPDATE Preferences SET "Preferences Set" = 1, "HTML File" = ?, "Store Name" = ?, "Order Enabled" = 1',
+          (sys.argv[2], "Kite & Co"))
+c.execute("INSERT INTO Categories (Category) VALUES ('Kites'), ('Books')")
+c.execute('INSERT INTO "Sub Categories" (Category, "Sub Category") VALUES (?, ?)', ("Kites", "Box Kites"))
+c.execute('INSERT INTO Products (Category, "Sub Category", "Product Name", Price) VALUES (?, ?, ?, ?)',
+          ("Kites", "Box Kites", "Red Box", 19.95))
+c.execute('INSERT INTO Products (Category, "Product Name", Price) VALUES (?, ?, ?)', ("Books", "Atlas", 30))
+c.commit()
+PY
 "$binary" --headless "$shop" generate || fail "generate exited $?"
+for f in index.htm cat1.htm cat2.htm subcat1.htm items/item1.htm items/item2.htm initialorderform.htm orderform.htm; do
+  test -f "$site/$f" || fail "no $f"
+done
+for d in images admin carts cgi-bin; do test -d "$site/$d" || fail "no $d directory"; done
+grep -q "Begining HTML generation for catalog \" Kite & Co \"" "$log" || fail "no generation line"
+grep -q "Checking order form page\.\.\." "$log" || fail "no order form line"
 grep -q " - Starting 'generate' AutoRun event for catalog $shop\.$(printf '\r')\$" "$log" || fail "no start line"
 grep -q " - Completed AutoRun event\.$(printf '\r')\$" "$log" || fail "no completion line"
 grep -q "^LastOpenFile=$shop\$" "$XDG_CONFIG_HOME/wareloom/wareloom.ini" || fail "catalog not remembered"

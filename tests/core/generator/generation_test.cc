@@ -1,0 +1,723 @@
+#include "core/generator/generation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/generator/text_to_html.h"
+#include "core/platform/files.h"
+#include "core/shell/application.h"
+#include "core/shell/version.h"
+#include "tests/support/mock_clock.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/scripted_ui.h"
+
+namespace wareloom {
+namespace {
+
+using sql::Value;
+using testing::MockClock;
+using testing::ProgramFixture;
+using testing::ScriptedUi;
+
+const std::string kAddress(kProductWebAddress);
+
+// Records what the run asked of the image work.
+class RecordingImages : public GeneratorImages {
+ public:
+  bool MakeThumbnail(GenerationRun& run, const Row& item) override {
+    thumbnails.push_back(item.rowid());
+    return WriteFileAtomically(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg", "jpg");
+  }
+  bool MakeItemImage(GenerationRun& run, const Row& item) override {
+    item_images.push_back(item.rowid());
+    return WriteFileAtomically(run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg", "jpg");
+  }
+  void RefreshBrandingIcon(GenerationRun&) override { ++branding; }
+  void RefreshThemeGraphics(GenerationRun&) override { ++graphics; }
+  void CleanUpOldFiles(GenerationRun&) override { ++cleanups; }
+
+  std::vector<std::int64_t> thumbnails, item_images;
+  int branding = 0, graphics = 0, cleanups = 0;
+};
+
+// Templates that show every marker in a fixed frame, so a page reads as the
+// list of what replaced each marker.
+void WriteMarkerTheme(const std::string& theme) {
+  WriteFileAtomically(theme + "index.dat",
+                      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]S[<!-- Search Data -->]"
+                      "W[<!-- Welcome Data -->]C[<!-- Category Data -->]N[<!-- Navigation Data -->]");
+  WriteFileAtomically(theme + "cat.dat",
+                      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]W[<!-- Welcome Data -->]"
+                      "T[<!-- CategoryPage Title -->]C[<!-- CategoryPage Data -->]N[<!-- Navigation Data -->]");
+  WriteFileAtomically(theme + "subcat.dat",
+                      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]W[<!-- Welcome Data -->]"
+                      "T[<!-- SubCategoryPage Title -->]C[<!-- SubCategoryPage Data -->]N[<!-- Navigation Data -->]");
+  WriteFileAtomically(theme + "item.dat",
+                      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]T[<!-- ItemPage Title -->]"
+                      "C[<!-- ItemPage Data -->]N[<!-- Navigation Data -->]");
+  WriteFileAtomically(theme + "initialorderform.dat",
+                      "A[<!-- Initial Order Form Action -->]S[<!-- Initial Order Statement -->]"
+                      "F[<!-- Initial Order Fields -->]");
+  WriteFileAtomically(theme + "orderform.dat",
+                      "A[<!-- Order Form Action -->]S[<!-- Order Statement -->]F[<!-- Order Fields -->]");
+}
+
+class GenerationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    theme_ = program_.MakeTheme("test");
+    WriteMarkerTheme(theme_);
+    catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
+    site_ = program_.work("site/");
+    settings_.page_banner = PageBanner(2026);
+    Prefs({{"Preferences Set", Value(true)},
+           {"HTML File", Value(site_ + "index.htm")},
+           {"Store Name", Value("Kite & Co")},
+           {"Preferences META description", Value("Kites")},
+           {"Preferences META keywords", Value("kite")},
+           {"Text Label Size", Value("3")},
+           {"Text Description Size", Value("2")},
+           {"Server Script Name", Value("wareloom.cgi")},
+           {"Server URL To HTML", Value("http://h.example/")},
+           {"Server URL To Catalog CGI", Value("http://h.example/cgi-bin/")},
+           {"Publish Path To Catalog HTML", Value("\\www\\shop\\")},
+           {"Server Path To HTML", Value("\\www\\")}});
+  }
+
+  void Prefs(const std::vector<FieldValue>& values) { catalog_->preferences().Set(values); }
+
+  std::int64_t Category(const char* name, std::vector<FieldValue> more = {}) {
+    more.emplace_back("Category", Value(name));
+    return catalog_->Insert("Categories", more);
+  }
+  std::int64_t SubCategory(const char* category, const char* name, std::vector<FieldValue> more = {}) {
+    more.emplace_back("Category", Value(category));
+    more.emplace_back("Sub Category", Value(name));
+    return catalog_->Insert("Sub Categories", more);
+  }
+  std::int64_t Item(const char* category, const char* sub, const char* name, std::vector<FieldValue> more = {}) {
+    more.emplace_back("Category", Value(category));
+    more.emplace_back("Sub Category", Value(sub));
+    more.emplace_back("Product Name", Value(name));
+    return catalog_->Insert("Products", more);
+  }
+
+  GenerationResult Run(GenerationMode mode = GenerationMode::kGenerate, bool autorun = false) {
+    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images_, mode, autorun, theme_});
+    return run.Run();
+  }
+
+  std::string Page(const std::string& name) { return ReadFile(site_ + name).value_or("<missing " + name + ">"); }
+  // A page as the marker templates frame it: the banner, the frame, one CR LF.
+  std::string Framed(const std::string& frame) { return settings_.page_banner + frame + "\r\n"; }
+  std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
+
+  std::string Head(const std::string& title) {
+    return "<META NAME=\"Description\" CONTENT=\"Kites\">\r\n<META NAME=\"KEYWORDS\" CONTENT=\"kite,e-commerce, web "
+           "catalog, shopping cart, online catalog software, Wareloom\">\r\n<TITLE>" +
+           title + "</TITLE>";
+  }
+  std::string Body(const std::string& background) {
+    return "<BODY BACKGROUND=\"" + background +
+           "\" BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#800080\">";
+  }
+  std::string Icon(const std::string& prefix) {
+    return "<img src=\"" + prefix +
+           "wareloom.gif\" ALT=\" Created by Quorvin Wareloom \" ALIGN=\"RIGHT\" BORDER=\"0\">";
+  }
+  std::string Branding(const std::string& prefix) {
+    return "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD "
+           "ALIGN=\"RIGHT\"><a href=\"" +
+           kAddress + "\" Target=\"_blank\">" + Icon(prefix) + "</a></TD></TR></TABLE>";
+  }
+  std::string ListBranding(const std::string& prefix) {
+    return "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD "
+           "ALIGN=\"RIGHT\"><a href=\"" +
+           kAddress + "\" Target=\"_blank\">" + Icon(prefix) + "</a></TD></TR></TABLE>";
+  }
+  std::string EmptyList(const std::string& prefix) {
+    return "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"3\" CELLPADDING=\"0\">\r\n</TABLE>" + ListBranding(prefix);
+  }
+  std::string OrderingBar(bool page_bar) {
+    const std::string base = "http://h.example/shop/images/";
+    return "\r\n<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD ALIGN=\"CENTER\" "
+           "VALIGN=\"MIDDLE\">\r\n<FORM METHOD=\"post\" ACTION=\"wareloom.cgi\">\r\n<INPUT TYPE=\"hidden\" "
+           "NAME=\"cart_id\" VALUE=\"%%cart_id%%\">\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">\r\n"
+           "<INPUT TYPE=\"image\" SRC=\"" +
+           base + "viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" BORDER=\"0\">" +
+           (page_bar ? "\r\n<INPUT TYPE=\"image\" SRC=\"" + base +
+                           "gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" "
+                           "BORDER=\"0\">"
+                     : "") +
+           "\r\n<INPUT TYPE=\"image\" SRC=\"" + base +
+           "checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" BORDER=\"0\"></form>\r\n"
+           "</CENTER></TD></TR></TABLE>";
+  }
+
+  ProgramFixture program_;
+  std::string theme_;
+  std::string site_;
+  std::unique_ptr<Catalog> catalog_;
+  Settings settings_;
+  MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
+  ScriptedUi ui_;
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+  RecordingImages images_;
+};
+
+TEST_F(GenerationTest, StorefrontTableWithAPartialRow) {
+  Prefs({{"Preferences category display format", Value("Table")},
+         {"Preferences number of columns", Value(3)},
+         {"Preferences storefront cat description", Value(false)}});
+  for (const char* name : {"Kites", "Balloons", "Yoyos", "Drums", "Marbles"}) {
+    Category(name, {{"Label As New", Value(std::string(name) == "Kites")}, {"Description", Value("not shown")}});
+  }
+  Category("Hidden", {{"Disabled", Value(true)}});
+  ASSERT_TRUE(Run().ok());
+
+  auto cell = [](int counter, const std::string& name, bool is_new) {
+    return "\r\n<TD WIDTH=\"33%\" VALIGN=\"TOP\"><P ALIGN=CENTER><font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A "
+           "HREF=\"cat" +
+           std::to_string(counter) + ".htm\">\r\n" + name + "</a></B></font>" +
+           (is_new ? " <img src=\"images/new.gif\">" : "") + "</TD>";
+  };
+  const std::string listing = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"2\">\r\n<TR>" +
+                              cell(2, "Balloons", false) + cell(4, "Drums", false) + cell(1, "Kites", true) +
+                              "\r\n</TR>" + cell(5, "Marbles", false) + cell(3, "Yoyos", false) + "\r\n</TABLE>" +
+                              Branding("images/");
+  EXPECT_EQ(Page("index.htm"), Framed("H[" + Head("Kite & Co") + "]B[" + Body("images/index_back.gif") +
+                                      "]G[<IMG SRC=\"images/index_ghead.gif\" Alt=\"\">]S[]W[<!-- Welcome Data "
+                                      "-->]C[" +
+                                      listing + "]N[<!-- Navigation Data -->]"));
+  EXPECT_FALSE(IsRegularFile(site_ + "cat6.htm"));
+  EXPECT_FALSE(IsDirectory(site_ + "admin"));
+  EXPECT_EQ(images_.branding, 1);
+  EXPECT_EQ(images_.cleanups, 1);
+  // The terse lines of every run.
+  EXPECT_NE(LogText().find(" - Begining HTML generation for catalog \" Kite & Co \"\r\n"), std::string::npos);
+  for (const char* line :
+       {"Checking branding icon...", "Checking template graphic files...", "Checking order form page..."}) {
+    EXPECT_NE(LogText().find(line), std::string::npos) << line;
+  }
+}
+
+TEST_F(GenerationTest, StorefrontListInOrderingModeWithSearchAndWelcome) {
+  Prefs({{"Order Enabled", Value(true)},
+         {"Preferences category display format", Value("List")},
+         {"Preferences storefront cat description", Value(true)},
+         {"Preferences Display Search Form", Value(true)},
+         {"Preferences Search Form Orientation Vertical", Value(true)},
+         {"Preferences Search Form Statement", Value("  Find it: ")},
+         {"Preferences Welcome Message", Value("Hello!")}});
+  Category("Kites", {{"Description", Value("Things that fly")}, {"Label As New", Value(false)}});
+  Category("Balls", {{"Label As New", Value(true)}});
+  ASSERT_TRUE(Run().ok());
+
+  const std::string base = "http://h.example/shop/images/";
+  const std::string listing =
+      "\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A HREF=\"wareloom.cgi?cart_id=&page=cat2.htm\">\r\n"
+      "Balls</a></B></font> <img src=\"" +
+      base +
+      "new.gif\">\r\n<P>\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A "
+      "HREF=\"wareloom.cgi?cart_id=&page=cat1.htm\">\r\nKites</a></B></font>\r\n<BR><font face=\"arial, "
+      "helvetica\" SIZE=\"2\">\r\nThings that fly</font>\r\n<P>\r\n<BR CLEAR=\"ALL\">" +
+      Branding(base);
+  const std::string search =
+      "<FORM METHOD=\"post\" ACTION=\"wareloom.cgi\"><Font Face=\"Arial, Helvetica\" Size=\"2\">Find it: </FONT><BR>"
+      "<INPUT TYPE=\"HIDDEN\" NAME=\"search_request_button\" value=\"Search\"><INPUT TYPE=\"text\" NAME=\"keywords\" "
+      "SIZE=\"10\" MAXLENGTH=\"40\"> <BR><INPUT TYPE=\"submit\" NAME=\"search_request_button\" VALUE=\"Search\">"
+      "</FORM>";
+  EXPECT_EQ(Page("index.htm"), Framed("H[" + Head("Kite & Co") + "]B[" + Body(base + "index_back.gif") +
+                                      "]G[<IMG SRC=\"" + base + "index_ghead.gif\" Alt=\"\">]S[" + search +
+                                      "]W[<font face=\"arial, helvetica\" SIZE=\"2\">\r\n"
+                                      "Hello!</FONT>]C[" +
+                                      listing + "]N[" + OrderingBar(false) + "]"));
+  for (const char* directory : {"admin", "carts", "cgi-bin"}) EXPECT_TRUE(IsDirectory(site_ + directory));
+}
+
+TEST_F(GenerationTest, CellWidths) {
+  Category("Kites");
+  const struct {
+    const char* field;
+    int columns;
+    const char* width;
+  } cases[] = {
+      {"Preferences number of columns", 8, "12%"},        {"Preferences number of columns", 6, "17%"},
+      {"Preferences number of columns", 3, "33%"},        {"Preferences number of columns", 0, "100%"},
+      {"Preferences number of subcat columns", 6, "16%"}, {"Preferences number of subcat columns", 0, "100%"},
+  };
+  SubCategory("Kites", "Deltas");
+  Prefs({{"Preferences Subcategory display format", Value("Table")}});
+  for (const auto& c : cases) {
+    Prefs({{c.field, Value(c.columns)}});
+    ASSERT_TRUE(Run().ok());
+    const std::string page = std::string(c.field).find("subcat") != std::string::npos ? "cat1.htm" : "index.htm";
+    EXPECT_NE(Page(page).find("<TD WIDTH=\"" + std::string(c.width) + "\""), std::string::npos)
+        << c.field << " " << c.columns;
+  }
+}
+
+TEST_F(GenerationTest, CategoryPageTableWithSevenSubCategories) {
+  Prefs({{"Preferences Subcategory display format", Value("Table")},
+         {"Preferences number of subcat columns", Value(3)},
+         {"Preferences catpage subcat description", Value(true)},
+         {"Preferences Sort Sub Cats Alphabetically", Value(false)}});
+  Category("Kites", {{"Welcome", Value("  Up high  ")}});
+  for (const char* name : {"S1", "S2", "S3", "S4", "S5", "S6", "S7"}) {
+    SubCategory("Kites", name, {{"Label As New", Value(false)}, {"Description", Value(name[1] == '7' ? "last" : "")}});
+  }
+  ASSERT_TRUE(Run().ok());
+
+  auto cell = [](int n, bool full_row) {
+    const std::string name = "S" + std::to_string(n);
+    return "\r\n<TD WIDTH=\"33%\"" + std::string(full_row ? " VALIGN=\"TOP\">" : ">") +
+           "<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A HREF=\"subcat" + std::to_string(n) + ".htm\">\r\n" +
+           name + (full_row ? "</A></B></font>" : "</a></B></font>") +
+           (n == 7 ? "\r\n<BR><font face=\"arial, helvetica\" SIZE=\"2\">\r\nlast</font>" : "") + "</TD>";
+  };
+  std::string listing = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">";
+  listing += "\r\n<TR>" + cell(1, true) + cell(2, true) + cell(3, true) + "\r\n</TR>";
+  listing += "\r\n<TR>" + cell(4, true) + cell(5, true) + cell(6, true) + "\r\n</TR>";
+  listing += cell(7, false) + "\r\n</TABLE>";
+  listing +=
+      "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD ALIGN=\"RIGHT\"><a href=\"" +
+      kAddress + "\" Target=\"_blank\">" + Icon("images/") + "</a></TD></TR></TABLE>";
+  EXPECT_EQ(Page("cat1.htm"),
+            Framed("H[" + Head("Kite & Co: Kites") + "]B[" + Body("images/cat_back.gif") +
+                   "]G[<IMG SRC=\"images/cat_ghead.gif\" Alt=\"\">]W[<font face=\"arial, helvetica\" SIZE=\"2\">\r\n"
+                   "Up high</font>]T[<font face=\"arial, helvetica\" SIZE=\"3\"><a href=\"index.htm\">Kite & Co</a>: "
+                   "<B>Kites</B></FONT>]C[" +
+                   listing + "]N[<!-- Navigation Data -->]"));
+  EXPECT_TRUE(IsRegularFile(site_ + "subcat7.htm"));
+}
+
+TEST_F(GenerationTest, CategoryPageListAndItemsOfACategoryWithoutEnabledSubCategories) {
+  Prefs({{"Preferences Subcategory display format", Value("List")},
+         {"Preferences catpage subcat description", Value(false)}});
+  Category("Kites");
+  SubCategory("Kites", "Deltas", {{"Description", Value("Three corners")}, {"Label As New", Value(true)}});
+  Category("Books");
+  SubCategory("Books", "Old", {{"Disabled", Value(true)}});
+  Item("Books", "Old", "Atlas");
+  ASSERT_TRUE(Run().ok());
+
+  EXPECT_NE(Page("cat1.htm")
+                .find("C[\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A HREF=\"subcat1.htm\">\r\n"
+                      "Deltas</a></B></font> <img src=\"images/new.gif\"><BR>\r\n<font face=\"arial, "
+                      "helvetica\" SIZE=\"2\">\r\nThree corners</FONT>\r\n<P><BR CLEAR=\"ALL\"><TABLE"),
+            std::string::npos);
+  // The category lists its items itself, with the item list's own branding block only.
+  const std::string books = Page("cat2.htm");
+  EXPECT_NE(books.find("<A HREF=\"items/item1.htm\">Atlas</A></FONT></B>"), std::string::npos);
+  EXPECT_EQ(books.find("CELLPADDING=\"2\"><TR><TD ALIGN=\"RIGHT\">"), std::string::npos);
+  EXPECT_FALSE(IsRegularFile(site_ + "subcat2.htm"));
+  EXPECT_NE(books.find("W[<!-- Welcome Data -->]"), std::string::npos);
+}
+
+TEST_F(GenerationTest, SubCategoryPageWithItsItemListInOrderingMode) {
+  Prefs({{"Order Enabled", Value(true)},
+         {"Preferences display thumbnail", Value(true)},
+         {"Preferences Display SKU On Category Pages", Value(true)},
+         {"Preferences Display Weight On Category Pages", Value(true)}});
+  Category("Kites");
+  SubCategory("Kites", "Box Kites", {{"Welcome", Value("Boxes")}});
+  const auto red = Item("Kites", "Box Kites", "Red Box",
+                        {{"Price", Value(19.95)},
+                         {"Catalog Number", Value("K-1")},
+                         {"Weight", Value(1.5)},
+                         {"Short Description", Value("A red one")},
+                         {"Label As New", Value(true)},
+                         {"Photo", Value(sql::Blob{1, 2, 3})},
+                         {"Image Changed", Value(true)}});
+  const auto blue = Item("Kites", "Box Kites", "Blue Box", {{"Price", Value(-5)}, {"Catalog Number", Value("  ")}});
+  catalog_->Insert("Options - Product", {{"Product ID", Value(blue)},
+                                         {"Option", Value("Size")},
+                                         {"Option Value", Value("Large")},
+                                         {"Price Difference", Value(2)}});
+  ASSERT_TRUE(Run().ok());
+
+  const std::string base = "http://h.example/shop/";
+  const std::string list =
+      "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"3\" CELLPADDING=\"0\">"
+      // Blue Box comes first by name; it has options, so its button leads to its page.
+      "\r\n<TR><TD ROWSPAN=\"2\" VALIGN=\"TOP\"><font face=\"arial, helvetica\" SIZE=\"3\"><B>"
+      "<A HREF=\"wareloom.cgi?cart_id=&page=items/item2.htm\">Blue Box</A></FONT></B></FONT>"
+      "</TD><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"3\"><B></B></FONT></TD></TR>"
+      "<TR><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">\r\n<A HREF=\"wareloom.cgi?cart_id=&page=items/item2.htm\">\r\n"
+      "<IMG SRC=\"" +
+      base + "images/addcart.gif\" BORDER=\"0\"></a></TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" NOSHADE></TD></TR>" +
+      "\r\n<TR><TD ROWSPAN=\"2\" VALIGN=\"TOP\"><font face=\"arial, helvetica\" SIZE=\"3\"><B>"
+      "<A HREF=\"wareloom.cgi?cart_id=&page=items/item1.htm\"><img src=\"" +
+      base +
+      "images/sm-item1.jpg\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>"
+      "<A HREF=\"wareloom.cgi?cart_id=&page=items/item1.htm\">Red Box</A></FONT></B> <img src=\"" +
+      base +
+      "images/new.gif\">\r\n<BR><font face=\"arial, helvetica\" SIZE=\"2\">\r\nA red one</FONT>"
+      "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> K-1</FONT>"
+      "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> 1.5</FONT>"
+      "</TD><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"3\"><B>$19.95</B></FONT>"
+      "</TD></TR><TR><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">"
+      "<FORM METHOD=\"post\" ACTION=\"http://h.example/cgi-bin/wareloom.cgi\">\r\n"
+      "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">"
+      "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">"
+      "\r\n<INPUT TYPE=\"hidden\" NAME=\"item-1|Red Box|K-1|Kites,Box Kites|1.5|19.95\" VALUE=\"1\" SIZE =\"3\" "
+      "MAXLENGTH =\"4\">"
+      "\r\n<INPUT TYPE=\"image\" SRC=\"" +
+      base +
+      "images/addcart.gif\" NAME=\"add_to_cart_button\" BORDER=\"0\"></form>"
+      "</TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" NOSHADE></TD></TR>" +
+      "\r\n</TABLE>" + ListBranding(base + "images/");
+  EXPECT_EQ(Page("subcat1.htm"),
+            Framed("H[" + Head("Kite & Co: Box Kites") + "]B[" + Body(base + "images/subcat_back.gif") +
+                   "]G[<IMG SRC=\"" + base +
+                   "images/subcat_ghead.gif\" Alt=\"\">]W[<font face=\"arial, helvetica\" "
+                   "SIZE=\"2\">\r\nBoxes</FONT>]T[<font face=\"arial, helvetica\" SIZE=\"3\"><a "
+                   "href=\"wareloom.cgi?cart_id=&page=index.htm\">Kite & Co</a>: <a "
+                   "href=\"wareloom.cgi?cart_id=&page=cat1.htm\">Kites</a>: <B>Box Kites</B></FONT>]C[" +
+                   list + "]N[" + OrderingBar(true) + "]"));
+  // The thumbnail came before the item image, both for the item with a photo only.
+  EXPECT_EQ(images_.thumbnails, std::vector<std::int64_t>{red});
+  EXPECT_EQ(images_.item_images, std::vector<std::int64_t>{red});
+  EXPECT_FALSE(catalog_->Select("Products", {{"Counter", Value(red)}}).front().Bool("Image Changed"));
+}
+
+TEST_F(GenerationTest, ItemPagesWithAndWithoutOptions) {
+  Prefs({{"Order Enabled", Value(true)},
+         {"Preferences display sku", Value(true)},
+         {"Preferences display weight", Value(true)}});
+  Category("Kites");
+  const auto delta = Item("Kites", "", "Delta",
+                          {{"Price", Value(-3.5)},
+                           {"Catalog Number", Value("D-9")},
+                           {"Weight", Value(2)},
+                           {"Description", Value("Good\r\nfun")},
+                           {"Photo", Value(sql::Blob{1})},
+                           {"Image Placement", Value("Left")}});
+  for (const auto& [option, value, difference] : std::vector<std::tuple<const char*, const char*, double>>{
+           {"Size", "Small", 0}, {"Color", "Red", 1234.5}, {"Size", "Large", -1}}) {
+    catalog_->Insert("Options - Product", {{"Product ID", Value(delta)},
+                                           {"Option", Value(option)},
+                                           {"Option Value", Value(value)},
+                                           {"Price Difference", Value(difference)}});
+  }
+  ASSERT_TRUE(Run().ok());
+
+  const std::string base = "http://h.example/shop/";
+  const std::string block =
+      "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"3\"><TR><TD>"
+      "<font face=\"arial, helvetica\" SIZE=\"4\"><B>Delta</B></A>"
+      "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> D-9</FONT>"
+      "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> 2</FONT>"
+      "</FONT></TD><TD ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"4\"><B>$-3.50</B></FONT></TD></TR>"
+      "<TR><TD COLSPAN=\"2\"><HR><img src=\"" +
+      base +
+      "images/item1.jpg\"  ALIGN=\"Left\" VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\">"
+      "\r\n<font face=\"arial, helvetica\" SIZE=\"2\">\r\nGood<BR>\r\nfun</FONT>"
+      "<FORM METHOD=\"post\" ACTION=\"http://h.example/cgi-bin/wareloom.cgi\">"
+      "\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"3\">"
+      "\r\nColor:<BR>\r\n<SELECT NAME=\"option|1|1\">\r\n<OPTION VALUE=\"Red|1,234.50\">Red (1,234.50)</OPTION>"
+      "\r\n</SELECT><P>"
+      "\r\nSize:<BR>\r\n<SELECT NAME=\"option|2|1\">\r\n<OPTION VALUE=\"Small|0.00\">Small</OPTION>"
+      "\r\n<OPTION VALUE=\"Large|-1.00\">Large (-1.00)</OPTION>\r\n</SELECT><P>"
+      "\r\n</Font>"
+      "<FORM METHOD=\"post\" ACTION=\"http://h.example/cgi-bin/wareloom.cgi\">\r\n"
+      "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">"
+      "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">"
+      "\r\n<INPUT TYPE=\"hidden\" NAME=\"item-1|Delta|D-9|Kites|2|-3.5\" VALUE=\"1\" SIZE =\"3\" MAXLENGTH "
+      "=\"4\">\r\n<INPUT TYPE=\"image\" SRC=\"" +
+      base + "images/addcartlg.gif\" NAME=\"add_to_cart_button\" BORDER=\"0\"></TD></TR></TABLE></form>" +
+      Branding(base + "images/");
+  EXPECT_EQ(
+      Page("items/item1.htm"),
+      Framed("H[" + Head("Kite & Co: Delta") + "]B[" + Body(base + "images/item_back.gif") + "]G[<IMG SRC=\"" + base +
+             "images/item_ghead.gif\" Alt=\"\">]T[<font face=\"arial, helvetica\" SIZE=\"3\"><a "
+             "href=\"wareloom.cgi?cart_id=&page=index.htm\">Kite & Co</a>: <a "
+             "href=\"wareloom.cgi?cart_id=&page=cat1.htm\">Kites</a>: </FONT>]C[" +
+             block + "]N[" + OrderingBar(true) + "]"));
+}
+
+TEST_F(GenerationTest, ItemPageOutsideOrderingMode) {
+  Category("Kites");
+  SubCategory("Kites", "Deltas");
+  Item("Kites", "Deltas", "Delta", {{"Photo", Value(sql::Blob{1})}, {"Image Placement", Value("TOP")}});
+  ASSERT_TRUE(Run().ok());
+  const std::string block =
+      "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"3\"><TR><TD>"
+      "<font face=\"arial, helvetica\" SIZE=\"4\"><B>Delta</B></A></FONT></TD><TD ALIGN=\"RIGHT\"><font face=\"arial, "
+      "helvetica\" SIZE=\"4\"><B></B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR><img src=\"../images/item1.jpg\"  "
+      "VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\"><BR><FORM>\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"3\">\r\n</Font>"
+      "</TABLE></form>" +
+      Branding("../images/");
+  EXPECT_EQ(Page("items/item1.htm"),
+            Framed("H[" + Head("Kite & Co: Delta") + "]B[" + Body("../images/item_back.gif") +
+                   "]G[<IMG SRC=\"../images/item_ghead.gif\" Alt=\"\">]T[<font face=\"arial, helvetica\" SIZE=\"3\"><a "
+                   "href=\"../index.htm\">Kite & Co</a>: <a href=\"../cat1.htm\">Kites</a>: <a "
+                   "href=\"../subcat1.htm\">Deltas</a>: </FONT>]C[" +
+                   block + "]N[<!-- Navigation Data -->]"));
+}
+
+TEST_F(GenerationTest, OrderForms) {
+  Prefs({{"Server URL To Secure CGI", Value("https://secure.example/cgi/")},
+         {"Order Initial Form Statement", Value("Where to?")},
+         {"Order Form Statement", Value("How to pay?")}});
+  catalog_->db().Execute("DELETE FROM \"Order Form Fields\"");
+  const std::tuple<int, const char*, const char*, bool, bool, bool> fields[] = {
+      {1, "Ship To", "ship_to", true, false, true},
+      {5, "Zip", "zip", false, true, true},
+      {12, "Card", "card", false, false, false}};
+  for (const auto& [order, name, field_name, divider, required, initial] : fields) {
+    catalog_->Insert("Order Form Fields", {{"Order", Value(order)},
+                                           {"Name", Value(name)},
+                                           {"Field Name", Value(field_name)},
+                                           {"Group Divider", Value(divider)},
+                                           {"Required", Value(required)},
+                                           {"Pre Order Form Field", Value(initial)},
+                                           {"Size", Value(10)},
+                                           {"Max Length", Value(20)}});
+  }
+  ASSERT_TRUE(Run().ok());
+  const std::string action = "<FORM ACTION=\"https://secure.example/cgi/wareloom.cgi\" Method=\"POST\">";
+  EXPECT_EQ(Page("initialorderform.htm"),
+            Framed("A[" + action +
+                   "]S[<font face=\"arial, helvetica\" SIZE=\"2\">\r\nWhere to?</FONT>]F["
+                   "<P><TABLE WIDTH=\"100%\" BORDER=\"2\" CELLSPACING=\"0\" CELLPADDING=\"5\"><TR><TD "
+                   "BGCOLOR=\"#000080\"><FONT FACE=\"Arial,Helvetica\" Color=\"#FFFFFF\"><B>Ship To</B></FONT></TD>"
+                   "</TR></TABLE>\r\n<BR><FONT FACE=\"Arial,Helvetica\" SIZE=\"3\">Zip:</FONT>\r\n<font "
+                   "face=\"Arial, Helvetica\" Size=\"3\" Color=\"#FF0000\">*</FONT><BR><INPUT TYPE=\"TEXT\" "
+                   "NAME=\"05_zip\" SIZE=\"10\" MAXLENGTH=\"20\">\r\n]"));
+  EXPECT_EQ(Page("orderform.htm"),
+            Framed("A[" + action +
+                   "]S[<font face=\"arial, helvetica\" SIZE=\"2\">\r\nHow to pay?</FONT>]F[<BR><FONT "
+                   "FACE=\"Arial,Helvetica\" SIZE=\"2\">Card:</FONT>\r\n<BR><INPUT TYPE=\"TEXT\" NAME=\"12_card\" "
+                   "SIZE=\"10\" MAXLENGTH=\"20\">\r\n]"));
+  EXPECT_FALSE(IsRegularFile(site_ + "ordercomplete.htm"));
+}
+
+TEST_F(GenerationTest, PreviewWritesTildePagesAndPlaceholdersAndCleansUp) {
+  Prefs({{"Order Enabled", Value(true)},
+         {"Preferences Display Search Form", Value(true)},
+         {"Order Form Submit Thank You", Value("Thanks!")},
+         {"Preferences force item page update", Value(true)}});
+  Category("Kites");
+  const auto item = Item("Kites", "", "Delta", {{"Changed", Value(true)}});
+  MakeDirectories(site_);
+  WriteFileAtomically(site_ + "index.htm", "the published storefront");
+  ASSERT_TRUE(Run(GenerationMode::kPreview).ok());
+
+  EXPECT_EQ(ReadFile(site_ + "~pindex.tmp"), "the published storefront");
+  EXPECT_NE(Page("index.htm").find("<A HREF=\"cat1~.htm\">"), std::string::npos);
+  EXPECT_NE(Page("index.htm").find("ACTION=\"./searchresults~.htm\""), std::string::npos);
+  EXPECT_NE(Page("index.htm").find("<A HREF=\"initialorderform~.htm\"><IMG SRC=\"images/checkout.gif\""),
+            std::string::npos);
+  EXPECT_NE(Page("items/item1~.htm").find("<A HREF=\"../initialorderform~.htm\"><IMG SRC=\"../images/checkout.gif\""),
+            std::string::npos);
+  EXPECT_NE(Page("items/item1~.htm").find("\r\n<IMG SRC=\"../images/addcartlg.gif\" BORDER=\"0\"></TD></TR>"),
+            std::string::npos);
+  EXPECT_NE(Page("initialorderform~.htm").find("A[<FORM ACTION=\"./orderform~.htm\" Method=\"POST\">]"),
+            std::string::npos);
+  EXPECT_NE(Page("orderform~.htm").find("A[<FORM ACTION=\"./ordercomplete~.htm\" Method=\"POST\">]"),
+            std::string::npos);
+  EXPECT_EQ(Page("ordercomplete~.htm"),
+            "<HTML><HEAD><TITLE>Order Complete</TITLE></HEAD><BODY BGCOLOR=\"#FFFFFF\">\r\n<Font Face=\"Arial, "
+            "Helvetica\">\r\nThanks!</FONT>\r\n</BODY></HTML>\r\n");
+  EXPECT_EQ(Page("searchresults~.htm"),
+            "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY BGCOLOR=\"#FFFFFF\">\r\n<Font Face=\"Arial, "
+            "Helvetica\" Size=\"5\">Search Results</FONT><P>\r\n<Font Face=\"Arial, Helvetica\">The search feature "
+            "requires that you publish your catalog to a web server.<P>Once your catalog is published to a web "
+            "server, the search results will be displayed here.</FONT>\r\n</BODY></HTML>\r\n");
+  // A preview leaves the flags for the real run and never prepares scripts or cleans up.
+  EXPECT_TRUE(catalog_->Select("Products", {{"Counter", Value(item)}}).front().Bool("Changed"));
+  EXPECT_TRUE(catalog_->preferences().Bool("Preferences force item page update"));
+  EXPECT_EQ(images_.cleanups, 0);
+
+  RemovePreview(catalog_->preferences().Text("HTML File"));
+  EXPECT_EQ(ReadFile(site_ + "index.htm"), "the published storefront");
+  EXPECT_FALSE(IsRegularFile(site_ + "~pindex.tmp"));
+  for (const std::string& folder : {site_, site_ + "items/"}) {
+    for (const std::string& name : ListFiles(folder)) EXPECT_EQ(name.find('~'), std::string::npos) << name;
+  }
+  EXPECT_NE(PreviewNoticeText(site_ + "index.htm").find("double click on the file " + site_ + "index.htm.  When"),
+            std::string::npos);
+}
+
+TEST_F(GenerationTest, ItemPagesAreWrittenOnlyWhenNeeded) {
+  Category("Kites");
+  const auto kept = Item("Kites", "", "Kept", {{"Changed", Value(false)}});
+  const auto changed = Item("Kites", "", "Changed", {{"Changed", Value(true)}});
+  MakeDirectories(site_ + "items");
+  WriteFileAtomically(site_ + "items/item1.htm", "untouched");
+  ASSERT_TRUE(Run().ok());
+  EXPECT_EQ(ReadFile(site_ + "items/item1.htm"), "untouched");  // unchanged and present
+  EXPECT_NE(Page("cat1.htm").find("<A HREF=\"items/item1.htm\">Kept</A>"), std::string::npos);
+  EXPECT_TRUE(IsRegularFile(site_ + "items/item2.htm"));
+  EXPECT_FALSE(catalog_->Select("Products", {{"Counter", Value(changed)}}).front().Bool("Changed"));
+
+  Prefs({{"Preferences force item page update", Value(true)}});
+  ASSERT_TRUE(Run().ok());
+  EXPECT_NE(ReadFile(site_ + "items/item1.htm"), "untouched");
+  EXPECT_FALSE(catalog_->preferences().Bool("Preferences force item page update"));
+  (void)kept;
+
+  // A run that changes nothing writes nothing: every page keeps its file.
+  const auto before = std::filesystem::last_write_time(site_ + "cat1.htm");
+  std::filesystem::last_write_time(site_ + "cat1.htm", before - std::chrono::hours(1));
+  ASSERT_TRUE(Run().ok());
+  EXPECT_EQ(std::filesystem::last_write_time(site_ + "cat1.htm"), before - std::chrono::hours(1));
+}
+
+TEST_F(GenerationTest, CancelStopsAtTheNextTestAndKeepsThePreviousStorefront) {
+  Prefs({{"Preferences force item page update", Value(true)}, {"Preferences category display format", Value("List")}});
+  for (const char* name : {"A", "B", "C"}) {
+    Category(name);
+    SubCategory(name, "S");
+    Item(name, "S", "Item");
+  }
+  MakeDirectories(site_);
+  WriteFileAtomically(site_ + "index.htm", "previous storefront");
+  ui_.cancel_after_polls = 1;
+  const GenerationResult result = Run();
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(ReadFile(site_ + "index.htm"), "previous storefront");
+  EXPECT_FALSE(IsRegularFile(site_ + "cat3.htm"));
+  EXPECT_EQ(images_.cleanups, 0);
+  EXPECT_FALSE(catalog_->preferences().Bool("Preferences force item page update"));  // reset all the same
+}
+
+TEST_F(GenerationTest, ErrorPromptRecoversOrStops) {
+  Category("Kites");
+  Category("Books");
+  MakeDirectories(site_ + "cat1.htm");  // a directory where a page must go
+  ui_.answers = {Answer::kYes};
+  GenerationResult result = Run();
+  EXPECT_EQ(result.errors, 1);
+  EXPECT_FALSE(result.cancelled);
+  EXPECT_TRUE(IsRegularFile(site_ + "cat2.htm"));
+  EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].title, "Error");
+  EXPECT_EQ(ui_.messages[0].buttons, MessageButtons::kYesNo);
+  EXPECT_TRUE(ui_.messages[0].text.starts_with("Wareloom HTML Generation error: "));
+  EXPECT_TRUE(
+      ui_.messages[0].text.ends_with(".  Would you like to attempt to recover and continue with HTML "
+                                     "generation?"));
+  EXPECT_NE(LogText().find(" - Wareloom HTML Generation ERROR: "), std::string::npos);
+
+  std::filesystem::remove(site_ + "index.htm");
+  ui_.answers = {Answer::kNo};
+  result = Run();
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+}
+
+TEST_F(GenerationTest, MissingPageTemplatesEndTheRun) {
+  for (const char* name : {"index.dat", "cat.dat", "subcat.dat", "item.dat"}) {
+    SCOPED_TRACE(name);
+    WriteMarkerTheme(theme_);
+    std::filesystem::remove(theme_ + name);
+    ui_.messages.clear();
+    const GenerationResult result = Run();
+    EXPECT_TRUE(result.ended_early);
+    EXPECT_FALSE(result.cancelled);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const std::string text = "Unable to continue, the template file " + std::string(name) +
+                             " is missing, please check your catalog preferences.";
+    EXPECT_EQ(ui_.messages[0].text, text);
+    EXPECT_EQ(ui_.messages[0].title, "Template File Missing");
+    EXPECT_NE(LogText().find(text), std::string::npos);
+    EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+  }
+}
+
+TEST_F(GenerationTest, MissingOrderFormTemplates) {
+  std::filesystem::remove(theme_ + "initialorderform.dat");
+  // Interactive, without an order form page of an earlier run: the run ends after the message.
+  GenerationResult result = Run();
+  EXPECT_TRUE(result.ended_early);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            "Unable to locate the initial order form template file, please check your catalog preferences.");
+  EXPECT_EQ(ui_.messages[0].title, "Missing Template File");
+  EXPECT_NE(LogText().find("Initial order form template dat file missing (" + theme_ +
+                           "initialorderform.dat) please check catalog preferences"),
+            std::string::npos);
+  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+
+  // Autorun: logged only, and the run goes on.
+  ui_.messages.clear();
+  std::filesystem::remove(theme_ + "orderform.dat");
+  result = Run(GenerationMode::kGenerate, true);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_NE(LogText().find("Order form template dat file missing (" + theme_ +
+                           "orderform.dat) please check catalog preferences"),
+            std::string::npos);
+
+  // Interactive with the page of an earlier run: the message, then the run goes on.
+  WriteFileAtomically(site_ + "orderform.htm", "earlier");
+  std::filesystem::remove(site_ + "index.htm");
+  result = Run();
+  EXPECT_EQ(ui_.messages.size(), 2u);
+  EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+}
+
+TEST_F(GenerationTest, DirectoriesAndServerPathsThatCannotWork) {
+  WriteFileAtomically(program_.work("blocker"), "x");
+  Prefs({{"HTML File", Value(program_.work("blocker/site/index.htm"))}});
+  EXPECT_TRUE(Run().ended_early);
+  EXPECT_EQ(ui_.messages.back().text,
+            "The specified path to the initial catalog page is invalid, please check the catalog preferences.");
+  EXPECT_EQ(ui_.messages.back().title, "Invalid Drive Specification");
+  EXPECT_EQ(ui_.messages.back().icon, MessageIcon::kCritical);
+
+  Prefs({{"HTML File", Value(site_ + "index.htm")}, {"Order Enabled", Value(true)}});
+  MakeDirectories(site_);
+  WriteFileAtomically(site_ + "carts", "a file where a directory must go");
+  EXPECT_TRUE(Run().ended_early);
+  EXPECT_EQ(ui_.messages.back().text,
+            "Error creating carts directory, the specified path to the initial catalog page is invalid, please "
+            "check the catalog preferences.");
+
+  std::filesystem::remove(site_ + "carts");
+  Prefs({{"Publish Path To Catalog HTML", Value("\\elsewhere\\shop\\")}});
+  EXPECT_TRUE(Run().ended_early);
+  EXPECT_EQ(ui_.messages.back().title, "Invalid Server Settings");
+  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+}
+
+TEST_F(GenerationTest, AnEmptyCatalogStillGetsItsPagesAndOddTextsDoNoHarm) {
+  ASSERT_TRUE(Run().ok());
+  EXPECT_NE(Page("index.htm")
+                .find("C[\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"2\">\r\n"
+                      "</TABLE>" +
+                      Branding("images/") + "]"),
+            std::string::npos);
+  EXPECT_TRUE(IsRegularFile(site_ + "orderform.htm"));
+
+  Category("Salt & Pepper 100%", {{"Description", Value("<HTML>open block")}});
+  ASSERT_TRUE(Run().ok());
+  EXPECT_NE(Page("index.htm").find("\r\nSalt & Pepper 100%</a>"), std::string::npos);
+  EXPECT_NE(Page("index.htm").find("SIZE=\"2\">open block</font>"), std::string::npos);
+  EXPECT_NE(std::find(ui_.statuses.begin(), ui_.statuses.end(), "Generating category: Salt && Pepper 100%..."),
+            ui_.statuses.end());
+}
+
+TEST_F(GenerationTest, TheCommandAsksForPreferencesFirst) {
+  Prefs({{"Preferences Set", Value(false)}});
+  ProgramFixture program;
+  Application app(ui_, clock_, program.program_directory(), program.settings_path());
+  ASSERT_EQ(app.StartUp(true, catalog_->path()), std::nullopt);
+  ui_.answers = {Answer::kYes};
+  const GenerateCommandResult command = GenerateCommand(app, GenerationMode::kGenerate, images_);
+  EXPECT_FALSE(command.started);
+  EXPECT_TRUE(command.open_preferences);
+  EXPECT_TRUE(command.result.cancelled);
+  EXPECT_EQ(ui_.messages.back().text,
+            "Before you can generate HTML you must update the preferences for this catalog, would you like to display "
+            "the catalog preferences now?");
+  EXPECT_EQ(ui_.messages.back().title, "Preferences Setup Required");
+  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+}
+
+}  // namespace
+}  // namespace wareloom
