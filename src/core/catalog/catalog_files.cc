@@ -88,6 +88,7 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
         return OpenFailure::kFatal;
       }
       if (version == kProgramSchemaVersion) {
+        CreateIndexes(catalog->db());
         OpenCatalogState state = DeriveState(*catalog, path, program_directory);
         return OpenedCatalog{std::move(catalog), std::move(state)};
       }

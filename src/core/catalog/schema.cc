@@ -278,7 +278,15 @@ void CreateCurrentSchema(sql::Database& db) {
     for (const FieldSpec& spec : table.fields) fields.push_back(ToFieldDef(spec));
     db.CreateTable(table.name, fields);
   }
+  CreateIndexes(db);
   transaction.Commit();
+}
+
+void CreateIndexes(sql::Database& db) {
+  db.Execute("CREATE INDEX IF NOT EXISTS \"Sub Categories by category\" ON \"Sub Categories\" (\"Category\")");
+  db.Execute(
+      "CREATE INDEX IF NOT EXISTS \"Products by category\" ON \"Products\" (\"Category\", \"Sub Category\")");
+  db.Execute("CREATE INDEX IF NOT EXISTS \"Options by item\" ON \"Options - Product\" (\"Product ID\")");
 }
 
 const std::vector<StartingOrderField>& StartingOrderFormFields() {

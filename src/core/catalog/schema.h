@@ -65,7 +65,12 @@ sql::FieldDef ToFieldDef(const FieldSpec& spec);
 // The field type a declared field stands for.
 FieldType TypeOfField(const sql::FieldDef& field);
 
-// Creates every table of the current schema in an empty database.
+// Creates the indexes that let a generation run find the sub categories of a
+// category, the items of a sub category and the options of an item without
+// reading whole tables; those already there are kept.
+void CreateIndexes(sql::Database& db);
+
+// Creates every table of the current schema, and its indexes, in an empty database.
 void CreateCurrentSchema(sql::Database& db);
 
 // The fifteen order form fields every new catalog starts with: order, name,

@@ -64,7 +64,7 @@ void GenerationRun::WritePage(const std::string& path, const std::string& text) 
   const std::string content = text + "\r\n";
   // An unchanged page keeps its file and date, so publishing sends nothing.
   if (const auto existing = ReadFile(path); existing && *existing == content) return;
-  if (!WriteFileAtomically(path, content)) {
+  if (!WriteFileAtomically(path, content, Flush::kNo)) {
     const int error = errno;
     throw GenerationError(error == 0 ? 75 : error, "Unable to write " + path + ": " + std::strerror(error));
   }
@@ -188,6 +188,15 @@ bool GenerationRun::CheckTemplates() {
 }
 
 GenerationResult GenerationRun::Run() {
+  // The run's changes to the catalog (the flags of the items it wrote) are
+  // stored once at its end, not one by one.
+  sql::Transaction transaction(catalog().db());
+  const GenerationResult result = RunSteps();
+  transaction.Commit();
+  return result;
+}
+
+GenerationResult GenerationRun::RunSteps() {
   auto result = [this] { return GenerationResult{cancelled_, ended_early_, errors_}; };
   bool go_on = true;
   if (!Guarded([&] { go_on = Prepare(); }) || !go_on) return result();

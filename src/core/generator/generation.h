@@ -103,6 +103,7 @@ class GenerationRun {
   void WritePage(const std::string& path, const std::string& text);
 
  private:
+  GenerationResult RunSteps();
   // Steps 1 to 10; false when the run ends there.
   bool Prepare();
   bool MakeDirectories();

@@ -42,7 +42,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return content.str();
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content) {
+bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) {
   const fs::path target(path);
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -59,7 +59,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
     mode = 0666 & ~mask;
   }
 
-  const bool ok = WriteAll(fd, content.data(), content.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  const bool ok = WriteAll(fd, content.data(), content.size()) && ::fchmod(fd, mode) == 0 &&
+                  (flush == Flush::kNo || ::fsync(fd) == 0);
   if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;

@@ -14,11 +14,16 @@ namespace wareloom {
 // The whole content of the file at `path`, or nothing when it cannot be read.
 std::optional<std::string> ReadFile(const std::string& path);
 
+// Whether a write waits until the data is on the disk before it takes the
+// target's name. The user's own files (catalogs, settings) always do; files
+// the program can make again (generated pages) need not.
+enum class Flush { kToDisk, kNo };
+
 // Writes `content` to a temporary file in the target's directory and renames it
 // over `path`, so that a crash leaves either the old file or the new one, never
 // half of one. An existing target keeps its permission bits. False on failure,
 // in which case the target is untouched.
-bool WriteFileAtomically(const std::string& path, const std::string& content);
+bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush = Flush::kToDisk);
 
 // Copies the file at `from` to `to` through a temporary file renamed over the
 // target, so `to` is either its old self or the whole copy. False on failure.

@@ -1,0 +1,113 @@
+// Benchmark helper for bench/generate.py: builds the benchmark catalog, or runs
+// one generation of it and exits, so that the driver can time each run and
+// read its peak memory as a separate process.
+//
+//   bench_generate build DIR CATEGORIES SUBS ITEMS   makes DIR/bench.qwl
+//   bench_generate run DIR [touch]                   generates DIR/site/ (touch: every item changed first)
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "core/catalog/catalog.h"
+#include "core/catalog/schema.h"
+#include "core/generator/generation.h"
+#include "core/platform/clock.h"
+#include "core/platform/files.h"
+#include "core/shell/program_dirs.h"
+
+namespace {
+
+using namespace wareloom;
+using sql::Value;
+
+// A user interface nobody watches.
+class QuietUi : public Ui {
+ public:
+  Answer Ask(const Message& message) override {
+    std::cerr << message.title << ": " << message.text << "\n";
+    return message.default_answer;
+  }
+  std::optional<std::string> Input(const InputRequest&) override { return std::nullopt; }
+  void SetProgress(int) override {}
+  void SetStatus(std::string_view) override {}
+  void Yield() override {}
+  bool CancelRequested() override { return false; }
+};
+
+int Build(const std::string& dir, int categories, int subs, int items) {
+  const std::string path = dir + "/bench.qwl";
+  RemoveFile(path);
+  BuildTemplateCatalog(path);
+  auto catalog = Catalog::Open(path);
+  catalog->preferences().Set({{"Preferences Set", Value(true)},
+                              {"HTML File", Value(dir + "/site/index.htm")},
+                              {"Store Name", Value("Benchmark Store")},
+                              {"Order Enabled", Value(true)},
+                              {"Server Script Name", Value("wareloom.cgi")},
+                              {"Server URL To HTML", Value("http://shop.example/")},
+                              {"Server URL To Catalog CGI", Value("http://shop.example/cgi-bin/")}});
+  sql::Transaction transaction(catalog->db());
+  int item_number = 0;
+  for (int c = 1; c <= categories; ++c) {
+    const std::string category = "Category " + std::to_string(c);
+    catalog->Insert("Categories", {{"Category", Value(category)}, {"Description", Value("About " + category)}});
+    for (int s = 1; s <= subs; ++s) {
+      const std::string sub = "Sub " + std::to_string(c) + "." + std::to_string(s);
+      catalog->Insert("Sub Categories", {{"Category", Value(category)}, {"Sub Category", Value(sub)}});
+      for (int i = 1; i <= items; ++i) {
+        ++item_number;
+        const auto counter = catalog->Insert(
+            "Products", {{"Category", Value(category)},
+                         {"Sub Category", Value(sub)},
+                         {"Product Name", Value("Item " + std::to_string(item_number))},
+                         {"Price", Value(1.0 + item_number % 97)},
+                         {"Catalog Number", Value("SKU-" + std::to_string(item_number))},
+                         {"Weight", Value(0.5 * (item_number % 7))},
+                         {"Short Description", Value("A fine item, number " + std::to_string(item_number) + ".")},
+                         {"Description", Value("Long description of item " + std::to_string(item_number) +
+                                               ".\r\nWrite to sales@shop.example or see http://shop.example/.")},
+                         {"Changed", Value(true)}});
+        if (item_number % 10 == 0) {
+          for (const char* colour : {"Red", "Green", "Blue"}) {
+            catalog->Insert("Options - Product", {{"Product ID", Value(counter)},
+                                                  {"Option", Value("Colour")},
+                                                  {"Option Value", Value(colour)},
+                                                  {"Price Difference", Value(1.5)}});
+          }
+        }
+      }
+    }
+  }
+  transaction.Commit();
+  return 0;
+}
+
+int Run(const std::string& dir, bool touch) {
+  auto catalog = Catalog::Open(dir + "/bench.qwl");
+  if (touch) catalog->db().Execute("UPDATE Products SET Changed = 1");
+  QuietUi ui;
+  SystemClock clock;
+  Settings settings;
+  settings.logging_level = "Errors Only";
+  settings.page_banner = PageBanner(2026);
+  ActivityLog log(dir + "/", settings, clock, ui);
+  NoGeneratorImages images;
+  const std::string theme = ResourceDirectory() + "templates/_default/";
+  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true, theme});
+  const auto start = std::chrono::steady_clock::now();
+  const GenerationResult result = run.Run();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::cout << "generation_seconds " << seconds << "\n";
+  return result.ok() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "build" && argc == 6) return Build(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if (command == "run" && argc >= 3) return Run(argv[2], argc > 3 && std::string(argv[3]) == "touch");
+  std::cerr << "usage: bench_generate build DIR CATEGORIES SUBS ITEMS | run DIR [touch]\n";
+  return 2;
+}
