@@ -106,7 +106,8 @@ int Run(const std::string& dir, bool touch) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "build" && argc == 6) return Build(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if (command == "build" && argc == 6)
+    return Build(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   if (command == "run" && argc >= 3) return Run(argv[2], argc > 3 && std::string(argv[3]) == "touch");
   std::cerr << "usage: bench_generate build DIR CATEGORIES SUBS ITEMS | run DIR [touch]\n";
   return 2;

@@ -1,5 +1,7 @@
 #include "core/catalog/catalog.h"
 
+#include <algorithm>
+
 #include "core/shell/text.h"
 
 namespace wareloom {
@@ -19,19 +21,24 @@ constexpr std::string_view kRequiredTables[] = {kCategoriesTable, kSubCategories
 
 // ---------------------------------------------------------------- Row
 
-sql::Value* Row::Find(std::string_view name) {
-  for (auto& [field, value] : fields_) {
-    if (EqualsNoCase(field, name)) return &value;
+const sql::Value* Row::Find(std::string_view name) const {
+  if (!names_) return nullptr;
+  for (size_t i = 0; i < names_->size(); ++i) {
+    if (EqualsNoCase((*names_)[i], name)) return &values_[i];
   }
   return nullptr;
 }
 
-bool Row::Has(std::string_view name) const { return const_cast<Row*>(this)->Find(name) != nullptr; }
-
 const sql::Value& Row::Get(std::string_view name) const {
   static const sql::Value kNull;
-  const sql::Value* value = const_cast<Row*>(this)->Find(name);
+  const sql::Value* value = Find(name);
   return value == nullptr ? kNull : *value;
+}
+
+std::vector<FieldValue> Row::fields() const {
+  std::vector<FieldValue> fields;
+  for (size_t i = 0; names_ && i < names_->size(); ++i) fields.emplace_back((*names_)[i], values_[i]);
+  return fields;
 }
 
 // ---------------------------------------------------------------- Preferences
@@ -61,9 +68,11 @@ std::unique_ptr<Catalog> Catalog::Open(const std::string& path) {
 Catalog::~Catalog() = default;
 
 std::string Catalog::TableName(std::string_view table) {
+  const std::string key = ToLowerAscii(table);
+  if (const auto found = table_names_.find(key); found != table_names_.end()) return found->second;
   const auto name = db_->TableName(table);
   if (!name) throw DatabaseError(-1, "The catalog has no table " + std::string(table));
-  return *name;
+  return table_names_.emplace(key, *name).first->second;
 }
 
 const std::vector<sql::FieldDef>& Catalog::Fields(std::string_view table) {
@@ -136,9 +145,7 @@ Preferences& Catalog::preferences() {
 
 int Catalog::Version() { return static_cast<int>(preferences().Get("Version").AsInt()); }
 
-std::vector<Row> Catalog::Select(std::string_view table, const std::vector<FieldValue>& where,
-                                 std::string_view order_by, bool blob_lengths) {
-  const std::string name = TableName(table);
+std::string Catalog::Columns(std::string_view table, bool blob_lengths) {
   std::string columns;
   for (const sql::FieldDef& def : Fields(table)) {
     const std::string quoted = QuoteName(def.name);
@@ -146,21 +153,62 @@ std::vector<Row> Catalog::Select(std::string_view table, const std::vector<Field
         ", " +
         (blob_lengths && TypeOfField(def) == FieldType::kLongBinary ? "length(" + quoted + ") AS " + quoted : quoted);
   }
-  std::vector<sql::Value> params;
-  std::string sql =
-      "SELECT rowid" + columns + " FROM " + QuoteName(name) + WhereClause(table, where, params) + " ORDER BY ";
-  if (!order_by.empty()) sql += QuoteName(FieldName(table, order_by)) + " ASC, ";
-  sql += "rowid ASC";
+  return columns;
+}
 
-  sql::Statement statement(db_->handle(), sql);
+std::vector<Row> Catalog::Rows(const std::string& sql, const std::vector<sql::Value>& params) {
+  auto& prepared = selections_[sql];
+  if (!prepared) prepared = std::make_unique<sql::Statement>(db_->handle(), sql);
+  sql::Statement& statement = *prepared;
+  statement.Reset();
   statement.Bind(params);
+  auto names = std::make_shared<std::vector<std::string>>();
+  for (int i = 1; i < statement.ColumnCount(); ++i) names->push_back(statement.ColumnName(i));
   std::vector<Row> rows;
   while (statement.Step()) {
-    std::vector<FieldValue> fields;
-    for (int i = 1; i < statement.ColumnCount(); ++i) fields.emplace_back(statement.ColumnName(i), statement.Column(i));
-    rows.emplace_back(statement.Column(0).AsInt(), std::move(fields));
+    std::vector<sql::Value> values;
+    values.reserve(names->size());
+    for (int i = 1; i < statement.ColumnCount(); ++i) values.push_back(statement.Column(i));
+    rows.emplace_back(statement.Column(0).AsInt(), names, std::move(values));
+  }
+  statement.Reset();
+  return rows;
+}
+
+std::vector<Row> Catalog::Select(std::string_view table, const std::vector<FieldValue>& where,
+                                 std::string_view order_by, bool blob_lengths) {
+  std::vector<sql::Value> params;
+  std::string sql = "SELECT rowid" + Columns(table, blob_lengths) + " FROM " + QuoteName(TableName(table)) +
+                    WhereClause(table, where, params) + " ORDER BY ";
+  if (!order_by.empty()) sql += QuoteName(FieldName(table, order_by)) + " ASC, ";
+  return Rows(sql + "rowid ASC", params);
+}
+
+std::vector<Row> Catalog::SelectIn(std::string_view table, std::string_view field,
+                                   const std::vector<sql::Value>& values, std::string_view order_by) {
+  constexpr size_t kChunk = 256;  // well below the engine's limit of parameters
+  std::vector<Row> rows;
+  for (size_t start = 0; start < values.size(); start += kChunk) {
+    const size_t count = std::min(kChunk, values.size() - start);
+    std::vector<sql::Value> params;
+    std::string marks;
+    for (size_t i = 0; i < count; ++i) {
+      marks += i == 0 ? "?" : ", ?";
+      params.push_back(ForField(table, field, values[start + i]));
+    }
+    std::string sql = "SELECT rowid" + Columns(table, false) + " FROM " + QuoteName(TableName(table)) + " WHERE " +
+                      QuoteName(FieldName(table, field)) + " IN (" + marks + ") ORDER BY ";
+    if (!order_by.empty()) sql += QuoteName(FieldName(table, order_by)) + " ASC, ";
+    auto chunk = Rows(sql + "rowid ASC", params);
+    rows.insert(rows.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
   }
   return rows;
+}
+
+std::int64_t Catalog::Count(std::string_view table, const std::vector<FieldValue>& where) {
+  std::vector<sql::Value> params;
+  const std::string clause = WhereClause(table, where, params);
+  return db_->Query("SELECT count(*) FROM " + QuoteName(TableName(table)) + clause, params).front().front().AsInt();
 }
 
 std::int64_t Catalog::Insert(std::string_view table, const std::vector<FieldValue>& values) {

@@ -28,14 +28,19 @@ using FieldValue = std::pair<std::string, sql::Value>;
 // regard to case. A missing field reads as Null.
 class Row {
  public:
+  // The field names of a selection, shared by all its rows.
+  using Names = std::shared_ptr<const std::vector<std::string>>;
+
   Row() = default;
-  Row(std::int64_t rowid, std::vector<FieldValue> fields) : rowid_(rowid), fields_(std::move(fields)) {}
+  Row(std::int64_t rowid, Names names, std::vector<sql::Value> values)
+      : rowid_(rowid), names_(std::move(names)), values_(std::move(values)) {}
 
   // The engine's row identity ("Counter" where the table has one).
   std::int64_t rowid() const { return rowid_; }
-  const std::vector<FieldValue>& fields() const { return fields_; }
+  // Every field with its value, in table order.
+  std::vector<FieldValue> fields() const;
 
-  bool Has(std::string_view name) const;
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
   const sql::Value& Get(std::string_view name) const;
   std::string Text(std::string_view name) const { return Get(name).AsText(); }
   bool Bool(std::string_view name) const { return Get(name).AsBool(); }
@@ -43,11 +48,11 @@ class Row {
   double Double(std::string_view name) const { return Get(name).AsDouble(); }
 
  private:
-  friend class Catalog;
-  sql::Value* Find(std::string_view name);
+  const sql::Value* Find(std::string_view name) const;
 
   std::int64_t rowid_ = 0;
-  std::vector<FieldValue> fields_;
+  Names names_;
+  std::vector<sql::Value> values_;
 };
 
 class Catalog;
@@ -104,6 +109,13 @@ class Catalog {
   std::vector<Row> Select(std::string_view table, const std::vector<FieldValue>& where = {},
                           std::string_view order_by = {}, bool blob_lengths = false);
 
+  // The rows of `table` whose `field` holds one of `values`, ordered as Select orders.
+  std::vector<Row> SelectIn(std::string_view table, std::string_view field, const std::vector<sql::Value>& values,
+                            std::string_view order_by = {});
+
+  // How many rows of `table` match, by the same rules.
+  std::int64_t Count(std::string_view table, const std::vector<FieldValue>& where = {});
+
   // Adds a row; fields not given take their defaults. Returns its row identity.
   std::int64_t Insert(std::string_view table, const std::vector<FieldValue>& values);
 
@@ -134,6 +146,10 @@ class Catalog {
   bool IsYesNo(std::string_view table, std::string_view field);
   // `value` converted to the storage of the named field's type.
   sql::Value ForField(std::string_view table, std::string_view field, const sql::Value& value);
+  // Runs a prepared selection of whole rows.
+  std::vector<Row> Rows(const std::string& sql, const std::vector<sql::Value>& params);
+  // The field list of a selection.
+  std::string Columns(std::string_view table, bool blob_lengths);
   // " WHERE a = ? AND b = ?" and its parameters, or nothing for no conditions.
   std::string WhereClause(std::string_view table, const std::vector<FieldValue>& where,
                           std::vector<sql::Value>& params);
@@ -142,6 +158,9 @@ class Catalog {
 
   std::unique_ptr<sql::Database> db_;
   std::map<std::string, std::vector<sql::FieldDef>> fields_;  // by lower-cased table name
+  std::map<std::string, std::string> table_names_;            // canonical, by lower-cased name
+  // Selections are prepared once and run again with new parameters.
+  std::map<std::string, std::unique_ptr<sql::Statement>> selections_;
   std::unique_ptr<Preferences> preferences_;
 };
 

@@ -284,8 +284,7 @@ void CreateCurrentSchema(sql::Database& db) {
 
 void CreateIndexes(sql::Database& db) {
   db.Execute("CREATE INDEX IF NOT EXISTS \"Sub Categories by category\" ON \"Sub Categories\" (\"Category\")");
-  db.Execute(
-      "CREATE INDEX IF NOT EXISTS \"Products by category\" ON \"Products\" (\"Category\", \"Sub Category\")");
+  db.Execute("CREATE INDEX IF NOT EXISTS \"Products by category\" ON \"Products\" (\"Category\", \"Sub Category\")");
   db.Execute("CREATE INDEX IF NOT EXISTS \"Options by item\" ON \"Options - Product\" (\"Product ID\")");
 }
 

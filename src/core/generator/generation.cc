@@ -230,9 +230,9 @@ GenerationResult GenerationRun::RunSteps() {
   std::vector<Row> categories;
   if (!Guarded([&] {
         categories = pages.EnabledCategories();
-        progress_total = static_cast<int>(
-            categories.size() + catalog().Select(kSubCategoriesTable, {{"Disabled", Value(false)}}).size() +
-            catalog().Select(kProductsTable, {{"Disabled", Value(false)}}, "", true).size());
+        progress_total =
+            static_cast<int>(categories.size() + catalog().Count(kSubCategoriesTable, {{"Disabled", Value(false)}}) +
+                             catalog().Count(kProductsTable, {{"Disabled", Value(false)}}));
         progress_count = 1;
       })) {
     return result();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
@@ -482,6 +483,13 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
   where.emplace_back("Disabled", Value(false));
   const auto items = catalog_.Select(kProductsTable, where, item_order_, true);
 
+  // The option rows of every listed item, read at once and sorted by option name.
+  std::vector<Value> counters;
+  for (const Row& item : items) counters.emplace_back(item.rowid());
+  const auto option_rows = catalog_.SelectIn(kOptionsProductTable, "Product ID", counters, "Option");
+  std::map<std::int64_t, std::vector<const Row*>> options_by_item;
+  for (const Row& option : option_rows) options_by_item[option.Int("Product ID")].push_back(&option);
+
   const bool thumbnails = prefs_.Bool("Preferences display thumbnail");
   std::string list = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"3\" CELLPADDING=\"0\">";
   for (const Row& item : items) {
@@ -517,8 +525,8 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
 
     // The item's distinct options by name, compared without regard to case.
     std::vector<std::string> options;
-    for (const Row& option : catalog_.Select(kOptionsProductTable, {{"Product ID", Value(item.rowid())}}, "Option")) {
-      const std::string name = option.Text("Option");
+    for (const Row* option : options_by_item[item.rowid()]) {
+      const std::string name = option->Text("Option");
       if (options.empty() || !EqualsNoCase(options.back(), name)) options.push_back(name);
     }
 
@@ -578,6 +586,19 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   ++run_.progress_count;
   run_.ui().Yield();
 
+  // The item image is kept up to date whether or not the page is written.
+  const bool has_photo = item.Int("photo") > 0;
+  if (has_photo &&
+      (item.Bool("image changed") || !IsRegularFile(run_.images_directory() + "item" + counter + ".jpg"))) {
+    if (run_.images().MakeItemImage(run_, item)) {
+      catalog_.Update(kProductsTable, item.rowid(), {{"Image Changed", Value(false)}});
+    }
+  }
+  // The page is written only when it is forced, missing or changed; otherwise
+  // its text would only be thrown away, so it is not built at all.
+  const std::string path = run_.items_directory() + "item" + counter + ext_;
+  if (!prefs_.Bool("Preferences force item page update") && IsRegularFile(path) && !item.Bool("changed")) return;
+
   const std::string store = prefs_.Text("Store Name");
   const std::string category_name = Trim(category.Text("category"));
   const std::string sub_name = sub_category ? sub_category->Text("sub category") : "";
@@ -604,13 +625,6 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   if (item.Double("price") != 0) block += Price(item.Double("price"));
   block += "</B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR>";
 
-  const bool has_photo = item.Int("photo") > 0;
-  if (has_photo &&
-      (item.Bool("image changed") || !IsRegularFile(run_.images_directory() + "item" + counter + ".jpg"))) {
-    if (run_.images().MakeItemImage(run_, item)) {
-      catalog_.Update(kProductsTable, item.rowid(), {{"Image Changed", Value(false)}});
-    }
-  }
   if (has_photo) {
     const std::string src =
         (run_.ordering() ? image_base_url_ + "images/" : std::string("../images/")) + "item" + counter + ".jpg";
@@ -653,9 +667,6 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
       "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD "
       "ALIGN=\"RIGHT\"><a href=\"" +
       std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kItem) + "</a></TD></TR></TABLE>";
-
-  const std::string path = run_.items_directory() + "item" + counter + ext_;
-  if (!prefs_.Bool("Preferences force item page update") && IsRegularFile(path) && !item.Bool("changed")) return;
 
   std::string page = item_template_;
   page = ReplaceAll(page, "<!-- ItemPage Data -->", block);
