@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/generator/generation.h"
+#include "core/generator/image_work.h"
 #include "core/platform/clock.h"
 #include "core/shell/application.h"
 #include "core/shell/headless_ui.h"
@@ -22,7 +23,7 @@ int RunHeadless(const std::string& program_directory, const std::string& command
   Application app(ui, clock, program_directory, SettingsFilePath());
   ui.set_log(&app.log());
   app.generate_action = [](Application& application) {
-    NoGeneratorImages images;
+    ImageWork images(application.program_directory());
     const GenerateCommandResult generated = GenerateCommand(application, GenerationMode::kGenerate, images);
     return generated.started && generated.result.ok();
   };

@@ -197,7 +197,7 @@ GenerationResult GenerationRun::Run() {
 }
 
 GenerationResult GenerationRun::RunSteps() {
-  auto result = [this] { return GenerationResult{cancelled_, ended_early_, errors_}; };
+  auto result = [this] { return GenerationResult{cancelled_, ended_early_, errors_, problems_}; };
   bool go_on = true;
   if (!Guarded([&] { go_on = Prepare(); }) || !go_on) return result();
 

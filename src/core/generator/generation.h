@@ -51,7 +51,8 @@ struct GenerationResult {
   bool cancelled = false;    // by the user, by No at the error prompt, or by the scripts
   bool ended_early = false;  // a directory, template or server setting stopped it
   int errors = 0;            // failures answered at the error prompt
-  bool ok() const { return !cancelled && !ended_early && errors == 0; }
+  int problems = 0;          // failures logged while the run went on (a photo that cannot be read)
+  bool ok() const { return !cancelled && !ended_early && errors == 0 && problems == 0; }
 };
 
 // The run state, handed to every page builder.
@@ -87,6 +88,9 @@ class GenerationRun {
   int image_max_width() const { return image_max_width_; }
   int image_max_height() const { return image_max_height_; }
 
+  // Notes a failure that was logged while the run went on.
+  void NoteProblem() { ++problems_; }
+
   // Tests the cancel flag, reading the Cancel button.
   bool cancelled();
   void Cancel() { cancelled_ = true; }
@@ -120,6 +124,7 @@ class GenerationRun {
   bool stopped_ = false;  // No at the error prompt
   bool ended_early_ = false;
   int errors_ = 0;
+  int problems_ = 0;
   std::string page_extension_;
   std::string catalog_directory_;
   std::string images_directory_;

@@ -1,0 +1,252 @@
+#include "core/generator/image_work.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/generator/generation.h"
+#include "core/platform/files.h"
+#include "core/shell/paths.h"
+#include "core/shell/text.h"
+
+namespace wareloom {
+
+namespace {
+
+using sql::Value;
+namespace fs = std::filesystem;
+
+constexpr int kThumbnailQuality = 64;
+
+// The theme graphics in the order they are refreshed.
+constexpr std::string_view kGraphicFields[] = {
+    "Images Store Front Header",
+    "Images Store Front Background",
+    "Images Category Header",
+    "Images Category Background",
+    "Images Sub Category Header",
+    "Images Sub Category Background",
+    "Images Product Header",
+    "Images Product Background",
+    "Images Product New",
+    "Images Add Cart",
+    "Images Add To Cart Large",
+    "Images View Cart",
+    "Images Return To Store Front",
+    "Images Check Out",
+    "Images GoTop",
+};
+
+// True when `source` is newer than `copy` or their sizes differ.
+bool DatesOrSizesDiffer(const std::string& source, const std::string& copy) {
+  std::error_code error;
+  const auto source_time = fs::last_write_time(source, error);
+  const auto copy_time = fs::last_write_time(copy, error);
+  return source_time > copy_time || FileLength(source) != FileLength(copy);
+}
+
+void Warn(GenerationRun& run, const std::string& text, const std::string& title) {
+  run.ui().Ask({text, title, MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+}
+
+// The counter in a generated file name: `prefix`, decimal digits, `suffix`,
+// nothing else. Names of any other shape are not ours and are never touched.
+std::optional<std::int64_t> GeneratedCounter(const std::string& name, std::string_view prefix,
+                                             std::string_view suffix) {
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+    return std::nullopt;
+  }
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoll(digits);
+}
+
+}  // namespace
+
+imaging::Size ScaledToLimit(imaging::Size original, int max_width, int max_height) {
+  double factor = 1;
+  if (original.width > original.height) {
+    if (original.width > max_width) factor = static_cast<double>(max_width) / original.width;
+  } else if (original.height > max_height) {
+    factor = static_cast<double>(max_height) / original.height;
+  }
+  if (factor >= 1 || factor <= 0) return original;
+  return {std::max(1, static_cast<int>(std::lround(original.width * factor))),
+          std::max(1, static_cast<int>(std::lround(original.height * factor)))};
+}
+
+bool FilesAreIdentical(const std::string& a, const std::string& b, ActivityLog& log) {
+  const auto length_a = FileLength(a);
+  const auto length_b = FileLength(b);
+  if (!length_a || !length_b || *length_a != *length_b || *length_a == 0) return false;
+  std::ifstream in_a(a, std::ios::binary);
+  std::ifstream in_b(b, std::ios::binary);
+  char block_a[1 << 15];
+  char block_b[1 << 15];
+  for (std::uintmax_t left = *length_a; left > 0;) {
+    const auto piece = static_cast<std::streamsize>(std::min<std::uintmax_t>(left, sizeof block_a));
+    if (!in_a.read(block_a, piece) || !in_b.read(block_b, piece)) {
+      log.WriteLog("Error byte comparing files " + a + " to " + b, LogLevel::kErrorsOnly);
+      return false;
+    }
+    if (!std::equal(block_a, block_a + piece, block_b)) return false;
+    left -= static_cast<std::uintmax_t>(piece);
+  }
+  return true;
+}
+
+const ImageWork::Decoded* ImageWork::Decode(GenerationRun& run, const Row& item) {
+  if (decoded_ && decoded_->counter == item.rowid()) return &*decoded_;
+  if (failed_ == item.rowid()) return nullptr;  // told once already
+  decoded_.reset();
+  const auto rows = run.catalog().Select(kProductsTable, {{"Counter", Value(item.rowid())}});
+  const imaging::Photo photo(rows.empty() ? sql::Blob{} : rows.front().Get("Photo").AsBlob());
+  const auto original = photo.PixelSize();
+  std::optional<imaging::Picture> picture;
+  if (original) {
+    picture = run.prefs().Bool("Preferences resample item images")
+                  ? photo.DecodeTo(ScaledToLimit(*original, run.image_max_width(), run.image_max_height()))
+                  : photo.Decode();
+  }
+  if (!picture) {
+    failed_ = item.rowid();
+    run.NoteProblem();
+    run.log().WriteLog("Unable to read the photo of item " + std::to_string(item.rowid()) + " (" +
+                           item.Text("Product Name") + "), its images were not made",
+                       LogLevel::kErrorsOnly);
+    return nullptr;
+  }
+  decoded_ = Decoded{item.rowid(), *original, std::move(*picture)};
+  return &*decoded_;
+}
+
+bool ImageWork::MakeThumbnail(GenerationRun& run, const Row& item) {
+  const Decoded* decoded = Decode(run, item);
+  if (decoded == nullptr) return false;
+  const imaging::Size size = ScaledToLimit(decoded->original, run.thumbnail_max_width(), run.thumbnail_max_height());
+  const imaging::Size available = decoded->item_image.size();
+  imaging::Picture thumbnail;
+  if (size.width <= available.width && size.height <= available.height) {
+    thumbnail = size == available ? decoded->item_image : decoded->item_image.Resized(size);
+  } else {
+    // A thumbnail larger than the item image: from the photo itself.
+    const auto rows = run.catalog().Select(kProductsTable, {{"Counter", Value(item.rowid())}});
+    auto picture = imaging::Photo(rows.front().Get("Photo").AsBlob()).DecodeTo(size);
+    if (!picture) return false;
+    thumbnail = std::move(*picture);
+  }
+  return thumbnail.SaveJpeg(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg",
+                            kThumbnailQuality);
+}
+
+bool ImageWork::MakeItemImage(GenerationRun& run, const Row& item) {
+  const Decoded* decoded = Decode(run, item);
+  if (decoded == nullptr) return false;
+  const bool saved = decoded->item_image.SaveJpeg(
+      run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg",
+      static_cast<int>(item.Get("Image Quality").is_null() ? 75 : item.Int("Image Quality")));
+  decoded_.reset();
+  return saved;
+}
+
+void ImageWork::RefreshBrandingIcon(GenerationRun& run) {
+  const std::string source = program_directory_ + "loomlogo.dat";
+  const std::string copy = run.images_directory() + "wareloom.gif";
+  const std::string missing = "Unable to locate critical file, please re-install Wareloom.";
+  if (IsRegularFile(copy)) {
+    if (!IsRegularFile(source)) {
+      if (!run.autorun()) Warn(run, missing, "Missing File");
+    } else if (DatesOrSizesDiffer(source, copy)) {
+      run.log().WriteLog("Branding icon dates or sizes do not match, updating icon graphic", LogLevel::kVerbose);
+      CopyFileAtomically(source, copy);
+    }
+    return;
+  }
+  if (!IsRegularFile(source)) {
+    if (!run.autorun()) Warn(run, missing, "Missing File");
+    run.log().WriteLog(missing, LogLevel::kErrorsOnly);
+    run.NoteProblem();
+    return;
+  }
+  run.log().WriteLog("Branding icon not found, updating icon graphic", LogLevel::kVerbose);
+  CopyFileAtomically(source, copy);
+}
+
+void ImageWork::RefreshThemeGraphics(GenerationRun& run) {
+  for (std::string_view field : kGraphicFields) {
+    const std::string value = run.prefs().Text(field);
+    const std::string source = HasNoPathSeparator(value) ? run.theme_directory() + value : Trim(value);
+    const std::string copy = run.images_directory() + FileNamePart(source);
+    if (!IsRegularFile(source)) {
+      if (!run.autorun()) {
+        Warn(run, "Unable to locate template graphic file " + source + ", please check the catalog preferences.",
+             "Missing Template File");
+      }
+      run.log().WriteLog("Unable to locate template graphic file " + source + " please check catalog preferences",
+                         LogLevel::kErrorsOnly);
+      run.NoteProblem();
+      continue;
+    }
+    if (!IsRegularFile(copy)) {
+      run.log().WriteLog("Graphics does not exists, copying graphic file " + source + " to " + copy,
+                         LogLevel::kVerbose);
+    } else if (DatesOrSizesDiffer(source, copy)) {
+      run.log().WriteLog("Dates or sizes do not match, copying graphic file " + source + " to " + copy,
+                         LogLevel::kVerbose);
+    } else {
+      run.log().WriteLog("Comparing graphic " + source + " to " + copy, LogLevel::kVerbose);
+      if (FilesAreIdentical(copy, source, run.log())) continue;
+      run.log().WriteLog("Comparison of " + source + " to " + copy + " failed, updating graphic file.",
+                         LogLevel::kVerbose);
+    }
+    CopyFileAtomically(source, copy);
+  }
+}
+
+void ImageWork::CleanUpOldFiles(GenerationRun& run) {
+  Catalog& catalog = run.catalog();
+  const std::string ext = run.page_extension();
+  const std::string storefront = FileNamePart(run.prefs().Text("HTML File"));
+
+  // Removes every generated file of `directory` whose counter the test rejects;
+  // false when the run was cancelled.
+  auto sweep = [&](const std::string& directory, std::string_view prefix, std::string_view suffix,
+                   const std::function<bool(std::int64_t)>& keep) {
+    for (const std::string& name : ListFiles(directory)) {
+      run.ui().Yield();
+      if (run.cancelled()) return false;
+      if (directory == run.catalog_directory() && name == storefront) continue;
+      const auto counter = GeneratedCounter(name, prefix, suffix);
+      if (counter && !keep(*counter)) RemoveFile(directory + name);
+    }
+    return true;
+  };
+  auto enabled = [&](std::string_view table, std::int64_t counter) {
+    return catalog.Count(table, {{"Disabled", Value(false)}, {"Counter", Value(counter)}}) > 0;
+  };
+  auto enabled_with_photo = [&](std::int64_t counter) {
+    const auto rows =
+        catalog.Select(kProductsTable, {{"Disabled", Value(false)}, {"Counter", Value(counter)}}, "", true);
+    return !rows.empty() && rows.front().Int("Photo") > 0;
+  };
+  auto status = [&](const char* text) {
+    run.status = text;
+    run.ShowProgress();
+  };
+
+  status("Checking for old pages and images, please wait...");
+  status("Checking for old item pages, please wait...");
+  if (!sweep(run.items_directory(), "item", ext, [&](std::int64_t c) { return enabled(kProductsTable, c); })) return;
+  status("Checking For old item images, please wait...");
+  if (!sweep(run.images_directory(), "item", ".jpg", enabled_with_photo)) return;
+  status("Checking for old thumbnail images, please wait...");
+  if (!sweep(run.images_directory(), "sm-item", ".jpg", enabled_with_photo)) return;
+  status("Checking for old category pages, please wait...");
+  if (!sweep(run.catalog_directory(), "cat", ext, [&](std::int64_t c) { return enabled(kCategoriesTable, c); })) {
+    return;
+  }
+  status("Checking for old sub category pages, please wait...");
+  sweep(run.catalog_directory(), "subcat", ext, [&](std::int64_t c) { return enabled(kSubCategoriesTable, c); });
+}
+
+}  // namespace wareloom

@@ -1,0 +1,159 @@
+#include "core/platform/vips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vips/vips8>
+
+#include "core/platform/files.h"
+
+namespace wareloom::imaging {
+
+namespace {
+
+void StartVips() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    VIPS_INIT("wareloom");
+    // Each picture is made once; keeping decoded pictures around only costs memory.
+    vips_cache_set_max(0);
+  });
+}
+
+// 8-bit sRGB with three bands: alpha flattened onto white, other colour spaces
+// and depths converted.
+vips::VImage ToRgb24(vips::VImage image) {
+  if (image.has_alpha()) image = image.flatten(vips::VImage::option()->set("background", std::vector<double>{255}));
+  if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  if (image.bands() > 3) image = image.extract_band(0, vips::VImage::option()->set("n", 3));
+  if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+  return image;
+}
+
+// libvips reads from a blob that refers to our bytes without copying them.
+struct BlobRef {
+  explicit BlobRef(const sql::Blob& bytes) : blob(vips_blob_new(nullptr, bytes.data(), bytes.size())) {}
+  ~BlobRef() { vips_area_unref(reinterpret_cast<VipsArea*>(blob)); }
+  VipsBlob* blob;
+};
+
+}  // namespace
+
+int JpegQuality(int quality_factor) {
+  const int factor = std::clamp(quality_factor, 2, 255);
+  return static_cast<int>(std::lround(100.0 - (factor - 2) * 99.0 / 253.0));
+}
+
+struct Picture::Impl {
+  vips::VImage image;
+};
+
+Picture::Picture() : impl_(std::make_unique<Impl>()) {}
+Picture::~Picture() = default;
+Picture::Picture(const Picture& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+Picture& Picture::operator=(const Picture& other) {
+  *impl_ = *other.impl_;
+  return *this;
+}
+Picture::Picture(Picture&&) noexcept = default;
+Picture& Picture::operator=(Picture&&) noexcept = default;
+
+Size Picture::size() const { return {impl_->image.width(), impl_->image.height()}; }
+
+Picture Picture::Resized(Size size) const {
+  Picture resized;
+  resized.impl_->image = impl_->image.thumbnail_image(
+      size.width, vips::VImage::option()->set("height", size.height)->set("size", VIPS_SIZE_FORCE));
+  return resized;
+}
+
+bool Picture::SaveJpeg(const std::string& path, int quality_factor) const {
+  try {
+    void* data = nullptr;
+    size_t length = 0;
+    impl_->image.write_to_buffer(".jpg", &data, &length,
+                                 vips::VImage::option()->set("Q", JpegQuality(quality_factor))->set("strip", true));
+    const std::string bytes(static_cast<const char*>(data), length);
+    g_free(data);
+    return WriteFileAtomically(path, bytes, Flush::kNo);
+  } catch (const vips::VError&) {
+    return false;
+  }
+}
+
+std::optional<Size> Photo::PixelSize() const {
+  StartVips();
+  if (bytes_.empty()) return std::nullopt;
+  try {
+    const vips::VImage header = vips::VImage::new_from_buffer(
+        bytes_.data(), bytes_.size(), "", vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    return Size{header.width(), header.height()};
+  } catch (const vips::VError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<Picture> Photo::Decode() const {
+  StartVips();
+  try {
+    Picture picture;
+    picture.impl_->image = ToRgb24(vips::VImage::new_from_buffer(bytes_.data(), bytes_.size(), "")).copy_memory();
+    return picture;
+  } catch (const vips::VError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<Picture> Photo::DecodeTo(Size size) const {
+  StartVips();
+  try {
+    const BlobRef blob(bytes_);
+    vips::VImage image = vips::VImage::thumbnail_buffer(
+        blob.blob, size.width, vips::VImage::option()->set("height", size.height)->set("size", VIPS_SIZE_FORCE));
+    Picture picture;
+    picture.impl_->image = ToRgb24(image).copy_memory();
+    return picture;
+  } catch (const vips::VError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<Size> Photo::FileSize(const std::string& path) {
+  StartVips();
+  try {
+    const vips::VImage header =
+        vips::VImage::new_from_file(path.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    return Size{header.width(), header.height()};
+  } catch (const vips::VError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<sql::Blob> Photo::EncodeFile(const std::string& path, int store_quality, std::optional<Size> size) {
+  StartVips();
+  try {
+    vips::VImage image = vips::VImage::new_from_file(path.c_str());
+    const bool palette = image.get_typeof("palette-bit-depth") != 0 || image.get_typeof("gif-palette") != 0;
+    const bool keep_lossless = image.has_alpha() || palette;
+    if (size) {
+      image = image.thumbnail_image(size->width,
+                                    vips::VImage::option()->set("height", size->height)->set("size", VIPS_SIZE_FORCE));
+    }
+    void* data = nullptr;
+    size_t length = 0;
+    if (keep_lossless) {
+      if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+      image.write_to_buffer(".png", &data, &length);
+    } else {
+      ToRgb24(image).write_to_buffer(".jpg", &data, &length,
+                                     vips::VImage::option()->set("Q", JpegQuality(store_quality)));
+    }
+    sql::Blob bytes(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
+    g_free(data);
+    return bytes;
+  } catch (const vips::VError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace wareloom::imaging

@@ -1,0 +1,289 @@
+#include "core/generator/image_work.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/generator/generation.h"
+#include "core/platform/files.h"
+#include "core/platform/vips.h"
+#include "tests/support/mock_clock.h"
+#include "tests/support/pictures.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/scripted_ui.h"
+
+namespace wareloom {
+namespace {
+
+using imaging::Size;
+using sql::Value;
+using testing::MockClock;
+using testing::ProgramFixture;
+using testing::ScriptedUi;
+namespace fs = std::filesystem;
+
+TEST(ScaledToLimitTest, SizeRules) {
+  const struct {
+    Size original;
+    Size expected;
+  } cases[] = {
+      {{2800, 1850}, {400, 264}},  // landscape: by the width
+      {{1850, 2800}, {198, 300}},  // portrait: by the height
+      {{900, 900}, {300, 300}},    // square: by the height
+      {{300, 200}, {300, 200}},    // smaller than the limits
+      {{400, 1000}, {120, 300}},  {{1000, 10}, {400, 4}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaledToLimit(c.original, 400, 300), c.expected) << c.original.width << "x" << c.original.height;
+  }
+}
+
+class ImageWorkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.logging_level = "Verbose";
+    settings_.page_banner = PageBanner(2026);
+    theme_ = program_.program_directory() + "templates/_default/";
+    catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
+    site_ = program_.work("site/");
+    catalog_->preferences().Set({{"Preferences Set", Value(true)},
+                                 {"HTML File", Value(site_ + "index.htm")},
+                                 {"Preferences resample item images", Value(true)},
+                                 {"Preferences item image  max width", Value(400)},
+                                 {"Preferences item image  max height", Value(300)},
+                                 {"Preferences item thumbnail max width", Value(100)},
+                                 {"Preferences item thumbnail max height", Value(80)},
+                                 {"Preferences display thumbnail", Value(true)}});
+    WriteFileAtomically(program_.program_directory() + "loomlogo.dat", "GIF89a logo");
+  }
+
+  GenerationResult Run(bool autorun = false) {
+    ImageWork images(program_.program_directory());
+    GenerationRun run(
+        GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, autorun, theme_});
+    return run.Run();
+  }
+
+  std::int64_t Item(const char* name, std::vector<FieldValue> more) {
+    more.emplace_back("Category", Value("Kites"));
+    more.emplace_back("Product Name", Value(name));
+    return catalog_->Insert("Products", more);
+  }
+  std::optional<Size> JpegSize(const std::string& name) {
+    const auto bytes = ReadFile(site_ + "images/" + name);
+    if (!bytes) return std::nullopt;
+    return imaging::Photo(sql::Blob(bytes->begin(), bytes->end())).PixelSize();
+  }
+  std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
+  bool Logged(const std::string& line) { return LogText().find(" - " + line + "\r\n") != std::string::npos; }
+
+  ProgramFixture program_;
+  std::string theme_;
+  std::string site_;
+  std::unique_ptr<Catalog> catalog_;
+  Settings settings_;
+  MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
+  ScriptedUi ui_;
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+};
+
+TEST_F(ImageWorkTest, ItemImagesAndThumbnailsFollowTheSizeRules) {
+  catalog_->Insert("Categories", {{"Category", Value("Kites")}});
+  const struct {
+    const char* name;
+    Size photo;
+    Size item_image;
+    Size thumbnail;
+  } cases[] = {
+      {"landscape", {2800, 1850}, {400, 264}, {100, 66}},
+      {"portrait", {600, 900}, {200, 300}, {53, 80}},
+      {"square", {500, 500}, {300, 300}, {80, 80}},
+      {"small", {90, 60}, {90, 60}, {90, 60}},
+  };
+  std::vector<std::int64_t> counters;
+  for (const auto& c : cases) {
+    counters.push_back(Item(c.name, {{"Photo", Value(testing::JpegPhoto(c.photo.width, c.photo.height))},
+                                     {"Image Changed", Value(true)},
+                                     {"Image Quality", Value(40)}}));
+  }
+  ASSERT_TRUE(Run().ok());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const std::string counter = std::to_string(counters[i]);
+    EXPECT_EQ(JpegSize("item" + counter + ".jpg"), cases[i].item_image);
+    EXPECT_EQ(JpegSize("sm-item" + counter + ".jpg"), cases[i].thumbnail);
+    EXPECT_FALSE(catalog_->Select("Products", {{"Counter", Value(counters[i])}}).front().Bool("Image Changed"));
+  }
+  // The stored photo is never replaced by the resampled picture.
+  EXPECT_EQ(
+      imaging::Photo(catalog_->Select("Products", {{"Counter", Value(counters[0])}}).front().Get("Photo").AsBlob())
+          .PixelSize(),
+      (Size{2800, 1850}));
+
+  // Without resampling the item image keeps the photo's size; the thumbnail does not.
+  catalog_->preferences().Set("Preferences resample item images", Value(false));
+  catalog_->Update("Products", counters[0], {{"Image Changed", Value(true)}});
+  ASSERT_TRUE(Run().ok());
+  EXPECT_EQ(JpegSize("item" + std::to_string(counters[0]) + ".jpg"), (Size{2800, 1850}));
+  EXPECT_EQ(JpegSize("sm-item" + std::to_string(counters[0]) + ".jpg"), (Size{100, 66}));
+}
+
+TEST_F(ImageWorkTest, ADamagedPhotoMakesNoFilesAndTheRunGoesOn) {
+  catalog_->Insert("Categories", {{"Category", Value("Kites")}});
+  const auto broken =
+      Item("Broken", {{"Photo", Value(sql::Blob{0xFF, 0xD8, 0xFF, 1, 2, 3})}, {"Image Changed", Value(true)}});
+  const auto fine = Item("Fine", {{"Photo", Value(testing::JpegPhoto(50, 40))}, {"Image Changed", Value(true)}});
+  const GenerationResult result = Run(true);
+  EXPECT_EQ(result.problems, 1);
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(IsRegularFile(site_ + "images/item" + std::to_string(broken) + ".jpg"));
+  EXPECT_FALSE(IsRegularFile(site_ + "images/sm-item" + std::to_string(broken) + ".jpg"));
+  EXPECT_TRUE(catalog_->Select("Products", {{"Counter", Value(broken)}}).front().Bool("Image Changed"));
+  EXPECT_TRUE(IsRegularFile(site_ + "images/item" + std::to_string(fine) + ".jpg"));
+  EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  const std::string line =
+      "Unable to read the photo of item " + std::to_string(broken) + " (Broken), its images were not made";
+  EXPECT_TRUE(Logged(line));
+  EXPECT_EQ(LogText().find(line), LogText().rfind(line));  // once, not per image
+}
+
+TEST_F(ImageWorkTest, ThemeGraphicsAreCopiedWhenTheyDiffer) {
+  ASSERT_TRUE(Run().ok());
+  const std::string source = theme_ + "viewcart.gif";
+  const std::string copy = site_ + "images/viewcart.gif";
+  EXPECT_EQ(ReadFile(copy), ReadFile(source));
+  EXPECT_TRUE(Logged("Graphics does not exists, copying graphic file " + source + " to " + copy));
+  EXPECT_TRUE(IsRegularFile(site_ + "images/gotop.gif"));  // copied although no page shows it
+  EXPECT_EQ(ReadFile(site_ + "images/wareloom.gif"), "GIF89a logo");
+  EXPECT_TRUE(Logged("Branding icon not found, updating icon graphic"));
+
+  // Same size, copy newer, other bytes: only the byte comparison finds it.
+  std::string same_size = *ReadFile(source);
+  same_size.back() ^= 1;
+  WriteFileAtomically(copy, same_size);
+  fs::last_write_time(copy, fs::last_write_time(source) + std::chrono::hours(1));
+  // An empty source counts as different every time.
+  WriteFileAtomically(theme_ + "new.gif", "");
+  ASSERT_TRUE(Run().ok());
+  EXPECT_EQ(ReadFile(copy), ReadFile(source));
+  EXPECT_TRUE(Logged("Comparing graphic " + source + " to " + copy));
+  EXPECT_TRUE(Logged("Comparison of " + source + " to " + copy + " failed, updating graphic file."));
+  ASSERT_TRUE(Run().ok());
+  EXPECT_TRUE(
+      Logged("Comparison of " + theme_ + "new.gif to " + site_ + "images/new.gif failed, updating graphic file."));
+
+  // A bigger or newer source is copied on its date and size alone.
+  WriteFileAtomically(source, *ReadFile(source) + "more");
+  ASSERT_TRUE(Run().ok());
+  EXPECT_TRUE(Logged("Dates or sizes do not match, copying graphic file " + source + " to " + copy));
+  EXPECT_EQ(ReadFile(copy), ReadFile(source));
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(ImageWorkTest, MissingGraphicsAndBrandingSource) {
+  const std::string elsewhere = program_.work("graphics/Header.GIF");
+  catalog_->preferences().Set({{"Images Category Header", Value(elsewhere)}, {"Images GoTop", Value("none.gif")}});
+  fs::remove(program_.program_directory() + "loomlogo.dat");
+  Run();
+  std::vector<std::string> texts;
+  for (const Message& message : ui_.messages) texts.push_back(message.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Unable to locate critical file, please re-install Wareloom.",
+                                             "Unable to locate template graphic file " + elsewhere +
+                                                 ", please check the catalog preferences.",
+                                             "Unable to locate template graphic file " + theme_ +
+                                                 "none.gif, please check the catalog "
+                                                 "preferences."}));
+  EXPECT_EQ(ui_.messages[0].title, "Missing File");
+  EXPECT_EQ(ui_.messages[1].title, "Missing Template File");
+  EXPECT_TRUE(Logged("Unable to locate critical file, please re-install Wareloom."));
+  EXPECT_TRUE(Logged("Unable to locate template graphic file " + elsewhere + " please check catalog preferences"));
+
+  // A graphic from elsewhere is copied under its own name.
+  MakeDirectories(program_.work("graphics"));
+  WriteFileAtomically(elsewhere, "header");
+  // With the copy in place and no source: the message, no log line.
+  WriteFileAtomically(site_ + "images/wareloom.gif", "old");
+  ui_.messages.clear();
+  const auto log_before = LogText();
+  Run();
+  EXPECT_EQ(ReadFile(site_ + "images/Header.GIF"), "header");
+  EXPECT_EQ(ui_.messages.front().title, "Missing File");
+  EXPECT_EQ(LogText().find("critical file", log_before.size()), std::string::npos);
+
+  // Autorun: logged only.
+  ui_.messages.clear();
+  Run(true);
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(ImageWorkTest, CleanUpRemovesWhatNoEnabledRowNeeds) {
+  const auto kites = catalog_->Insert("Categories", {{"Category", Value("Kites")}});
+  const auto old = catalog_->Insert("Categories", {{"Category", Value("Old")}});
+  const auto sub = catalog_->Insert("Sub Categories", {{"Category", Value("Old")}, {"Sub Category", Value("S")}});
+  const auto kept = Item("Kept", {{"Photo", Value(testing::JpegPhoto(20, 20))}});
+  const auto no_photo = Item("No Photo", {{"Photo", Value(testing::JpegPhoto(20, 20))}});
+  const auto gone = Item("Gone", {{"Photo", Value(testing::JpegPhoto(20, 20))}});
+  ASSERT_TRUE(Run().ok());
+  for (const std::string& file :
+       {"cat" + std::to_string(old) + ".htm", "subcat" + std::to_string(sub) + ".htm",
+        "items/item" + std::to_string(gone) + ".htm", "images/item" + std::to_string(no_photo) + ".jpg"}) {
+    ASSERT_TRUE(IsRegularFile(site_ + file)) << file;
+  }
+  // Files of the same shape that are not ours, or are the storefront, stay.
+  for (const char* foreign : {"catalog.htm", "cat12x.htm", "items/item-list.htm", "images/itemA.jpg", "subcat.htm"}) {
+    WriteFileAtomically(site_ + foreign, "mine");
+  }
+
+  catalog_->Update("Categories", old, {{"Disabled", Value(true)}});
+  catalog_->Update("Products", no_photo, {{"Photo", Value(sql::Blob{})}});
+  catalog_->DeleteItem(gone);
+  ASSERT_TRUE(Run().ok());
+  EXPECT_FALSE(IsRegularFile(site_ + "cat" + std::to_string(old) + ".htm"));
+  // Its sub category is still enabled itself, so its page stays, like the items' pages.
+  EXPECT_TRUE(IsRegularFile(site_ + "subcat" + std::to_string(sub) + ".htm"));
+  EXPECT_FALSE(IsRegularFile(site_ + "items/item" + std::to_string(gone) + ".htm"));
+  EXPECT_FALSE(IsRegularFile(site_ + "images/item" + std::to_string(gone) + ".jpg"));
+  EXPECT_FALSE(IsRegularFile(site_ + "images/sm-item" + std::to_string(no_photo) + ".jpg"));
+  EXPECT_FALSE(IsRegularFile(site_ + "images/item" + std::to_string(no_photo) + ".jpg"));
+  EXPECT_TRUE(IsRegularFile(site_ + "items/item" + std::to_string(no_photo) + ".htm"));
+  EXPECT_TRUE(IsRegularFile(site_ + "cat" + std::to_string(kites) + ".htm"));
+  EXPECT_TRUE(IsRegularFile(site_ + "images/item" + std::to_string(kept) + ".jpg"));
+  for (const char* foreign : {"catalog.htm", "cat12x.htm", "items/item-list.htm", "images/itemA.jpg", "subcat.htm"}) {
+    EXPECT_EQ(ReadFile(site_ + foreign), "mine") << foreign;
+  }
+  for (const char* status :
+       {"Checking for old pages and images, please wait...", "Checking for old item pages, please wait...",
+        "Checking For old item images, please wait...", "Checking for old thumbnail images, please wait...",
+        "Checking for old category pages, please wait...", "Checking for old sub category pages, please wait..."}) {
+    EXPECT_NE(std::find(ui_.statuses.begin(), ui_.statuses.end(), status), ui_.statuses.end()) << status;
+  }
+
+  // A storefront whose own name looks like a category page is never removed.
+  catalog_->preferences().Set("HTML File", Value(site_ + "cat999.htm"));
+  ASSERT_TRUE(Run().ok());
+  EXPECT_TRUE(IsRegularFile(site_ + "cat999.htm"));
+}
+
+TEST(FilesAreIdenticalTest, Cases) {
+  const testing::TempDir dir;
+  Settings settings;
+  MockClock clock;
+  ScriptedUi ui;
+  ActivityLog log(dir.path(), settings, clock, ui);
+  const std::string a = dir.Write("a", std::string(1500, 'x'));
+  const std::string same = dir.Write("same", std::string(1500, 'x'));
+  std::string differs_late(1500, 'x');
+  differs_late[1400] = 'y';
+  const std::string late = dir.Write("late", differs_late);
+  const std::string shorter = dir.Write("short", std::string(1499, 'x'));
+  const std::string empty = dir.Write("empty", "");
+  const std::string empty2 = dir.Write("empty2", "");
+  EXPECT_TRUE(FilesAreIdentical(a, same, log));
+  EXPECT_FALSE(FilesAreIdentical(a, late, log));
+  EXPECT_FALSE(FilesAreIdentical(a, shorter, log));
+  EXPECT_FALSE(FilesAreIdentical(empty, empty2, log));  // length 0 counts as different
+  EXPECT_FALSE(FilesAreIdentical(a, dir / "missing", log));
+}
+
+}  // namespace
+}  // namespace wareloom

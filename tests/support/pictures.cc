@@ -1,0 +1,35 @@
+#include "tests/support/pictures.h"
+
+#include <vips/vips8>
+
+namespace wareloom::testing {
+
+namespace {
+
+vips::VImage Draw(int width, int height, bool alpha) {
+  if (VIPS_INIT("wareloom-tests")) vips_error_exit(nullptr);
+  vips::VImage xy = vips::VImage::xyz(width, height);
+  vips::VImage x = xy.extract_band(0);
+  vips::VImage y = xy.extract_band(1);
+  vips::VImage image = ((x * 255 / width).bandjoin(y * 255 / height)).bandjoin((x + y) % 256).cast(VIPS_FORMAT_UCHAR);
+  image = image.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  if (alpha) image = image.bandjoin((x % 2 * 255).cast(VIPS_FORMAT_UCHAR));
+  return image;
+}
+
+}  // namespace
+
+void WritePicture(const std::string& path, int width, int height, bool alpha) {
+  Draw(width, height, alpha).write_to_file(path.c_str());
+}
+
+sql::Blob JpegPhoto(int width, int height) {
+  void* data = nullptr;
+  size_t length = 0;
+  Draw(width, height, false).write_to_buffer(".jpg", &data, &length);
+  sql::Blob bytes(static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + length);
+  g_free(data);
+  return bytes;
+}
+
+}  // namespace wareloom::testing
