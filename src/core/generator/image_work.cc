@@ -1,8 +1,15 @@
 #include "core/generator/image_work.h"
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "core/generator/generation.h"
 #include "core/platform/files.h"
@@ -95,58 +102,188 @@ bool FilesAreIdentical(const std::string& a, const std::string& b, ActivityLog& 
   return true;
 }
 
-const ImageWork::Decoded* ImageWork::Decode(GenerationRun& run, const Row& item) {
-  if (decoded_ && decoded_->counter == item.rowid()) return &*decoded_;
-  if (failed_ == item.rowid()) return nullptr;  // told once already
-  decoded_.reset();
-  const auto rows = run.catalog().Select(kProductsTable, {{"Counter", Value(item.rowid())}});
-  const imaging::Photo photo(rows.empty() ? sql::Blob{} : rows.front().Get("Photo").AsBlob());
+ItemPictures MakeItemPictures(const ItemPictureJob& job) {
+  ItemPictures pictures;
+  const imaging::Photo photo(job.photo);
   const auto original = photo.PixelSize();
-  std::optional<imaging::Picture> picture;
-  if (original) {
-    picture = run.prefs().Bool("Preferences resample item images")
-                  ? photo.DecodeTo(ScaledToLimit(*original, run.image_max_width(), run.image_max_height()))
-                  : photo.Decode();
+  if (!original) return pictures;
+  const auto picture = job.resample
+                           ? photo.DecodeTo(ScaledToLimit(*original, job.image_max_width, job.image_max_height))
+                           : photo.Decode();
+  if (!picture) return pictures;
+  pictures.readable = true;
+  if (job.item_image) pictures.item_image = picture->EncodeJpeg(job.quality);
+  if (job.thumbnail) {
+    const imaging::Size size = ScaledToLimit(*original, job.thumbnail_max_width, job.thumbnail_max_height);
+    const imaging::Size available = picture->size();
+    if (size == available) {
+      pictures.thumbnail = picture->EncodeJpeg(kThumbnailQuality);
+    } else if (size.width <= available.width && size.height <= available.height) {
+      pictures.thumbnail = picture->Resized(size).EncodeJpeg(kThumbnailQuality);
+    } else if (const auto larger = photo.DecodeTo(size)) {  // a thumbnail larger than the item image
+      pictures.thumbnail = larger->EncodeJpeg(kThumbnailQuality);
+    }
   }
-  if (!picture) {
-    failed_ = item.rowid();
+  return pictures;
+}
+
+// Worker threads that make item pictures; a task left when the pool goes is dropped.
+class ImageWork::Pool {
+ public:
+  explicit Pool(int workers) {
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+  }
+  ~Pool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  size_t size() const { return threads_.size(); }
+
+  std::shared_future<ItemPictures> Submit(ItemPictureJob job) {
+    auto task =
+        std::make_shared<std::packaged_task<ItemPictures()>>([job = std::move(job)] { return MakeItemPictures(job); });
+    auto future = task->get_future().share();
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.emplace_back([task] { (*task)(); });
+    }
+    wake_.notify_one();
+    return future;
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+        if (stop_) return;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> tasks_;
+  bool stop_ = false;
+};
+
+// The items whose pictures are asked for, in the run's order.
+struct ImageWork::Pending {
+  struct Waiting {
+    std::int64_t counter;
+    bool thumbnail;
+    bool item_image;
+  };
+  struct Started {
+    bool item_image = false;
+    std::shared_future<ItemPictures> future;
+  };
+  std::deque<Waiting> waiting;
+  std::map<std::int64_t, Started> started;
+  std::int64_t failed = 0;  // the last item whose photo could not be read, told once
+};
+
+ImageWork::ImageWork(std::string program_directory, int workers)
+    : program_directory_(std::move(program_directory)), pending_(std::make_unique<Pending>()) {
+  if (workers <= 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // Several pictures at once, each on one thread, beat one picture on many.
+  if (workers > 1) imaging::SetThreadsPerPicture(1);
+  pool_ = std::make_unique<Pool>(workers);
+}
+
+ImageWork::~ImageWork() = default;
+
+void ImageWork::DiscardChanges() {
+  pending_->waiting.clear();
+  pending_->started.clear();
+  pending_->failed = 0;
+}
+
+ItemPictureJob ImageWork::JobFor(GenerationRun& run, std::int64_t counter, bool thumbnail, bool item_image) {
+  ItemPictureJob job;
+  const auto rows = run.catalog().Select(kProductsTable, {{"Counter", Value(counter)}});
+  if (!rows.empty()) {
+    job.photo = rows.front().Get("Photo").AsBlob();
+    if (!rows.front().Get("Image Quality").is_null()) job.quality = static_cast<int>(rows.front().Int("Image Quality"));
+  }
+  job.thumbnail = thumbnail;
+  job.item_image = item_image;
+  job.resample = run.prefs().Bool("Preferences resample item images");
+  job.thumbnail_max_width = run.thumbnail_max_width();
+  job.thumbnail_max_height = run.thumbnail_max_height();
+  job.image_max_width = run.image_max_width();
+  job.image_max_height = run.image_max_height();
+  return job;
+}
+
+void ImageWork::Pump(GenerationRun& run) {
+  const size_t window = 2 * pool_->size();
+  while (pending_->started.size() < window && !pending_->waiting.empty()) {
+    const Pending::Waiting next = pending_->waiting.front();
+    pending_->waiting.pop_front();
+    pending_->started[next.counter] = {next.item_image,
+                                       pool_->Submit(JobFor(run, next.counter, next.thumbnail, next.item_image))};
+  }
+}
+
+void ImageWork::Prepare(GenerationRun& run, const std::vector<Row>& items) {
+  const bool thumbnails = run.prefs().Bool("Preferences display thumbnail");
+  for (const Row& item : items) {
+    if (item.Int("photo") <= 0) continue;
+    const std::string counter = std::to_string(item.rowid());
+    const bool changed = item.Bool("image changed");
+    const bool thumbnail =
+        thumbnails && (changed || !IsRegularFile(run.images_directory() + "sm-item" + counter + ".jpg"));
+    const bool item_image = changed || !IsRegularFile(run.images_directory() + "item" + counter + ".jpg");
+    if (thumbnail || item_image) pending_->waiting.push_back({item.rowid(), thumbnail, item_image});
+  }
+  Pump(run);
+}
+
+std::optional<ItemPictures> ImageWork::Take(GenerationRun& run, const Row& item, bool item_image) {
+  ItemPictures pictures;
+  const auto started = pending_->started.find(item.rowid());
+  if (started != pending_->started.end()) {
+    pictures = started->second.future.get();
+    // The item image is the last picture an item asks for.
+    if (item_image || !started->second.item_image) pending_->started.erase(started);
+    Pump(run);
+  } else {
+    pictures = MakeItemPictures(JobFor(run, item.rowid(), !item_image, item_image));
+  }
+  if (pictures.readable) return pictures;
+  if (pending_->failed != item.rowid()) {
+    pending_->failed = item.rowid();
     run.NoteProblem();
     run.log().WriteLog("Unable to read the photo of item " + std::to_string(item.rowid()) + " (" +
                            item.Text("Product Name") + "), its images were not made",
                        LogLevel::kErrorsOnly);
-    return nullptr;
   }
-  decoded_ = Decoded{item.rowid(), *original, std::move(*picture)};
-  return &*decoded_;
+  return std::nullopt;
 }
 
 bool ImageWork::MakeThumbnail(GenerationRun& run, const Row& item) {
-  const Decoded* decoded = Decode(run, item);
-  if (decoded == nullptr) return false;
-  const imaging::Size size = ScaledToLimit(decoded->original, run.thumbnail_max_width(), run.thumbnail_max_height());
-  const imaging::Size available = decoded->item_image.size();
-  imaging::Picture thumbnail;
-  if (size.width <= available.width && size.height <= available.height) {
-    thumbnail = size == available ? decoded->item_image : decoded->item_image.Resized(size);
-  } else {
-    // A thumbnail larger than the item image: from the photo itself.
-    const auto rows = run.catalog().Select(kProductsTable, {{"Counter", Value(item.rowid())}});
-    auto picture = imaging::Photo(rows.front().Get("Photo").AsBlob()).DecodeTo(size);
-    if (!picture) return false;
-    thumbnail = std::move(*picture);
-  }
-  return thumbnail.SaveJpeg(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg",
-                            kThumbnailQuality);
+  const auto pictures = Take(run, item, false);
+  return pictures && pictures->thumbnail &&
+         WriteFileAtomically(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg",
+                             *pictures->thumbnail, Flush::kNo);
 }
 
 bool ImageWork::MakeItemImage(GenerationRun& run, const Row& item) {
-  const Decoded* decoded = Decode(run, item);
-  if (decoded == nullptr) return false;
-  const bool saved = decoded->item_image.SaveJpeg(
-      run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg",
-      static_cast<int>(item.Get("Image Quality").is_null() ? 75 : item.Int("Image Quality")));
-  decoded_.reset();
-  return saved;
+  const auto pictures = Take(run, item, true);
+  return pictures && pictures->item_image &&
+         WriteFileAtomically(run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg",
+                             *pictures->item_image, Flush::kNo);
 }
 
 void ImageWork::RefreshBrandingIcon(GenerationRun& run) {

@@ -24,34 +24,57 @@ imaging::Size ScaledToLimit(imaging::Size original, int max_width, int max_heigh
 // A read failure is logged and counts as different.
 bool FilesAreIdentical(const std::string& a, const std::string& b, ActivityLog& log);
 
+// What one item's photo gives: its two JPEG files' bytes, made together from
+// one decode (shrinking while it loads). Nothing where a picture was not asked
+// for; `readable` false when the photo cannot be decoded.
+struct ItemPictures {
+  bool readable = false;
+  std::optional<std::string> thumbnail;
+  std::optional<std::string> item_image;
+};
+
+struct ItemPictureJob {
+  sql::Blob photo;
+  bool thumbnail = false;
+  bool item_image = false;
+  bool resample = true;
+  int thumbnail_max_width = 0, thumbnail_max_height = 0;
+  int image_max_width = 0, image_max_height = 0;
+  int quality = 75;
+};
+ItemPictures MakeItemPictures(const ItemPictureJob& job);
+
 class ImageWork : public GeneratorImages {
  public:
   // `program_directory` holds the branding icon's source "loomlogo.dat".
-  explicit ImageWork(std::string program_directory) : program_directory_(std::move(program_directory)) {}
+  // `workers` threads make item pictures ahead of the run (0: one per core);
+  // the run still takes them, and logs, in its own order.
+  explicit ImageWork(std::string program_directory, int workers = 0);
+  ~ImageWork() override;
 
+  void Prepare(GenerationRun& run, const std::vector<Row>& items) override;
   bool MakeThumbnail(GenerationRun& run, const Row& item) override;
   bool MakeItemImage(GenerationRun& run, const Row& item) override;
   void RefreshBrandingIcon(GenerationRun& run) override;
   void RefreshThemeGraphics(GenerationRun& run) override;
   void CleanUpOldFiles(GenerationRun& run) override;
-  void DiscardChanges() override {
-    decoded_.reset();
-    failed_ = 0;
-  }
+  void DiscardChanges() override;
 
  private:
-  // The item's picture at its item image size (or whole when item images are
-  // not resampled), decoded once for its thumbnail and its item image.
-  struct Decoded {
-    std::int64_t counter = 0;
-    imaging::Size original;
-    imaging::Picture item_image;
-  };
-  const Decoded* Decode(GenerationRun& run, const Row& item);
+  struct Pending;
+  class Pool;
+
+  // The pictures of `item` (its thumbnail, or with `item_image` its item
+  // image, which comes last), from the work begun ahead or made now; nothing
+  // after telling the log once when its photo cannot be read.
+  std::optional<ItemPictures> Take(GenerationRun& run, const Row& item, bool item_image);
+  ItemPictureJob JobFor(GenerationRun& run, std::int64_t counter, bool thumbnail, bool item_image);
+  // Starts waiting items while fewer than two per worker are under way.
+  void Pump(GenerationRun& run);
 
   std::string program_directory_;
-  std::optional<Decoded> decoded_;
-  std::int64_t failed_ = 0;  // the item whose photo could not be read
+  std::unique_ptr<Pool> pool_;
+  std::unique_ptr<Pending> pending_;
 };
 
 }  // namespace wareloom

@@ -4,6 +4,8 @@
 #ifndef WARELOOM_CORE_GENERATOR_IMAGES_H_
 #define WARELOOM_CORE_GENERATOR_IMAGES_H_
 
+#include <vector>
+
 namespace wareloom {
 
 class GenerationRun;
@@ -12,6 +14,13 @@ class Row;
 class GeneratorImages {
  public:
   virtual ~GeneratorImages() = default;
+
+  // Told the items of a list before the list asks for their images, so that
+  // the work can begin ahead (rows read without their photos).
+  virtual void Prepare(GenerationRun& run, const std::vector<Row>& items) {
+    (void)run;
+    (void)items;
+  }
 
   // Makes the thumbnail "sm-item<counter>.jpg" of the item in `item` (read
   // without its photo). True when the file was made.

@@ -490,6 +490,7 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
   std::map<std::int64_t, std::vector<const Row*>> options_by_item;
   for (const Row& option : option_rows) options_by_item[option.Int("Product ID")].push_back(&option);
 
+  run_.images().Prepare(run_, items);
   const bool thumbnails = prefs_.Bool("Preferences display thumbnail");
   std::string list = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"3\" CELLPADDING=\"0\">";
   for (const Row& item : items) {

@@ -39,6 +39,11 @@ struct BlobRef {
 
 }  // namespace
 
+void SetThreadsPerPicture(int threads) {
+  StartVips();
+  vips_concurrency_set(threads);
+}
+
 int JpegQuality(int quality_factor) {
   const int factor = std::clamp(quality_factor, 2, 255);
   return static_cast<int>(std::lround(100.0 - (factor - 2) * 99.0 / 253.0));
@@ -67,18 +72,23 @@ Picture Picture::Resized(Size size) const {
   return resized;
 }
 
-bool Picture::SaveJpeg(const std::string& path, int quality_factor) const {
+std::optional<std::string> Picture::EncodeJpeg(int quality_factor) const {
   try {
     void* data = nullptr;
     size_t length = 0;
     impl_->image.write_to_buffer(".jpg", &data, &length,
                                  vips::VImage::option()->set("Q", JpegQuality(quality_factor))->set("strip", true));
-    const std::string bytes(static_cast<const char*>(data), length);
+    std::string bytes(static_cast<const char*>(data), length);
     g_free(data);
-    return WriteFileAtomically(path, bytes, Flush::kNo);
+    return bytes;
   } catch (const vips::VError&) {
-    return false;
+    return std::nullopt;
   }
+}
+
+bool Picture::SaveJpeg(const std::string& path, int quality_factor) const {
+  const auto bytes = EncodeJpeg(quality_factor);
+  return bytes && WriteFileAtomically(path, *bytes, Flush::kNo);
 }
 
 std::optional<Size> Photo::PixelSize() const {

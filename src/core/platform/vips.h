@@ -26,6 +26,9 @@ struct Size {
   bool operator==(const Size& other) const = default;
 };
 
+// How many threads libvips uses inside one picture's work; 0 leaves its default.
+void SetThreadsPerPicture(int threads);
+
 // libvips' JPEG Q for a quality factor: 2 gives 100, 255 gives 1, linear
 // between; factors outside 2 to 255 count as the nearest end.
 int JpegQuality(int quality_factor);
@@ -44,6 +47,9 @@ class Picture {
 
   // The picture resampled to exactly `size`.
   Picture Resized(Size size) const;
+
+  // The picture encoded as JPEG, or nothing on failure.
+  std::optional<std::string> EncodeJpeg(int quality_factor) const;
 
   // The picture as a JPEG file at `path`, written whole or not at all. False
   // on failure.

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Item image benchmark: the generation's image work against vipsthumbnail and
+ImageMagick on the same photos.
+
+Makes 100 photos of 2800x1850 pixels (JPEG, varied content) and a catalog that
+holds them, with item images resampled to 800x800 and thumbnails of 100x100.
+Times a generation that makes every item image and thumbnail, with one worker
+and with one worker per core, against `vipsthumbnail -s 800x800` over the same
+files (one process), and against ImageMagick `convert` making the same pair of
+pictures per photo. Prints times, ratios and peak memory. Needs the build tree
+(make build), Debian's libvips-tools and imagemagick.
+
+    bench/images.py [--photos 100] [--repeat 3] [--build-dir build]
+"""
+import argparse
+import glob
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+
+def run(argv, env=None):
+    start = time.perf_counter()
+    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit(f"{argv[0]} failed: {process.stderr.read().decode()}")
+    return wall, usage.ru_maxrss / 1024
+
+
+def median_run(argv, repeat, before=None):
+    times, memory = [], []
+    for _ in range(repeat):
+        if before:
+            before()
+        wall, mem = run(argv)
+        times.append(wall)
+        memory.append(mem)
+    return statistics.median(times), max(memory)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--photos", type=int, default=100)
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--build-dir", default=os.path.join(os.path.dirname(__file__), "..", "build"))
+    args = parser.parse_args()
+    ours = os.path.abspath(os.path.join(args.build_dir, "bin", "bench_images"))
+    for tool in ("vipsthumbnail", "convert"):
+        if not shutil.which(tool):
+            raise SystemExit(f"{tool} is missing (apt-get install libvips-tools imagemagick)")
+    cores = os.cpu_count() or 1
+
+    work = tempfile.mkdtemp(prefix="wareloom-images-")
+    try:
+        subprocess.run([ours, "build", work, str(args.photos)], check=True)
+        photos = sorted(glob.glob(os.path.join(work, "photos", "*.jpg")))
+        out = os.path.join(work, "out")
+        os.makedirs(out)
+        clean_site = lambda: shutil.rmtree(os.path.join(work, "site", "images"), ignore_errors=True)
+
+        one, one_mem = median_run([ours, "run", work, "1"], args.repeat, clean_site)
+        many, many_mem = median_run([ours, "run", work, str(cores)], args.repeat, clean_site)
+        vt, _ = median_run(["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg")] + photos,
+                           args.repeat)
+        _, vt_file_mem = median_run(["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg"), photos[0]],
+                                    args.repeat)
+
+        start = time.perf_counter()
+        for photo in photos:
+            base = os.path.join(out, os.path.basename(photo))
+            subprocess.run(["convert", photo, "-resize", "800x800", "-write", base + ".item.jpg", "-resize",
+                            "100x100", base + ".sm.jpg"], check=True)
+        magick = time.perf_counter() - start
+
+        small = os.path.join(work, "small")
+        os.makedirs(small)
+        subprocess.run([ours, "build", small, str(max(1, args.photos // 4))], check=True)
+        _, small_mem = median_run([ours, "run", small, "1"], 1)
+
+        print(f"{len(photos)} photos of 2800x1850, item images 800x800, thumbnails 100x100, "
+              f"{args.repeat} runs each, medians\n")
+        print(f"vipsthumbnail -s 800x800 (one process):    {vt:7.2f} s")
+        print(f"Wareloom, one worker:                      {one:7.2f} s  {one / vt:5.2f}x vipsthumbnail")
+        print(f"Wareloom, {cores} workers (one per core):      {many:7.2f} s  {many / vt:5.2f}x vipsthumbnail")
+        print(f"ImageMagick convert, the same pair:        {magick:7.2f} s  {magick / one:5.1f}x Wareloom's one worker")
+        print(f"\npeak memory: vipsthumbnail on one photo {vt_file_mem:.1f} MiB; Wareloom one worker "
+              f"{one_mem:.1f} MiB ({max(1, args.photos // 4)} photos: {small_mem:.1f} MiB), "
+              f"{cores} workers {many_mem:.1f} MiB ({many_mem / cores:.1f} MiB a worker)")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
