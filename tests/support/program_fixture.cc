@@ -12,6 +12,7 @@ ProgramFixture::ProgramFixture()
   MakeDirectories(dir_.path() + "work");
   BuildTemplateCatalog(template_catalog());
   MakeTheme("_default");
+  CopyMissingFiles(std::string(WARELOOM_SOURCE_DIR) + "/cgi", script_directory());
 }
 
 std::string ProgramFixture::MakeCatalog(const std::string& name) const {

@@ -1,5 +1,6 @@
 // A program directory for tests: the template catalog built from the schema
-// code, a default theme of placeholder files, and a settings file beside it.
+// code, a default theme of placeholder files, the order script templates, and a
+// settings file beside it.
 #ifndef WARELOOM_TESTS_SUPPORT_PROGRAM_FIXTURE_H_
 #define WARELOOM_TESTS_SUPPORT_PROGRAM_FIXTURE_H_
 
@@ -18,6 +19,8 @@ class ProgramFixture {
   const std::string& program_directory() const { return program_directory_; }
   const std::string& settings_path() const { return settings_path_; }
   std::string template_catalog() const { return program_directory_ + "default.dat"; }
+  // The order script templates, copied from the source tree.
+  std::string script_directory() const { return program_directory_ + "cgi/"; }
 
   // A new catalog made from the template catalog at `name` under the work
   // directory; returns its path.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/generator/order_scripts.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/pages.h"
 #include "core/platform/files.h"
@@ -163,6 +164,7 @@ bool GenerationRun::MakeDirectories() {
         return false;
       }
     }
+    if (!preview() && !Guarded([this] { PrepareOrderScripts(*this); })) return false;
   }
   // Step 6.
   if (cancelled()) return false;
@@ -291,7 +293,8 @@ GenerateCommandResult GenerateCommand(Application& app, GenerationMode mode, Gen
   }
   command.started = true;
   GenerationRun run(GenerationContext{catalog, app.settings(), app.log(), app.ui(), images, mode, app.autorun.running,
-                                      app.open_state().theme_directory});
+                                      app.open_state().theme_directory, app.program_directory() + "cgi/",
+                                      app.clock().Now().year});
   command.result = run.Run();
   return command;
 }

@@ -43,7 +43,9 @@ struct GenerationContext {
   GeneratorImages& images;
   GenerationMode mode = GenerationMode::kGenerate;
   bool autorun = false;
-  std::string theme_directory;  // with a final "/"
+  std::string theme_directory;        // with a final "/"
+  std::string script_directory = {};  // the order script templates, with a final "/"
+  int current_year = 2000;
 };
 
 // How a run ended.
@@ -83,6 +85,8 @@ class GenerationRun {
   const std::string& catalog_web_path() const { return catalog_web_path_; }
   const std::string& margin_attributes() const { return margin_attributes_; }
   GeneratorImages& images() { return context_.images; }
+  const std::string& script_directory() const { return context_.script_directory; }
+  int current_year() const { return context_.current_year; }
   int thumbnail_max_width() const { return thumbnail_max_width_; }
   int thumbnail_max_height() const { return thumbnail_max_height_; }
   int image_max_width() const { return image_max_width_; }

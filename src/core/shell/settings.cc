@@ -115,6 +115,7 @@ Settings LoadSettings(const std::string& path, int current_year) {
   read.Leading("ImagePropertiesY", settings.image_properties_y);
   read.Text("AuthorizeNet25URL", settings.authorize_net25_url);
   read.Text("AuthorizeNet30URL", settings.authorize_net30_url);
+  read.Text("BillingShiftSchedule", settings.billing_shift_schedule);
   settings.page_banner = PageBanner(current_year);
   return settings;
 }
@@ -142,6 +143,7 @@ bool SaveSettings(const std::string& path, const Settings& settings) {
   write("DisplayImageProperties", YesNoText(settings.display_image_properties));
   write("ImagePropertiesX", std::to_string(settings.image_properties_x));
   write("ImagePropertiesY", std::to_string(settings.image_properties_y));
+  write("BillingShiftSchedule", settings.billing_shift_schedule);
   return file.Save(path);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/billing/shift.h"
 #include "core/shell/ui.h"
 
 namespace wareloom {
@@ -37,6 +38,8 @@ struct Settings {
   int image_properties_y = 0;
   std::string authorize_net25_url = std::string(kDefaultAuthorizeNet25Url);
   std::string authorize_net30_url = std::string(kDefaultAuthorizeNet30Url);
+  // The shift schedule of the billing information the order scripts mail.
+  std::string billing_shift_schedule = std::string(kDefaultShiftSchedule);
 
   // The comment block in front of every generated page; built by LoadSettings.
   std::string page_banner;

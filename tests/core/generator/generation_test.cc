@@ -104,7 +104,8 @@ class GenerationTest : public ::testing::Test {
   }
 
   GenerationResult Run(GenerationMode mode = GenerationMode::kGenerate, bool autorun = false) {
-    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images_, mode, autorun, theme_});
+    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images_, mode, autorun, theme_,
+                                        program_.script_directory(), 2026});
     return run.Run();
   }
 

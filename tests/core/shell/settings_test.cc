@@ -72,7 +72,8 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
                 settings.last_open_file +
                 "\nFormTop=-12\nFormLeft=640\nPublishRemind=False\nShowWareloomIcon=False\n"
                 "AuthorizeNet25URL=https://gw.example/25\nAuthorizeNet30URL=https://gw.example/30\n"
-                "DisplayImageProperties=True\nImagePropertiesX=100\nImagePropertiesY=200\n");
+                "DisplayImageProperties=True\nImagePropertiesX=100\nImagePropertiesY=200\n"
+                "BillingShiftSchedule=7,3,11,5,2,13,1,9,4,12,6,10,8\n");
 
   const Settings loaded = LoadSettings(path, 2026);
   EXPECT_EQ(loaded.last_open_file, settings.last_open_file);

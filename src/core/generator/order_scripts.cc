@@ -1,0 +1,293 @@
+#include "core/generator/order_scripts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/billing/shift.h"
+#include "core/generator/generation.h"
+#include "core/generator/page_parts.h"
+#include "core/generator/text_to_html.h"
+#include "core/platform/files.h"
+#include "core/shell/paths.h"
+#include "core/shell/text.h"
+#include "core/shell/version.h"
+
+namespace wareloom {
+
+namespace {
+
+using sql::Value;
+
+// The templates in the order they are prepared; the third is the main script.
+constexpr std::string_view kTemplates[] = {"wareloom_cgilib.pl",    "wareloom_maillib.pl", "wareloom.cgi",
+                                           "wareloom_order_lib.pl", "wareloom_search.pl",  "wareloom_smtplib.pl",
+                                           "wareloom_html_lib.pl"};
+constexpr int kMainScript = 2;
+
+std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+std::string WithoutLastCharacter(const std::string& text) {
+  return text.empty() ? text : text.substr(0, text.size() - 1);
+}
+
+// A value that stands outside any string (the interpreter path of the first
+// line): it must not start a new line.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+std::string FieldIdentifier(const Row& field) {
+  char order[24];
+  std::snprintf(order, sizeof order, "%02lld", static_cast<long long>(field.Int("order")));
+  return std::string(order) + "_" + PerlString(field.Text("field name"));
+}
+
+// "\"id\",\"name\"" pairs or "\"id\"" entries of the selected order form fields.
+std::string FieldList(Catalog& catalog, bool initial_form, bool required_only, bool pairs) {
+  const std::vector<FieldValue> where =
+      required_only
+          ? std::vector<FieldValue>{{"Group Divider", Value(false)},
+                                    {"Required", Value(true)},
+                                    {"Pre Order Form Field", Value(initial_form)}}
+          : std::vector<FieldValue>{{"Group Divider", Value(false)}, {"Pre Order Form Field", Value(initial_form)}};
+  std::string list;
+  for (const Row& field : catalog.Select(kOrderFormFieldsTable, where, "Order")) {
+    if (!list.empty()) list += ",";
+    list += "\"" + FieldIdentifier(field) + "\"";
+    if (pairs) list += ",\"" + PerlString(field.Text("name")) + "\"";
+  }
+  return list;
+}
+
+std::string ShippingEntries(Catalog& catalog, const std::string& method) {
+  auto whole = [](double value) { return PlainNumber(std::floor(value)); };
+  std::string list;
+  for (const Row& band : catalog.Select(kShippingTable, {}, "Value Low")) {
+    const double low = band.Double("value low");
+    const double high = band.Double("value high");
+    const double amount = band.Double("shipping amount");
+    std::string body;
+    if (EqualsNoCase(method, "price")) {
+      body = PlainNumber(low) + "-" + PlainNumber(high) + "|||" + PlainNumber(amount);
+    } else if (EqualsNoCase(method, "units")) {
+      body = "|" + whole(low) + "-" + whole(high) + "||" + whole(amount);
+    } else if (EqualsNoCase(method, "weight")) {
+      body = "||" + whole(low) + "-" + PlainNumber(high) + "|" + PlainNumber(amount);
+    }
+    if (!list.empty()) list += ",";
+    list += "\"" + body + (band.Bool("percentage") ? "%" : "") + "\"";
+  }
+  return list;
+}
+
+void MissingTemplate(GenerationRun& run, const std::string& text) {
+  run.log().WriteLog(text, LogLevel::kErrorsOnly);
+  run.ui().Ask({text, "Template File Missing", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+  run.Cancel();
+}
+
+std::string ReadScript(const std::string& path) {
+  const auto text = ReadFile(path);
+  if (!text) throw GenerationError(53, "File not found: " + path);
+  return *text;
+}
+
+void WriteScript(const std::string& path, const std::string& text) {
+  if (!WriteFileAtomically(path, text, Flush::kNo)) throw GenerationError(75, "Unable to write " + path);
+}
+
+}  // namespace
+
+std::string PerlString(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\' || c == '"' || c == '$' || c == '@') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::string ThankYouText(std::string_view text) {
+  const std::string html = ReplaceAll(TextToHtml(text), "\r\n", "");
+  std::string escaped;
+  for (char c : html) {
+    if (std::string_view("\\@$\"|()[{^*+?").find(c) != std::string_view::npos) escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::vector<std::pair<std::string, std::string>> SetupMarkers(GenerationRun& run) {
+  const Preferences& p = run.prefs();
+  Catalog& catalog = run.catalog();
+  const std::string ext = run.page_extension();
+  const std::string script = p.Text("Server Script Name");
+
+  std::string base_dir;
+  if (ToLowerAscii(p.Text("Server Type")) == "unix") {
+    std::string path = Trim(p.Text("Server True Path To Cat HTML"));
+    if (path.empty()) path = Trim(p.Text("Publish Path To Catalog HTML"));
+    base_dir = WithoutLastCharacter(ReplaceAll(path, "\\", "/"));
+  } else {
+    base_dir = WithoutLastCharacter(p.Text("Server NT Path To Catalog"));
+  }
+  const std::string secure = Trim(p.Text("Server URL To Secure CGI"));
+  const bool tax = p.Bool("Order Enable Sales Tax");
+  const bool shipping = p.Bool("Order Enable Shipping");
+  const bool processor = p.Bool("Order Use Payment Processor");
+
+  std::string tax_field;
+  if (tax) {
+    const auto fields = catalog.Select(
+        kOrderFormFieldsTable,
+        {{"Group Divider", Value(false)}, {"Name", Value(Trim(p.Text("order sales tax related field")))}});
+    if (!fields.empty()) tax_field = FieldIdentifier(fields.front());
+  }
+  std::string locations;
+  if (tax) {
+    std::string pieces;
+    const std::string from = Trim(p.Text("Order Sales Tax Charge From"));
+    size_t start = 0;
+    for (size_t comma = from.find(',');; comma = from.find(',', start)) {
+      pieces += (start == 0 ? "" : "\",\"") +
+                PerlString(from.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    locations = "\"" + pieces + "\"";
+  }
+  std::string gateway;
+  if (processor && EqualsNoCase(Trim(p.Text("Order Processor To Use")), "Authorize.Net")) {
+    const std::string version = Trim(p.Text("authorizenet version"));
+    if (version == "2.5") gateway = run.settings().authorize_net25_url;
+    if (version == "3") gateway = run.settings().authorize_net30_url;
+  }
+  std::vector<int> schedule = ParseShiftSchedule(run.settings().billing_shift_schedule);
+  if (schedule.empty()) schedule = ParseShiftSchedule(kDefaultShiftSchedule);
+
+  return {
+      {"<-- Base Dir -->", PerlString(base_dir)},
+      {"<-- Order Script URL -->", PerlString(secure.empty() ? script : secure + script)},
+      {"<-- Order Form -->", PerlString("orderform" + ext)},
+      {"<-- Initial Order Form -->", PerlString("initialorderform" + ext)},
+      {"<-- Front Page -->", PerlString(FileNamePart(Trim(p.Text("HTML File"))))},
+      {"<-- Admin Email -->", PerlString(Trim(p.Text("Admin Email")))},
+      {"<-- Order Email -->", PerlString(Trim(p.Text("Order Email")))},
+      {"<-- Script Name -->", PerlString(script)},
+      {"<-- Money Symbol -->", PerlString(p.Text("International Currency Symbol"))},
+      {"<-- Search URL -->",
+       PerlString(WithTrailingSlash(Trim(p.Text("server url to html"))) + run.catalog_web_path() + "items/")},
+      {"<-- Money Symbol Placement -->", p.Bool("International Symbol After Value") ? "back" : "front"},
+      {"<-- Weight Column Header -->", p.Bool("Preferences display weight") ? "\"Weight\"," : ""},
+      {"<-- Weight Cart Item -->", p.Bool("Preferences display weight") ? "$cart{\"weight\"}," : ""},
+      {"<-- Initial Order Form Fields -->", FieldList(catalog, true, false, true)},
+      {"<-- Initial Order Form Required -->", FieldList(catalog, true, true, false)},
+      {"<-- Order Form Fields -->", FieldList(catalog, false, false, true)},
+      {"<-- Order Form Required -->", FieldList(catalog, false, true, false)},
+      {"<-- Enable Sales Tax -->", tax ? "1" : "0"},
+      {"<-- Sales Tax Percentage -->", tax ? PlainNumber(p.Double("Order Sales Tax Percentage") / 100) : ""},
+      {"<-- Sales Tax Locations -->", locations},
+      {"<-- Sales Tax Field -->", tax_field},
+      {"<-- Enable Shipping -->", shipping ? "1" : "0"},
+      {"<-- Shipping Logic -->", shipping ? ShippingEntries(catalog, p.Text("order shipping calculation method")) : ""},
+      {"<-- Post Order Form Statement -->", ThankYouText(p.Text("Order Form Submit Thank You"))},
+      {"<-- Current Century -->", std::to_string(1 + run.current_year() / 100)},
+      {"<-- Use Payment Processor -->", YesNo(processor)},
+      {"<-- Processor URL -->", PerlString(gateway)},
+      {"<-- Processor Login -->", processor ? PerlString(p.Text("Order Processor Login Name")) : ""},
+      {"<-- Processor Version -->", processor ? PerlString(p.Text("authorizenet version")) : ""},
+      {"<-- Use Quorvin Secure Server -->", YesNo(p.Bool("use quorvin secure server"))},
+      {"<-- Quorvin Secure Redirect -->", PerlString(p.Text("Order Quorvin Secure Redirect"))},
+      {"<-- Interrupt Comp -->",
+       std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + std::to_string(kVersionRevision)},
+      {"<-- Quorvin Encrypt -->", YesNo(p.Bool("Order Quorvin Encrypt"))},
+      {"<-- Quorvin Accept Credit Card -->", YesNo(p.Bool("order accept visa"))},
+      {"<-- Quorvin Accept Checks -->", YesNo(p.Bool("order accept checks"))},
+      // Ours: the schedule the order scripts shift billing information with.
+      {"<-- Billing Shift Schedule -->", ShiftScheduleText(schedule)},
+  };
+}
+
+void ConvertScriptLineEnds(const std::string& path, std::string_view server_type) {
+  if (ToLowerAscii(server_type.substr(0, 7)) != "windows") return;
+  WriteScript(path, ReplaceAll(ReadScript(path), "\n", "\r\n"));
+}
+
+void PrepareOrderScripts(GenerationRun& run) {
+  const Preferences& p = run.prefs();
+  const std::string templates = run.script_directory();
+  const std::string cgi_bin = run.catalog_directory() + "cgi-bin/";
+  const std::string server_type = p.Text("Server Type");
+  const std::string script = p.Text("Server Script Name");
+
+  run.progress_count = 0;
+  run.progress_total = 8;
+  run.status = "Preparing CGI scripts, please wait...";
+  run.ShowProgress();
+
+  const bool force = p.Bool("Server Force CGI Update");
+  for (int i = 0; i < static_cast<int>(std::size(kTemplates)); ++i) {
+    run.progress_count = i + 1;
+    run.ShowProgress();
+    const std::string name(kTemplates[i]);
+    const std::string source = templates + name;
+    const std::string target = cgi_bin + (i == kMainScript ? script : name);
+    if (!IsRegularFile(source)) {
+      MissingTemplate(run, "Unable to continue, the CGI file " + name + " is missing, please reinstall Wareloom.");
+      return;
+    }
+    std::string prefix = "Creating ";
+    if (!force && IsRegularFile(target)) {
+      std::error_code error;
+      if (std::filesystem::last_write_time(source, error) <= std::filesystem::last_write_time(target, error)) {
+        run.log().WriteLog(cgi_bin + name + " is up-to-date", LogLevel::kVerbose);
+        continue;
+      }
+      prefix = "Updating old CGI file ";
+    }
+    run.log().WriteLog(prefix + cgi_bin + (i == kMainScript ? script : name), LogLevel::kVerbose);
+    if (!CopyFileAtomically(source, target)) throw GenerationError(75, "Unable to write " + target);
+    ConvertScriptLineEnds(target, server_type);
+  }
+
+  RemoveFile(cgi_bin + (script == "wareloom.pl" ? "wareloom.cgi" : "wareloom.pl"));
+  if (force) run.catalog().preferences().Set("Server Force CGI Update", Value(false));
+
+  if (!IsRegularFile(templates + "wareloom.setup")) {
+    MissingTemplate(run, "Unable to continue, the CGI file 'wareloom.setup' is missing, please reinstall Wareloom.");
+    return;
+  }
+  std::string setup = ReadScript(templates + "wareloom.setup");
+  for (const auto& [marker, value] : SetupMarkers(run)) setup = ReplaceAll(setup, marker, value);
+  WriteScript(cgi_bin + "wareloom.setup", setup);
+  ConvertScriptLineEnds(cgi_bin + "wareloom.setup", server_type);
+
+  const std::string main_script = cgi_bin + script;
+  std::string text = ReplaceAll(ReadScript(main_script), "<-- Perl Path -->", OneLine(p.Text("Preferences Perl Path")));
+  if (ToLowerAscii(server_type) != "unix") {
+    text = ReplaceAll(text, "#<-- Win CHDIR -->",
+                      "chdir(\"" + PerlString(WithoutLastCharacter(p.Text("Server NT Path To CGI"))) + "\");");
+  }
+  WriteScript(main_script, text);
+  WriteScript(cgi_bin + "wareloom_order_lib.pl", ReplaceAll(ReadScript(cgi_bin + "wareloom_order_lib.pl"),
+                                                            "<-- Catalog Name -->", PerlString(p.Text("Store Name"))));
+  WriteScript(cgi_bin + "wareloom_maillib.pl",
+              ReplaceAll(ReadScript(cgi_bin + "wareloom_maillib.pl"), "<-- Sendmail Path -->",
+                         PerlString(p.Text("Preferences Sendmail Path"))));
+
+  if (server_type == "UNIX") {
+    RemoveFile(cgi_bin + "wareloom_smtplib.pl");
+  } else {
+    RemoveFile(cgi_bin + "wareloom_maillib.pl");
+    RenameFile(cgi_bin + "wareloom_smtplib.pl", cgi_bin + "wareloom_maillib.pl");
+  }
+  run.progress_count = 8;
+  run.ShowProgress();
+}
+
+}  // namespace wareloom

@@ -1,0 +1,41 @@
+// Preparing the order scripts: the Perl templates of the program's script
+// directory are copied into the catalog's "cgi-bin", the store's settings are
+// written into "wareloom.setup" and into marker lines of the scripts, the mail
+// library is chosen for the server type and, for Windows servers, the line
+// ends are converted.
+#ifndef WARELOOM_CORE_GENERATOR_ORDER_SCRIPTS_H_
+#define WARELOOM_CORE_GENERATOR_ORDER_SCRIPTS_H_
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wareloom {
+
+class GenerationRun;
+
+// `text` for the inside of a double-quoted Perl string: backslashes, double
+// quotes, "$" and "@" get a backslash, so that nothing a catalog holds can end
+// the string or be read as a variable.
+std::string PerlString(std::string_view text);
+
+// The thank-you text for the settings file: converted to HTML, its CR LFs
+// removed, then in one pass every backslash doubled and a backslash put in
+// front of each of @ $ " | ( ) [ { ^ * + ?.
+std::string ThankYouText(std::string_view text);
+
+// The markers of "wareloom.setup" and their values, in the order they are replaced.
+std::vector<std::pair<std::string, std::string>> SetupMarkers(GenerationRun& run);
+
+// For a Windows server (the server type beginning with "windows" in any letter
+// case) every line feed of the file becomes CR LF; otherwise nothing changes.
+void ConvertScriptLineEnds(const std::string& path, std::string_view server_type);
+
+// The preparation; a missing template is told (in autorun too), logged, and
+// cancels the run. Other failures throw for the run's error prompt.
+void PrepareOrderScripts(GenerationRun& run);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_GENERATOR_ORDER_SCRIPTS_H_
