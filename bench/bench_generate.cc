@@ -15,25 +15,12 @@
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/shell/program_dirs.h"
+#include "quiet_ui.h"
 
 namespace {
 
 using namespace wareloom;
 using sql::Value;
-
-// A user interface nobody watches.
-class QuietUi : public Ui {
- public:
-  Answer Ask(const Message& message) override {
-    std::cerr << message.title << ": " << message.text << "\n";
-    return message.default_answer;
-  }
-  std::optional<std::string> Input(const InputRequest&) override { return std::nullopt; }
-  void SetProgress(int) override {}
-  void SetStatus(std::string_view) override {}
-  void Yield() override {}
-  bool CancelRequested() override { return false; }
-};
 
 int Build(const std::string& dir, int categories, int subs, int items) {
   const std::string path = dir + "/bench.qwl";
