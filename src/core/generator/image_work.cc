@@ -195,6 +195,7 @@ struct ImageWork::Pending {
 
 ImageWork::ImageWork(std::string program_directory, int workers)
     : program_directory_(std::move(program_directory)), pending_(std::make_unique<Pending>()) {
+  imaging::StartImaging();
   if (workers <= 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   // Several pictures at once, each on one thread, beat one picture on many.
   if (workers > 1) imaging::SetThreadsPerPicture(1);

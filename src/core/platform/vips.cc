@@ -1,5 +1,7 @@
 #include "core/platform/vips.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -14,6 +16,9 @@ namespace {
 void StartVips() {
   static std::once_flag started;
   std::call_once(started, [] {
+    // Every thread that decodes would otherwise get a malloc arena of its own,
+    // each keeping the high-water mark of the pictures it held.
+    mallopt(M_ARENA_MAX, 2);
     VIPS_INIT("wareloom");
     // Each picture is made once; keeping decoded pictures around only costs memory.
     vips_cache_set_max(0);
@@ -38,6 +43,8 @@ struct BlobRef {
 };
 
 }  // namespace
+
+void StartImaging() { StartVips(); }
 
 void SetThreadsPerPicture(int threads) {
   StartVips();

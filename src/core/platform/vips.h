@@ -26,6 +26,10 @@ struct Size {
   bool operator==(const Size& other) const = default;
 };
 
+// Starts libvips and sets the process up for picture work; later calls do
+// nothing. Call it before starting threads that will handle pictures.
+void StartImaging();
+
 // How many threads libvips uses inside one picture's work; 0 leaves its default.
 void SetThreadsPerPicture(int threads);
 
