@@ -81,7 +81,8 @@ int Run(const std::string& dir, bool touch) {
   ActivityLog log(dir + "/", settings, clock, ui);
   NoGeneratorImages images;
   const std::string theme = ResourceDirectory() + "templates/_default/";
-  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true, theme});
+  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true, theme,
+                                      ResourceDirectory() + "cgi/", 2026});
   const auto start = std::chrono::steady_clock::now();
   const GenerationResult result = run.Run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
