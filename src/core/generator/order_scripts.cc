@@ -96,7 +96,10 @@ std::string ReadScript(const std::string& path) {
   return *text;
 }
 
+// Writes a prepared file; one that already holds exactly this text keeps its
+// date, so that publishing does not send it again.
 void WriteScript(const std::string& path, const std::string& text) {
+  if (const auto existing = ReadFile(path); existing && *existing == text) return;
   if (!WriteFileAtomically(path, text, Flush::kNo)) throw GenerationError(75, "Unable to write " + path);
 }
 
