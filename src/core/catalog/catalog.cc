@@ -21,12 +21,18 @@ constexpr std::string_view kRequiredTables[] = {kCategoriesTable, kSubCategories
 
 // ---------------------------------------------------------------- Row
 
+Row::FieldNames::FieldNames(std::vector<std::string> field_names) : names(std::move(field_names)) {
+  for (size_t i = 0; i < names.size(); ++i) by_lower_name.emplace(ToLowerAscii(names[i]), i);
+}
+
 const sql::Value* Row::Find(std::string_view name) const {
   if (!names_) return nullptr;
-  for (size_t i = 0; i < names_->size(); ++i) {
-    if (EqualsNoCase((*names_)[i], name)) return &values_[i];
+  // Names usually come as the table spells them; the index catches every other case.
+  for (size_t i = 0; i < names_->names.size(); ++i) {
+    if (names_->names[i] == name) return &values_[i];
   }
-  return nullptr;
+  const auto found = names_->by_lower_name.find(ToLowerAscii(name));
+  return found == names_->by_lower_name.end() ? nullptr : &values_[found->second];
 }
 
 const sql::Value& Row::Get(std::string_view name) const {
@@ -37,7 +43,7 @@ const sql::Value& Row::Get(std::string_view name) const {
 
 std::vector<FieldValue> Row::fields() const {
   std::vector<FieldValue> fields;
-  for (size_t i = 0; names_ && i < names_->size(); ++i) fields.emplace_back((*names_)[i], values_[i]);
+  for (size_t i = 0; names_ && i < names_->names.size(); ++i) fields.emplace_back(names_->names[i], values_[i]);
   return fields;
 }
 
@@ -162,12 +168,13 @@ std::vector<Row> Catalog::Rows(const std::string& sql, const std::vector<sql::Va
   sql::Statement& statement = *prepared;
   statement.Reset();
   statement.Bind(params);
-  auto names = std::make_shared<std::vector<std::string>>();
-  for (int i = 1; i < statement.ColumnCount(); ++i) names->push_back(statement.ColumnName(i));
+  std::vector<std::string> column_names;
+  for (int i = 1; i < statement.ColumnCount(); ++i) column_names.push_back(statement.ColumnName(i));
+  const auto names = std::make_shared<const Row::FieldNames>(std::move(column_names));
   std::vector<Row> rows;
   while (statement.Step()) {
     std::vector<sql::Value> values;
-    values.reserve(names->size());
+    values.reserve(names->names.size());
     for (int i = 1; i < statement.ColumnCount(); ++i) values.push_back(statement.Column(i));
     rows.emplace_back(statement.Column(0).AsInt(), names, std::move(values));
   }

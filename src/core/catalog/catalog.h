@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,14 @@ using FieldValue = std::pair<std::string, sql::Value>;
 // regard to case. A missing field reads as Null.
 class Row {
  public:
-  // The field names of a selection, shared by all its rows.
-  using Names = std::shared_ptr<const std::vector<std::string>>;
+  // The field names of a selection, shared by all its rows, with an index by
+  // lower-cased name.
+  struct FieldNames {
+    explicit FieldNames(std::vector<std::string> field_names);
+    std::vector<std::string> names;
+    std::unordered_map<std::string, size_t> by_lower_name;
+  };
+  using Names = std::shared_ptr<const FieldNames>;
 
   Row() = default;
   Row(std::int64_t rowid, Names names, std::vector<sql::Value> values)
