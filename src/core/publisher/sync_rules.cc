@@ -1,0 +1,124 @@
+#include "core/publisher/sync_rules.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+
+#include "core/shell/paths.h"
+#include "core/shell/text.h"
+
+namespace wareloom {
+
+namespace {
+
+constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Minutes since the epoch of a local time, seconds dropped.
+std::int64_t Minutes(const LocalDateTime& time) {
+  using namespace std::chrono;
+  const sys_days day{year{time.year} / month{static_cast<unsigned>(time.month)} / time.day};
+  return day.time_since_epoch().count() * 1440LL + time.hour * 60 + time.minute;
+}
+
+// Matches one bracket list at `mask[at]` ("[" already seen) against `c`;
+// `at` moves past the closing "]". False when the list is not closed.
+bool MatchesList(std::string_view mask, size_t& at, char c, bool& matched) {
+  bool negate = at < mask.size() && mask[at] == '!';
+  if (negate) ++at;
+  bool found = false;
+  const size_t start = at;
+  while (at < mask.size() && (mask[at] != ']' || at == start)) {
+    if (at + 2 < mask.size() && mask[at + 1] == '-' && mask[at + 2] != ']') {
+      found = found || (c >= mask[at] && c <= mask[at + 2]);
+      at += 3;
+    } else {
+      found = found || c == mask[at];
+      ++at;
+    }
+  }
+  if (at >= mask.size()) return false;
+  ++at;  // past "]"
+  matched = found != negate;
+  return true;
+}
+
+bool Match(std::string_view name, std::string_view mask) {
+  if (mask.empty()) return name.empty();
+  const char m = mask[0];
+  if (m == '*') {
+    for (size_t skip = 0; skip <= name.size(); ++skip) {
+      if (Match(name.substr(skip), mask.substr(1))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  if (m == '?') return Match(name.substr(1), mask.substr(1));
+  if (m == '#') return name[0] >= '0' && name[0] <= '9' && Match(name.substr(1), mask.substr(1));
+  if (m == '[') {
+    size_t at = 1;
+    bool matched = false;
+    if (!MatchesList(mask, at, name[0], matched)) return name[0] == '[' && Match(name.substr(1), mask.substr(1));
+    return matched && Match(name.substr(1), mask.substr(at));
+  }
+  return name[0] == m && Match(name.substr(1), mask.substr(1));
+}
+
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) { return Match(name, mask); }
+
+std::string MediumDate(const LocalDateTime& time) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%s-%02d", time.day, kMonthNames[(time.month + 11) % 12], time.year % 100);
+  return text;
+}
+
+std::string ShortTimeOfDay(const LocalDateTime& time) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", time.hour, time.minute);
+  return text;
+}
+
+UploadDecision DecideUpload(const LocalFile& file, const std::vector<RemoteFile>& remote, const SyncOptions& options) {
+  UploadDecision decision;
+  decision.remote_name = ToLowerAscii(FileNamePart(file.path));
+  for (const std::string& mask : options.masks) {
+    if (!mask.empty() && MatchesMask(decision.remote_name, ToLowerAscii(mask))) {
+      decision.reason = "Reason: file masked";
+      decision.send = false;
+    }
+  }
+  if (!decision.send || !options.update_changed || remote.empty()) return decision;
+
+  const std::string name = decision.remote_name;
+  bool found = false;
+  for (const RemoteFile& row : remote) {
+    if (ToLowerAscii(row.name) != name) continue;
+    found = true;
+    const std::string length = std::to_string(file.length);
+    char* end = nullptr;
+    const double remote_size = std::strtod(row.size_text.c_str(), &end);
+    if (row.size_text.empty() || remote_size != static_cast<double>(file.length)) {
+      decision.log_lines.push_back("Local and remote file sizes do not match for " + name + " size: " + length);
+      continue;
+    }
+    decision.log_lines.push_back("Local and remote file sizes match for " + name + " size: " + length);
+    const auto remote_time = ParseListingDate(row.date_text, options.current_year);
+    if (!remote_time) continue;
+    const std::int64_t difference = Minutes(*remote_time) - Minutes(file.modified);
+    const std::string dates = name + " - local: " + MediumDate(file.modified) + " : " + ShortTimeOfDay(file.modified) +
+                              " - remote: " + MediumDate(*remote_time) + " : " + ShortTimeOfDay(*remote_time);
+    if (difference < options.time_zone_offset_hours * 60 - options.tolerance_minutes) {
+      decision.log_lines.push_back("File dates not within tolerance for " + dates);
+    } else {
+      decision.log_lines.push_back("File dates within tolerance for " + dates);
+      decision.reason = "File date and times within tolerance";
+      decision.send = false;
+    }
+  }
+  if (!found) decision.log_lines.push_back(name + " " + "does not exist on remote server - sending file");
+  return decision;
+}
+
+}  // namespace wareloom

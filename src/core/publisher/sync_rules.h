@@ -1,0 +1,55 @@
+// The synchronisation's decisions, kept apart from the FTP session that
+// carries them out: which local files to send, and which remote files no
+// local file refers to any more.
+#ifndef WARELOOM_CORE_PUBLISHER_SYNC_RULES_H_
+#define WARELOOM_CORE_PUBLISHER_SYNC_RULES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/platform/clock.h"
+#include "core/publisher/listing.h"
+
+namespace wareloom {
+
+// Whether `name` matches `mask`: "*" any run of characters, "?" one character,
+// "#" one digit, "[abc]" one of the listed characters and "[!abc]" one not
+// listed ("a-z" ranges allowed), everything else itself. Letter case counts;
+// callers lower-case both sides.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// What the synchronisation needs to know of one local file.
+struct LocalFile {
+  std::string path;
+  std::uintmax_t length = 0;
+  LocalDateTime modified;
+};
+
+struct SyncOptions {
+  std::vector<std::string> masks;  // the item's exclusion masks
+  bool update_changed = true;
+  int time_zone_offset_hours = 0;  // negative: the server's clock is earlier
+  int tolerance_minutes = 0;
+  int current_year = 2000;  // for remote dates without a year
+};
+
+// Whether a local file is sent, with the lines the decision logs at "verbose"
+// and, for a file not sent, the reason.
+struct UploadDecision {
+  bool send = true;
+  std::string remote_name;  // the file name part, lower-cased
+  std::string reason;
+  std::vector<std::string> log_lines;
+};
+
+UploadDecision DecideUpload(const LocalFile& file, const std::vector<RemoteFile>& remote, const SyncOptions& options);
+
+// "01-Jul-99" and "13:31": the forms the date comparison logs in.
+std::string MediumDate(const LocalDateTime& time);
+std::string ShortTimeOfDay(const LocalDateTime& time);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_PUBLISHER_SYNC_RULES_H_
