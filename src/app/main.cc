@@ -6,6 +6,7 @@
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
+#include "core/publisher/publish.h"
 #include "core/shell/application.h"
 #include "core/shell/headless_ui.h"
 #include "core/shell/program_dirs.h"
@@ -26,6 +27,11 @@ int RunHeadless(const std::string& program_directory, const std::string& command
     ImageWork images(application.program_directory());
     const GenerateCommandResult generated = GenerateCommand(application, GenerationMode::kGenerate, images);
     return generated.started && generated.result.ok();
+  };
+  app.publish_action = [](Application& application) {
+    ImageWork images(application.program_directory());
+    const auto published = RemotePublishCommand(application, images);
+    return published && !published->cancelled && published->errors.empty();
   };
   if (const auto exit_status = app.StartUp(true, command_line)) return *exit_status;
   int status = 0;

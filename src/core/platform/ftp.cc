@@ -1,0 +1,248 @@
+#include "core/platform/ftp.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace wareloom {
+
+namespace {
+
+void StartCurl() {
+  static std::once_flag started;
+  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The publisher's code for a libcurl failure.
+int ClientCode(CURLcode code) {
+  switch (code) {
+    case CURLE_OK:
+      return 0;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return 22005;
+    case CURLE_COULDNT_CONNECT:
+      return 22008;
+    case CURLE_LOGIN_DENIED:
+      return 22039;
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+      return 22049;
+    case CURLE_OPERATION_TIMEDOUT:
+      return 22020;
+    case CURLE_SEND_ERROR:
+      return 22016;
+    case CURLE_RECV_ERROR:
+      return 22015;
+    case CURLE_PARTIAL_FILE:
+      return 22017;
+    case CURLE_READ_ERROR:
+      return 22037;
+    case CURLE_FILE_COULDNT_READ_FILE:
+      return 22036;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return 22029;
+    case CURLE_REMOTE_DISK_FULL:
+      return 22042;
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_CANT_GET_HOST:
+      return 22034;
+    default:
+      return 22052;
+  }
+}
+
+// A path segment for a URL.
+std::string Escape(CURL* curl, const std::string& text) {
+  char* escaped = curl_easy_escape(curl, text.c_str(), static_cast<int>(text.size()));
+  std::string result = escaped == nullptr ? text : escaped;
+  curl_free(escaped);
+  return result;
+}
+
+size_t Collect(char* data, size_t size, size_t count, void* target) {
+  static_cast<std::string*>(target)->append(data, size * count);
+  return size * count;
+}
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+}  // namespace
+
+struct FtpClient::Handle {
+  CURL* curl = nullptr;
+  ~Handle() {
+    if (curl != nullptr) curl_easy_cleanup(curl);
+  }
+};
+
+FtpClient::FtpClient() : handle_(std::make_unique<Handle>()) { StartCurl(); }
+
+FtpClient::~FtpClient() = default;
+
+void FtpClient::Configure(const std::string& host, int port, const std::string& login, const std::string& password,
+                          int timeout_seconds) {
+  host_ = host;
+  port_ = port;
+  const size_t colon = host.rfind(':');
+  if (colon != std::string::npos && host.find("//") == std::string::npos) {
+    host_ = host.substr(0, colon);
+    port_ = std::atoi(host.c_str() + colon + 1);
+  }
+  login_ = login;
+  password_ = password;
+  timeout_ = timeout_seconds;
+}
+
+std::string FtpClient::Url(const std::string& path, bool directory) const {
+  std::string url = host_.find("://") == std::string::npos ? "ftp://" + host_ : host_;
+  url += ":" + std::to_string(port_) + "/";
+  // An absolute path: "%2F" keeps its leading "/" for the server.
+  std::string rest = path;
+  if (!rest.empty() && rest.front() == '/') {
+    url += "%2F";
+    rest.erase(0, 1);
+  }
+  size_t start = 0;
+  while (start < rest.size()) {
+    const size_t slash = rest.find('/', start);
+    const std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty()) url += Escape(handle_->curl, part) + (slash == std::string::npos ? "" : "/");
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  if (directory && url.back() != '/') url += '/';
+  return url;
+}
+
+bool FtpClient::Perform(const std::string& path, bool directory, const std::vector<std::string>& commands) {
+  CURL* curl = handle_->curl;
+  curl_easy_setopt(curl, CURLOPT_URL, Url(path, directory).c_str());
+  curl_slist* quote = nullptr;
+  for (const std::string& command : commands) quote = curl_slist_append(quote, command.c_str());
+  curl_easy_setopt(curl, CURLOPT_POSTQUOTE, quote);
+  const CURLcode code = curl_easy_perform(curl);
+  curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
+  curl_slist_free_all(quote);
+  // Back to a plain request for the next operation.
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  error_ = ClientCode(code);
+  if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_LOGIN_DENIED ||
+      code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_OPERATION_TIMEDOUT) {
+    connected_ = false;
+  }
+  return code == CURLE_OK;
+}
+
+void FtpClient::Connect() {
+  Disconnect();
+  handle_->curl = curl_easy_init();
+  CURL* curl = handle_->curl;
+  curl_easy_setopt(curl, CURLOPT_USERNAME, login_.c_str());
+  curl_easy_setopt(curl, CURLOPT_PASSWORD, password_.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeout_));
+  curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, static_cast<long>(timeout_));
+  curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+  curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(
+      curl, CURLOPT_XFERINFOFUNCTION,
+      +[](void* self, curl_off_t, curl_off_t, curl_off_t total, curl_off_t sent) -> int {
+        auto* client = static_cast<FtpClient*>(self);
+        if (client->on_progress && total > 0) client->on_progress(sent, total);
+        return client->cancel_ ? 1 : 0;
+      });
+  cancel_ = false;
+  connected_ = true;
+  current_.clear();
+  login_directory_.clear();
+  if (!Perform("", true, {})) {
+    connected_ = false;
+    return;
+  }
+  char* entry = nullptr;
+  if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry != nullptr) {
+    login_directory_ = entry;
+  }
+  current_ = login_directory_;
+}
+
+std::string FtpClient::PrintWorkingDirectory() {
+  if (!connected_ || login_directory_.empty()) {
+    error_ = 22045;  // the server does not tell its directory
+    return "";
+  }
+  error_ = 0;
+  return login_directory_;
+}
+
+void FtpClient::ChangeDirectory(const std::string& directory) {
+  std::string target = directory;
+  if (target.empty() || target.front() != '/') target = (current_ == "/" ? "" : current_) + "/" + directory;
+  if (Perform(target, true, {})) current_ = target;
+}
+
+void FtpClient::MakeDirectory(const std::string& name) { Perform(current_, true, {"MKD " + name}); }
+
+void FtpClient::DeleteFile(const std::string& remote_name) { Perform(current_, true, {"DELE " + remote_name}); }
+
+void FtpClient::SendCommand(const std::string& command) { Perform(current_, true, {"*" + command}); }
+
+void FtpClient::PutFile(const std::string& remote_name, const std::string& local_path) {
+  FILE* file = std::fopen(local_path.c_str(), "rb");
+  if (file == nullptr) {
+    error_ = 22036;
+    return;
+  }
+  std::fseek(file, 0, SEEK_END);
+  const long length = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  CURL* curl = handle_->curl;
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(curl, CURLOPT_READDATA, file);
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, nullptr);  // fread on READDATA
+  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
+  Perform((current_ == "/" ? "" : current_) + "/" + remote_name, false, {});
+  std::fclose(file);
+}
+
+std::vector<std::string> FtpClient::List() {
+  std::string text;
+  CURL* curl = handle_->curl;
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "LIST");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+  const bool ok = Perform(current_, true, {});
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+  std::vector<std::string> lines;
+  if (!ok) return lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start + 1));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+void FtpClient::Disconnect() {
+  if (handle_->curl != nullptr) {
+    curl_easy_cleanup(handle_->curl);
+    handle_->curl = nullptr;
+  }
+  connected_ = false;
+}
+
+}  // namespace wareloom

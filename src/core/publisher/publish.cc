@@ -1,0 +1,420 @@
+#include "core/publisher/publish.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "core/generator/generation.h"
+#include "core/platform/files.h"
+#include "core/publisher/client_errors.h"
+#include "core/publisher/listing.h"
+#include "core/publisher/sync_rules.h"
+#include "core/shell/application.h"
+#include "core/shell/paths.h"
+#include "core/shell/system.h"
+#include "core/shell/text.h"
+
+namespace wareloom {
+
+namespace {
+
+using sql::Value;
+
+constexpr int kScriptItem = 6;
+constexpr int kSecureScriptItem = 7;
+
+std::string Padded(const std::string& name) { return name + std::string(name.size() < 25 ? 25 - name.size() : 0, ' '); }
+
+LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
+  struct stat info {};
+  LocalDateTime time;
+  if (::stat(path.c_str(), &info) != 0) return time;
+  length = static_cast<std::uintmax_t>(info.st_size);
+  std::tm local{};
+  localtime_r(&info.st_mtime, &local);
+  return LocalDateTime{
+      local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
+}
+
+// The files of a local directory in the order the file system lists them,
+// without directories and hidden files.
+std::vector<std::string> LocalFiles(const std::string& directory) {
+  std::vector<std::string> files;
+  for (const std::string& name : ListFiles(directory)) {
+    if (!name.starts_with(".")) files.push_back(directory + name);
+  }
+  return files;
+}
+
+}  // namespace
+
+std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
+  const std::string local = WithTrailingSlash(DirectoryPart(Trim(p.Text("html file"))));
+  const std::string remote = p.Text("publish path to catalog html");
+  SessionItem base;
+  base.host = Trim(p.Text("publish remote server"));
+  base.login = Trim(p.Text("publish login name"));
+  base.password = Trim(p.Text("publish password"));
+  base.update_changed = p.Bool("publish update changed");
+  base.time_zone_offset_hours = static_cast<int>(p.Int("publish time zone offset"));
+  base.tolerance_minutes = static_cast<int>(p.Int("publish tolerance"));
+  const bool delete_unreferenced = p.Bool("publish delete unreferenced");
+
+  const struct {
+    const char* local;
+    std::string remote;
+    bool masked;
+    bool deletes;
+  } table[] = {
+      {"", Trim(remote), false, delete_unreferenced},
+      {"images/", remote + "images\\", false, delete_unreferenced},
+      {"items/", remote + "items\\", false, delete_unreferenced},
+      {"carts/", remote + "carts\\", true, false},
+      {"admin/", remote + "admin\\", true, false},
+      {"cgi-bin/", p.Text("Server Path To Catalog CGI"), false, true},
+      {"cgi-bin/", p.Text("Server Path To Secure CGI"), false, true},
+  };
+  std::vector<SessionItem> items;
+  for (size_t i = 0; i < std::size(table); ++i) {
+    SessionItem item = base;
+    item.number = static_cast<int>(i) + 1;
+    item.local_directory = local.empty() ? "" : local + table[i].local;
+    item.remote_directory = table[i].remote;
+    if (table[i].masked) item.masks = {"*.*"};
+    item.delete_unreferenced = table[i].deletes;
+    items.push_back(item);
+  }
+  return items;
+}
+
+Publisher::Publisher(PublishContext context) : context_(std::move(context)) {
+  client_.on_progress = [this](std::int64_t sent, std::int64_t total) {
+    if (total > 0) context_.ui.SetProgress(static_cast<int>(sent * 100 / total));
+  };
+}
+
+int Publisher::RetryWait(const SessionItem& item) const {
+  return context_.retry_wait_override >= 0 ? context_.retry_wait_override : item.retry_wait_seconds;
+}
+
+PublishResult Publisher::RunAll() {
+  const Preferences& p = context_.catalog.preferences();
+  int last = 3;
+  if (p.Bool("Order Enabled")) {
+    last = 6;
+    const std::string secure_url = Trim(p.Text("Server URL To Secure CGI"));
+    const std::string secure_path = Trim(p.Text("Server Path To Secure CGI"));
+    if (!secure_url.empty() && !secure_path.empty()) {
+      if (secure_path != Trim(p.Text("Server Path To Catalog CGI"))) {
+        Log("Secure CGI directory and non-secure CGI directory are different, configuring to transfer secure CGI "
+            "scripts.",
+            LogLevel::kVerbose);
+        last = 7;
+      } else {
+        Log("Secure CGI directory and non-secure CGI directory are identical.", LogLevel::kVerbose);
+      }
+    }
+  }
+  return Run(1, last);
+}
+
+PublishResult Publisher::Run(int first, int last) {
+  result_ = PublishResult{};
+  retries_used_ = 0;
+  const std::vector<SessionItem> items = BuildSessionItems(context_.catalog.preferences());
+  const std::string store = context_.catalog.preferences().Text("store name");
+  if (context_.echo) context_.log.set_echo(context_.echo);
+
+  Log("*******************************", LogLevel::kTerse);
+  Log("Starting transfer of catalog " + store, LogLevel::kTerse);
+  for (int number = first; number <= last && number <= static_cast<int>(items.size());) {
+    const SessionItem& item = items[static_cast<size_t>(number - 1)];
+    if (context_.ui.CancelRequested()) {
+      result_.cancelled = true;
+      break;
+    }
+    client_.Configure(item.host, item.port, item.login, item.password, item.timeout_seconds);
+    Log("Connecting to: " + item.host, LogLevel::kTerse);
+    client_.clear_error();
+    client_.Connect();
+    if (!client_.connected()) {
+      const std::string text(ClientErrorText(client_.error()));
+      client_.Disconnect();
+      if (retries_used_ < item.retry_limit) {
+        ++retries_used_;
+        const std::string line =
+            text + ": Retrying " + item.name + " in " + std::to_string(RetryWait(item)) + " seconds.";
+        Record(line);
+        Log(line, LogLevel::kErrorsOnly);
+        Log("Waiting " + std::to_string(RetryWait(item)) + " seconds before another attempt", LogLevel::kVerbose);
+        WaitSeconds(static_cast<float>(RetryWait(item)), context_.ui, context_.clock);
+        client_.clear_error();
+        continue;  // the same item again
+      }
+      const std::string line = text + ": Skipping " + item.name + " and trying next session item";
+      Log(line, LogLevel::kErrorsOnly);
+      Record(line);
+      retries_used_ = 0;
+      client_.clear_error();
+      ++number;
+      continue;
+    }
+    Log("Connected...", LogLevel::kTerse);
+    context_.ui.SetProgress(0);
+    const Outcome outcome = Synchronise(item);
+    if (outcome == Outcome::kRetry) continue;
+    Log("Disconnecting from: " + item.host, LogLevel::kTerse);
+    client_.Disconnect();
+    Log("Disconnected...", LogLevel::kTerse);
+    ++number;
+  }
+  client_.Disconnect();
+
+  context_.log.set_echo(nullptr);
+  if (result_.cancelled || context_.ui.CancelRequested()) {
+    result_.cancelled = true;
+    Log("User request to cancel session transfer.", LogLevel::kTerse);
+  }
+  Log("--------------------------------", LogLevel::kTerse);
+  Log("Remote publish of " + store + " complete", LogLevel::kTerse);
+  Log(result_.files_transferred == 0 ? "No files transferred"
+                                     : std::to_string(result_.files_transferred) + " files transferred",
+      LogLevel::kTerse);
+  Log(result_.files_deleted == 0 ? "No files deleted" : std::to_string(result_.files_deleted) + " files deleted",
+      LogLevel::kTerse);
+  if (result_.errors.empty()) {
+    Log("No errors detected", LogLevel::kTerse);
+  } else {
+    Log(std::to_string(result_.errors.size()) + " Errors occurred, details follow:", LogLevel::kTerse);
+    for (const std::string& error : result_.errors) Log(error, LogLevel::kTerse);
+  }
+  Log("*******************************", LogLevel::kTerse);
+  return result_;
+}
+
+Publisher::Outcome Publisher::Fail(const SessionItem& item, const std::string& failure) {
+  client_.Cancel();
+  client_.Disconnect();
+  if (retries_used_ < item.retry_limit) {
+    ++retries_used_;
+    const std::string line =
+        failure + ": Retrying " + item.name + " in " + std::to_string(RetryWait(item)) + " seconds.";
+    Record(line);
+    Log(line, LogLevel::kErrorsOnly);
+    Log("Waiting " + std::to_string(RetryWait(item)) + " seconds for recovery attempt " +
+            std::to_string(retries_used_) + " of " + std::to_string(item.retry_limit),
+        LogLevel::kVerbose);
+    WaitSeconds(static_cast<float>(RetryWait(item)), context_.ui, context_.clock);
+    client_.clear_error();
+    return Outcome::kRetry;
+  }
+  const std::string line = failure + ": Skipping " + item.name + " and trying next session item";
+  Log(line, LogLevel::kErrorsOnly);
+  Record(line);
+  retries_used_ = 0;
+  client_.clear_error();
+  return Outcome::kSkipped;
+}
+
+bool Publisher::ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>& files) {
+  // The scratch copy of the listing, as it was read; gone once it is parsed.
+  const std::string scratch = context_.program_directory + "~dirlist.tmp";
+  RemoveFile(scratch);
+  client_.clear_error();
+  const std::vector<std::string> lines = client_.List();
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  WriteFileAtomically(scratch, text, Flush::kNo);
+  const RemoteListing listing = ParseListing(lines);
+  RemoveFile(scratch);
+  if (client_.error() != 0 || listing.error) {
+    const int number = client_.error() != 0 ? client_.error() : 22052;
+    const std::string description =
+        client_.error() != 0 ? std::string(ClientErrorText(number)) : "cannot read the listing line: " + *listing.error;
+    Log("Error getting remote file information: " + std::to_string(number) + " : " + description + " for " +
+            Padded(item.name),
+        LogLevel::kErrorsOnly);
+    Record("Error getting remote file information: " + std::to_string(number) + " : " + description + " for " +
+           Padded(item.name));
+    return false;
+  }
+  files = listing.files;
+  return true;
+}
+
+Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
+  // Login directory.
+  client_.clear_error();
+  std::string login = Trim(client_.PrintWorkingDirectory());
+  if (client_.error() != 0) {
+    return Fail(item,
+                "Unable to determine login directory using PWD. The server does not support the PWD command "
+                "unable to continue");
+  }
+  const std::string root = login.substr(0, 1);
+
+  // The remote directory walk.
+  Log("Processing " + ToLowerAscii(item.local_directory), LogLevel::kTerse);
+  Log("Changing remote directory to: " + login, LogLevel::kVerbose);
+  client_.clear_error();
+  client_.ChangeDirectory(login);
+  if (client_.error() != 0) return Fail(item, "Can not change to directory " + login);
+  const std::string remote = Trim(item.remote_directory);
+  client_.clear_error();
+  if (!remote.empty() && (remote[0] == '/' || remote[0] == '\\')) {
+    Log("Changing remote directory to: " + root, LogLevel::kVerbose);
+    client_.ChangeDirectory(root);
+    if (client_.error() != 0) return Fail(item, "Can not change to directory " + root);
+  }
+  for (size_t start = 0, slash = remote.find('\\'); slash != std::string::npos;
+       start = slash + 1, slash = remote.find('\\', start)) {
+    const std::string part = remote.substr(start, slash - start);
+    if (Trim(part).empty()) continue;
+    if (context_.ui.CancelRequested()) return Outcome::kCompleted;
+    client_.clear_error();
+    Log("Changing remote directory to: " + part, LogLevel::kVerbose);
+    client_.ChangeDirectory(Trim(part));
+    if (client_.error() == kNoSuchRemoteDirectory) {
+      client_.clear_error();
+      Log("Directory does not exist, creating and changing to: " + part, LogLevel::kTerse);
+      client_.MakeDirectory(Trim(part));
+      if (client_.error() != 0) return Fail(item, "Unable to create remote directory " + ToLowerAscii(part));
+      client_.ChangeDirectory(Trim(part));
+      if (client_.error() != 0) return Fail(item, "Unable to change to newly created " + ToLowerAscii(part));
+    }
+  }
+
+  // Listing.
+  const std::vector<std::string> local_files = LocalFiles(item.local_directory);
+  std::vector<RemoteFile> remote_files;
+  if (!ListRemoteFiles(item, remote_files)) return Fail(item, "unable to retrieve remote file list");
+
+  // Uploads.
+  SyncOptions options;
+  options.masks = item.masks;
+  options.update_changed = item.update_changed;
+  options.time_zone_offset_hours = item.time_zone_offset_hours;
+  options.tolerance_minutes = item.tolerance_minutes;
+  options.current_year = context_.clock.Now().year;
+  for (const std::string& path : local_files) {
+    if (context_.ui.CancelRequested()) return Outcome::kCompleted;
+    LocalFile file{path, 0, {}};
+    file.modified = ModifiedTime(path, file.length);
+    const UploadDecision decision = DecideUpload(file, remote_files, options);
+    for (const std::string& line : decision.log_lines) Log(line, LogLevel::kVerbose);
+    if (decision.send) {
+      Log("Sending " + ToLowerAscii(path) + " as " + decision.remote_name, LogLevel::kVerbose);
+      client_.clear_error();
+      client_.PutFile(decision.remote_name, path);
+      if (client_.error() != 0) return Fail(item, "Can not upload file " + path + " as " + decision.remote_name);
+      context_.ui.SetProgress(0);
+      ++result_.files_transferred;
+    } else {
+      Log("Skipping " + ToLowerAscii(path) + " - " + decision.reason, LogLevel::kVerbose);
+    }
+    context_.ui.Yield();
+  }
+
+  // Deletion of unreferenced remote files.
+  if (item.delete_unreferenced && !remote_files.empty()) {
+    Log("Checking for unreferenced remote files...", LogLevel::kVerbose);
+    if (remote.empty()) {
+      Log("Login directory detected, aborting file deletion", LogLevel::kVerbose);
+    } else {
+      for (const RemoteFile& row : remote_files) {
+        const std::string name = ToLowerAscii(row.name);
+        const bool referenced = std::any_of(local_files.begin(), local_files.end(), [&](const std::string& path) {
+          return ToLowerAscii(FileNamePart(path)) == name;
+        });
+        if (referenced) continue;
+        const bool scripts = item.number == kScriptItem || item.number == kSecureScriptItem;
+        if (scripts && !MatchesMask(row.name, "wareloom.*")) continue;
+        client_.clear_error();
+        Log("Deleting unreferenced remote file: " + row.name, LogLevel::kVerbose);
+        client_.DeleteFile(row.name);
+        if (client_.error() != 0) return Fail(item, "Can not delete file " + row.name);
+        ++result_.files_deleted;
+      }
+    }
+  }
+
+  // Permissions on Unix servers.
+  if (ToLowerAscii(context_.catalog.preferences().Text("Server Type")) == "unix") {
+    client_.clear_error();
+    if (item.number == kScriptItem || item.number == kSecureScriptItem) {
+      client_.SendCommand("site chmod 755 " + context_.catalog.preferences().Text("Server Script Name"));
+      if (client_.error() != 0) {
+        return Fail(item, "Unable to set proper permissions on CGI program, please check your catalog preferences.");
+      }
+    } else if (item.number == 5 || item.number == 4) {
+      client_.SendCommand("site chmod 777 .");
+      if (client_.error() != 0) {
+        return Fail(item, item.number == 5 ? "Unable to set proper permissions on admin directory, please check your "
+                                             "catalog preferences."
+                                           : "Unable to set proper permissions on carts directory, please check your "
+                                             "catalog preferences.");
+      }
+    }
+  }
+  return Outcome::kCompleted;
+}
+
+std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images) {
+  Ui& ui = app.ui();
+  Catalog& catalog = *app.catalog();
+  if (!app.autorun.running) {
+    const Answer answer =
+        ui.Ask({"Please be sure you are connected to the Internet before continuing.  Would you "
+                "like to generate HTML before publishing this catalog?",
+                "Generate HTML?", MessageIcon::kQuestion, MessageButtons::kYesNoCancel, Answer::kYes});
+    if (answer == Answer::kCancel) return std::nullopt;
+    if (answer == Answer::kYes && GenerateCommand(app, GenerationMode::kGenerate, images).result.cancelled) {
+      return std::nullopt;
+    }
+  }
+  const Preferences& p = catalog.preferences();
+  if (!p.Bool("Preferences Set")) {
+    ui.Ask(
+        {"Before you can publish HTML you must update the preferences for this catalog, would you like to display "
+         "the catalog preferences now?",
+         "Preferences Setup Required", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kNo});
+    return std::nullopt;
+  }
+  const struct {
+    const char* field;
+    const char* text;
+    const char* title;
+  } required[] = {
+      {"publish remote server",
+       "You must specifiy a remote FTP server prior to publishing this catalog, please check the catalog preferences.",
+       "Remote Server Not Specified"},
+      {"publish login name",
+       "You must specifiy an FTP account login name prior to publishing this catalog, please check the catalog "
+       "preferences.",
+       "Login Name Not Specified"},
+      {"publish password",
+       "You must specifiy an FTP account password prior to publishing this catalog, please check the catalog "
+       "preferences.",
+       "Password Not Specified"},
+  };
+  for (const auto& check : required) {
+    if (Trim(p.Text(check.field)).empty()) {
+      ui.Ask({check.text, check.title, MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+      return std::nullopt;
+    }
+  }
+  if (Trim(p.Text("publish path to catalog html")).empty()) {
+    const Answer answer =
+        ui.Ask({"You have not specified a path on the remote server to place the HTML document for this catalog. If "
+                "you continue, all web documents will be placed in the default login directory - this is not "
+                "recommended.  Are you sure you wish to do this?",
+                "Remote Server Path Not Specified", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kYes});
+    if (answer == Answer::kNo) return std::nullopt;
+  }
+  Publisher publisher(PublishContext{catalog, app.settings(), app.log(), ui, app.clock(), app.program_directory(),
+                                     app.autorun.running});
+  return publisher.RunAll();
+}
+
+}  // namespace wareloom

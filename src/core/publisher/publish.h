@@ -1,0 +1,101 @@
+// The publish run: the generated catalog tree sent to the merchant's web
+// server by FTP, one connection per session item (the catalog pages, images,
+// items, carts, admin and the CGI directory, the last possibly twice), each
+// remote directory brought in line with its local one, with retries, skips, a
+// count of what was sent and deleted, and every step in the activity log.
+#ifndef WARELOOM_CORE_PUBLISHER_PUBLISH_H_
+#define WARELOOM_CORE_PUBLISHER_PUBLISH_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/catalog/catalog.h"
+#include "core/platform/clock.h"
+#include "core/platform/ftp.h"
+#include "core/publisher/listing.h"
+#include "core/shell/log.h"
+#include "core/shell/settings.h"
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+class Application;
+class GeneratorImages;
+
+struct SessionItem {
+  int number = 1;                // 1 to 7
+  std::string local_directory;   // with a final "/" when not empty
+  std::string remote_directory;  // as stored: backslashes
+  std::string host, login, password;
+  std::vector<std::string> masks;  // exclusion masks
+  bool update_changed = true;
+  bool delete_unreferenced = false;
+  int port = 21;
+  int timeout_seconds = 60;
+  int time_zone_offset_hours = 0;
+  int tolerance_minutes = 0;
+  int retry_limit = 3;
+  int retry_wait_seconds = 10;
+  std::string name;  // blank for every item
+};
+
+// The seven items from the Preferences record.
+std::vector<SessionItem> BuildSessionItems(const Preferences& preferences);
+
+struct PublishResult {
+  int files_transferred = 0;
+  int files_deleted = 0;
+  std::vector<std::string> errors;
+  bool cancelled = false;
+};
+
+struct PublishContext {
+  Catalog& catalog;
+  const Settings& settings;
+  ActivityLog& log;
+  Ui& ui;
+  Clock& clock;
+  std::string program_directory;
+  bool autorun = false;
+  // Replaces the ten seconds between attempts; tests shorten it, the program never sets it.
+  int retry_wait_override = -1;
+  // The publish window's list: every log line of the run goes there too.
+  std::function<void(const std::string&)> echo = {};
+};
+
+class Publisher {
+ public:
+  explicit Publisher(PublishContext context);
+
+  // The publish window's start: chooses the last item (3 without ordering, 6,
+  // or 7 for a separate secure CGI directory) and runs items 1 to it.
+  PublishResult RunAll();
+
+  // `PublishRun` for items `first` to `last`.
+  PublishResult Run(int first, int last);
+
+ private:
+  enum class Outcome { kCompleted, kRetry, kSkipped };
+  Outcome Synchronise(const SessionItem& item);
+  bool ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>& files);
+  Outcome Fail(const SessionItem& item, const std::string& failure);
+  void Log(const std::string& text, LogLevel level) { context_.log.WriteLog(text, level); }
+  void Record(const std::string& text) { result_.errors.push_back(text); }
+  int RetryWait(const SessionItem& item) const;
+
+  PublishContext context_;
+  FtpClient client_;
+  PublishResult result_;
+  int retries_used_ = 0;
+};
+
+// The Remote Publish command: offers to generate first (not in autorun),
+// checks the preferences and the server settings, asks about a blank remote
+// path, then publishes. Nothing when the command ended before publishing.
+std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_PUBLISHER_PUBLISH_H_

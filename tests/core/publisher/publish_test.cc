@@ -1,0 +1,168 @@
+#include "core/publisher/publish.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/platform/files.h"
+#include "tests/support/ftp_server.h"
+#include "tests/support/mock_clock.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/scripted_ui.h"
+
+namespace wareloom {
+namespace {
+
+using sql::Value;
+namespace fs = std::filesystem;
+
+class PublishTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.logging_level = "Verbose";
+    catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
+    site_ = program_.work("site/");
+    root_ = program_.work("server/");
+    for (const char* file : {"index.htm", "cat1.htm", "images/item1.jpg", "items/item1.htm", "cgi-bin/wareloom.cgi",
+                             "cgi-bin/wareloom.setup"}) {
+      MakeDirectories(fs::path(site_ + file).parent_path().string());
+      WriteFileAtomically(site_ + file, std::string("content of ") + file);
+    }
+    MakeDirectories(site_ + "carts");
+    MakeDirectories(site_ + "admin");
+    catalog_->preferences().Set({{"Preferences Set", Value(true)},
+                                 {"Store Name", Value("Kite & Co")},
+                                 {"HTML File", Value(site_ + "index.htm")},
+                                 {"Publish Login Name", Value("shop")},
+                                 {"Publish Password", Value("secret")},
+                                 {"Publish Path To Catalog HTML", Value("\\www\\shop\\")},
+                                 {"Server Path To Catalog CGI", Value("\\cgi-bin\\")},
+                                 {"Server Type", Value("UNIX")},
+                                 {"Server Script Name", Value("wareloom.cgi")},
+                                 {"Publish Tolerance", Value(5)},
+                                 {"Publish Update Changed", Value(true)}});
+  }
+
+  PublishResult Publish(testing::FtpServer& server) {
+    catalog_->preferences().Set("Publish Remote Server", Value(server.address()));
+    Publisher publisher(PublishContext{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0});
+    return publisher.RunAll();
+  }
+
+  std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
+  bool Logged(const std::string& line) { return LogText().find(" - " + line + "\r\n") != std::string::npos; }
+
+  testing::ProgramFixture program_;
+  std::unique_ptr<Catalog> catalog_;
+  std::string site_, root_;
+  Settings settings_;
+  testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
+  testing::ScriptedUi ui_;
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+};
+
+TEST_F(PublishTest, PublishesThenSendsOnlyWhatChanged) {
+  testing::FtpServer server(root_);
+  PublishResult result = Publish(server);
+  EXPECT_TRUE(result.errors.empty()) << LogText();
+  EXPECT_EQ(result.files_transferred, 4);  // items 1 to 3: ordering is off
+  for (const char* file :
+       {"www/shop/index.htm", "www/shop/cat1.htm", "www/shop/images/item1.jpg", "www/shop/items/item1.htm"}) {
+    EXPECT_EQ(ReadFile(root_ + file),
+              std::string("content of ") + fs::path(file).lexically_relative("www/shop").string())
+        << file;
+  }
+  EXPECT_FALSE(fs::exists(root_ + "cgi-bin"));
+  EXPECT_TRUE(Logged("Directory does not exist, creating and changing to: www"));
+  EXPECT_TRUE(Logged("4 files transferred"));
+  EXPECT_TRUE(Logged("No errors detected"));
+
+  // Nothing changed: one listing per directory, no transfer.
+  const size_t before = server.Commands().size();
+  ASSERT_GT(before, 0u);
+  result = Publish(server);
+  EXPECT_EQ(result.files_transferred, 0);
+  EXPECT_TRUE(Logged("No files transferred"));
+  for (size_t i = before; i < server.Commands().size(); ++i) {
+    EXPECT_FALSE(server.Commands()[i].starts_with("STOR")) << server.Commands()[i];
+  }
+
+  // One changed file is all that goes.
+  WriteFileAtomically(site_ + "cat1.htm", "new content of cat1.htm, longer");
+  result = Publish(server);
+  EXPECT_EQ(result.files_transferred, 1);
+  EXPECT_EQ(ReadFile(root_ + "www/shop/cat1.htm"), "new content of cat1.htm, longer");
+}
+
+TEST_F(PublishTest, DeletesUnreferencedFilesAndSetsPermissionsWithOrdering) {
+  catalog_->preferences().Set({{"Publish Delete Unreferenced", Value(true)}, {"Order Enabled", Value(true)}});
+  MakeDirectories(root_ + "www/shop");
+  MakeDirectories(root_ + "cgi-bin");
+  WriteFileAtomically(root_ + "www/shop/old.htm", "stale");
+  WriteFileAtomically(root_ + "cgi-bin/readme.txt", "not ours");
+  WriteFileAtomically(root_ + "cgi-bin/wareloom.old", "stale script");
+  testing::FtpServer server(root_);
+  const PublishResult result = Publish(server);
+  EXPECT_TRUE(result.errors.empty()) << LogText();
+  EXPECT_FALSE(fs::exists(root_ + "www/shop/old.htm"));
+  EXPECT_TRUE(fs::exists(root_ + "cgi-bin/readme.txt"));
+  EXPECT_FALSE(fs::exists(root_ + "cgi-bin/wareloom.old"));
+  EXPECT_EQ(result.files_deleted, 2);
+  EXPECT_TRUE(fs::is_directory(root_ + "www/shop/carts"));
+  EXPECT_TRUE(fs::is_directory(root_ + "www/shop/admin"));
+  EXPECT_TRUE(fs::exists(root_ + "cgi-bin/wareloom.cgi"));
+  const auto commands = server.Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "site chmod 755 wareloom.cgi"), commands.end());
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 777 ."), 2);
+  EXPECT_TRUE(Logged("Deleting unreferenced remote file: old.htm"));
+}
+
+TEST_F(PublishTest, ABlankRemotePathWorksInTheLoginDirectory) {
+  catalog_->preferences().Set(
+      {{"Publish Path To Catalog HTML", Value("")}, {"Publish Delete Unreferenced", Value(true)}});
+  MakeDirectories(root_);
+  WriteFileAtomically(root_ + "keep.txt", "mine");
+  testing::FtpServer server(root_);
+  const PublishResult result = Publish(server);
+  EXPECT_TRUE(result.errors.empty()) << LogText();
+  EXPECT_TRUE(fs::exists(root_ + "index.htm"));
+  EXPECT_TRUE(fs::exists(root_ + "images/item1.jpg"));
+  EXPECT_TRUE(fs::exists(root_ + "keep.txt"));
+  EXPECT_TRUE(Logged("Login directory detected, aborting file deletion"));
+}
+
+TEST_F(PublishTest, RefusedLoginsAreRetriedThenSkipped) {
+  testing::FtpServer server(root_, "refuse-login");
+  const PublishResult result = Publish(server);
+  // Three items, each tried once and retried while retries are left.
+  const std::string retry =
+      "cannot login to remote server please check login name and password: Retrying  in 0 seconds.";
+  const std::string skip =
+      "cannot login to remote server please check login name and password: Skipping  and trying next session item";
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), retry), 9);
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), skip), 3);
+  EXPECT_TRUE(Logged("12 Errors occurred, details follow:"));
+  EXPECT_EQ(result.files_transferred, 0);
+}
+
+TEST_F(PublishTest, DosListingsAreReadForTheComparison) {
+  testing::FtpServer server(root_, "dos");
+  ASSERT_TRUE(Publish(server).errors.empty()) << LogText();
+  const PublishResult again = Publish(server);
+  EXPECT_TRUE(again.errors.empty()) << LogText();
+  EXPECT_EQ(again.files_transferred, 0);
+}
+
+TEST_F(PublishTest, AFailedUploadIsRetriedAndTheItemSkipped) {
+  WriteFileAtomically(site_ + "drop.htm", "never arrives");
+  testing::FtpServer server(root_, "drop-upload");
+  const PublishResult result = Publish(server);
+  EXPECT_EQ(std::count_if(result.errors.begin(), result.errors.end(),
+                          [](const std::string& e) { return e.starts_with("Can not upload file "); }),
+            4);
+  EXPECT_TRUE(fs::exists(root_ + "www/shop/images/item1.jpg"));  // the next items still went
+  EXPECT_FALSE(fs::exists(root_ + "www/shop/drop.htm"));
+}
+
+}  // namespace
+}  // namespace wareloom
