@@ -57,3 +57,30 @@ if "$binary" --headless "$work/notes.qwl" generate 2>"$work/err"; then fail "a t
 grep -q "notes.qwl is not a Wareloom catalog." "$work/err" || fail "no message for a text file"
 [ "$(cat "$work/notes.qwl")" = "plain text" ] || fail "the text file was changed"
 echo "headless autorun: ok"
+
+# Publishing to a local FTP server, headless: the catalog generated above goes up.
+server_root="$work/server"
+mkdir -p "$server_root"
+/usr/bin/python3 "$(dirname "$0")/../support/ftp_server.py" --root "$server_root" >"$work/ftp.out" 2>/dev/null &
+ftp_pid=$!
+trap 'kill $ftp_pid 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do grep -q '^port ' "$work/ftp.out" && break; sleep 0.1; done
+port=$(awk '/^port /{print $2}' "$work/ftp.out")
+python3 - "$shop" "127.0.0.1:$port" <<'PY'
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute('UPDATE Preferences SET "Publish Remote Server" = ?, "Publish Login Name" = ?, "Publish Password" = ?, '
+          '"Publish Path To Catalog HTML" = ?, "Server Path To Catalog CGI" = ?, "Server Type" = ?',
+          (sys.argv[2], "shop", "secret", "\\www\\shop\\", "\\cgi-bin\\", "UNIX"))
+c.commit()
+PY
+"$binary" --headless "$shop" publish || fail "publish exited $?"
+test -f "$server_root/www/shop/index.htm" || fail "the storefront did not reach the server"
+test -f "$server_root/www/shop/items/item1.htm" || fail "the item pages did not reach the server"
+test -f "$server_root/cgi-bin/wareloom.setup" || fail "the scripts did not reach the server"
+grep -q " - Remote publish of Kite & Co complete" "$log" || fail "no summary"
+grep -q " - No errors detected" "$log" || fail "errors in the summary"
+# Both in one go.
+"$binary" --headless "$shop" genpub || fail "genpub exited $?"
+grep -q "Starting 'genpub' AutoRun event" "$log" || fail "no genpub start line"
+echo "headless publish: ok"
