@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <vips/vips8>
 
@@ -20,6 +21,8 @@ void StartVips() {
     // each keeping the high-water mark of the pictures it held.
     mallopt(M_ARENA_MAX, 2);
     VIPS_INIT("wareloom");
+    // libvips' own threads are wound down before the process ends.
+    std::atexit(vips_shutdown);
     // Each picture is made once; keeping decoded pictures around only costs memory.
     vips_cache_set_max(0);
   });

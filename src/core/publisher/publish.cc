@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unordered_set>
 
 #include "core/generator/generation.h"
 #include "core/platform/files.h"
@@ -297,11 +298,12 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
   options.time_zone_offset_hours = item.time_zone_offset_hours;
   options.tolerance_minutes = item.tolerance_minutes;
   options.current_year = context_.clock.Now().year;
+  const RemoteIndex remote_index(remote_files);
   for (const std::string& path : local_files) {
     if (context_.ui.CancelRequested()) return Outcome::kCompleted;
     LocalFile file{path, 0, {}};
     file.modified = ModifiedTime(path, file.length);
-    const UploadDecision decision = DecideUpload(file, remote_files, options);
+    const UploadDecision decision = DecideUpload(file, remote_index, options);
     for (const std::string& line : decision.log_lines) Log(line, LogLevel::kVerbose);
     if (decision.send) {
       Log("Sending " + ToLowerAscii(path) + " as " + decision.remote_name, LogLevel::kVerbose);
@@ -322,12 +324,10 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
     if (remote.empty()) {
       Log("Login directory detected, aborting file deletion", LogLevel::kVerbose);
     } else {
+      std::unordered_set<std::string> local_names;
+      for (const std::string& path : local_files) local_names.insert(ToLowerAscii(FileNamePart(path)));
       for (const RemoteFile& row : remote_files) {
-        const std::string name = ToLowerAscii(row.name);
-        const bool referenced = std::any_of(local_files.begin(), local_files.end(), [&](const std::string& path) {
-          return ToLowerAscii(FileNamePart(path)) == name;
-        });
-        if (referenced) continue;
+        if (local_names.count(ToLowerAscii(row.name))) continue;
         const bool scripts = item.number == kScriptItem || item.number == kSecureScriptItem;
         if (scripts && !MatchesMask(row.name, "wareloom.*")) continue;
         client_.clear_error();

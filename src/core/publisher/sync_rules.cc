@@ -80,7 +80,21 @@ std::string ShortTimeOfDay(const LocalDateTime& time) {
   return text;
 }
 
+RemoteIndex::RemoteIndex(const std::vector<RemoteFile>& remote) : empty_(remote.empty()) {
+  for (const RemoteFile& row : remote) rows_[ToLowerAscii(row.name)].push_back(&row);
+}
+
+const std::vector<const RemoteFile*>& RemoteIndex::Rows(const std::string& lower_name) const {
+  static const std::vector<const RemoteFile*> kNone;
+  const auto found = rows_.find(lower_name);
+  return found == rows_.end() ? kNone : found->second;
+}
+
 UploadDecision DecideUpload(const LocalFile& file, const std::vector<RemoteFile>& remote, const SyncOptions& options) {
+  return DecideUpload(file, RemoteIndex(remote), options);
+}
+
+UploadDecision DecideUpload(const LocalFile& file, const RemoteIndex& remote, const SyncOptions& options) {
   UploadDecision decision;
   decision.remote_name = ToLowerAscii(FileNamePart(file.path));
   for (const std::string& mask : options.masks) {
@@ -93,8 +107,8 @@ UploadDecision DecideUpload(const LocalFile& file, const std::vector<RemoteFile>
 
   const std::string name = decision.remote_name;
   bool found = false;
-  for (const RemoteFile& row : remote) {
-    if (ToLowerAscii(row.name) != name) continue;
+  for (const RemoteFile* row_pointer : remote.Rows(name)) {
+    const RemoteFile& row = *row_pointer;
     found = true;
     const std::string length = std::to_string(file.length);
     char* end = nullptr;

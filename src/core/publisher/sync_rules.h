@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/platform/clock.h"
@@ -45,6 +46,21 @@ struct UploadDecision {
 };
 
 UploadDecision DecideUpload(const LocalFile& file, const std::vector<RemoteFile>& remote, const SyncOptions& options);
+
+// The remote rows by lower-cased name, each name's rows in listing order, so
+// that a directory of thousands of files is compared in one pass.
+class RemoteIndex {
+ public:
+  explicit RemoteIndex(const std::vector<RemoteFile>& remote);
+  bool empty() const { return empty_; }
+  const std::vector<const RemoteFile*>& Rows(const std::string& lower_name) const;
+
+ private:
+  bool empty_;
+  std::unordered_map<std::string, std::vector<const RemoteFile*>> rows_;
+};
+
+UploadDecision DecideUpload(const LocalFile& file, const RemoteIndex& remote, const SyncOptions& options);
 
 // "01-Jul-99" and "13:31": the forms the date comparison logs in.
 std::string MediumDate(const LocalDateTime& time);
