@@ -150,6 +150,9 @@ void FtpClient::Connect() {
   curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // PASV: every IPv4 server speaks it, and on loopback tests EPSV data
+  // connections were seen to stall for the whole time-out.
+  curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
