@@ -3,7 +3,7 @@
 // driver can time it and read its peak memory as a separate process.
 //
 //   bench_images build DIR COUNT   photos in DIR/photos/, catalog DIR/bench.qwl
-//   bench_images run DIR [WORKERS] generates DIR/site/ with every item image made anew
+//   bench_images run DIR           generates DIR/site/ with every item image made anew
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -71,7 +71,7 @@ int Build(const std::string& dir, int count) {
   return 0;
 }
 
-int Run(const std::string& dir, int workers) {
+int Run(const std::string& dir) {
   auto catalog = Catalog::Open(dir + "/bench.qwl");
   catalog->db().Execute("UPDATE Products SET \"Image Changed\" = 1");
   QuietUi ui;
@@ -80,7 +80,7 @@ int Run(const std::string& dir, int workers) {
   settings.logging_level = "Errors Only";
   settings.page_banner = PageBanner(2026);
   ActivityLog log(dir + "/", settings, clock, ui);
-  ImageWork images(ResourceDirectory(), workers);
+  ImageWork images(ResourceDirectory());
   const std::string theme = ResourceDirectory() + "templates/_default/";
   GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true, theme,
                                       ResourceDirectory() + "cgi/", 2026});
@@ -95,7 +95,7 @@ int Run(const std::string& dir, int workers) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "build" && argc == 4) return Build(argv[2], std::atoi(argv[3]));
-  if (command == "run" && (argc == 3 || argc == 4)) return Run(argv[2], argc == 4 ? std::atoi(argv[3]) : 0);
-  std::cerr << "usage: bench_images build DIR COUNT | run DIR [WORKERS]\n";
+  if (command == "run" && argc == 3) return Run(argv[2]);
+  std::cerr << "usage: bench_images build DIR COUNT | run DIR\n";
   return 2;
 }

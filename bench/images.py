@@ -4,8 +4,7 @@ ImageMagick on the same photos.
 
 Makes 100 photos of 2800x1850 pixels (JPEG, varied content) and a catalog that
 holds them, with item images resampled to 800x800 and thumbnails of 100x100.
-Times a generation that makes every item image and thumbnail, with one worker
-and with one worker per core, against `vipsthumbnail -s 800x800` over the same
+Times a generation that makes every item image and thumbnail against `vipsthumbnail -s 800x800` over the same
 files (one process), and against ImageMagick `convert` making the same pair of
 pictures per photo. Prints times, ratios and peak memory. Needs the build tree
 (make build), Debian's libvips-tools and imagemagick.
@@ -63,8 +62,7 @@ def main():
         os.makedirs(out)
         clean_site = lambda: shutil.rmtree(os.path.join(work, "site", "images"), ignore_errors=True)
 
-        one, one_mem = median_run([ours, "run", work, "1"], args.repeat, clean_site)
-        many, many_mem = median_run([ours, "run", work, str(cores)], args.repeat, clean_site)
+        one, one_mem = median_run([ours, "run", work], args.repeat, clean_site)
         vt, _ = median_run(["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg")] + photos,
                            args.repeat)
         _, vt_file_mem = median_run(["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg"), photos[0]],
@@ -80,17 +78,15 @@ def main():
         small = os.path.join(work, "small")
         os.makedirs(small)
         subprocess.run([ours, "build", small, str(max(1, args.photos // 4))], check=True)
-        _, small_mem = median_run([ours, "run", small, "1"], 1)
+        _, small_mem = median_run([ours, "run", small], 1)
 
         print(f"{len(photos)} photos of 2800x1850, item images 800x800, thumbnails 100x100, "
               f"{args.repeat} runs each, medians\n")
         print(f"vipsthumbnail -s 800x800 (one process):    {vt:7.2f} s")
-        print(f"Wareloom, one worker:                      {one:7.2f} s  {one / vt:5.2f}x vipsthumbnail")
-        print(f"Wareloom, {cores} workers (one per core):      {many:7.2f} s  {many / vt:5.2f}x vipsthumbnail")
-        print(f"ImageMagick convert, the same pair:        {magick:7.2f} s  {magick / one:5.1f}x Wareloom's one worker")
-        print(f"\npeak memory: vipsthumbnail on one photo {vt_file_mem:.1f} MiB; Wareloom one worker "
-              f"{one_mem:.1f} MiB ({max(1, args.photos // 4)} photos: {small_mem:.1f} MiB), "
-              f"{cores} workers {many_mem:.1f} MiB ({many_mem / cores:.1f} MiB a worker)")
+        print(f"Wareloom, one worker ({cores} cores inside each picture): {one:7.2f} s  {one / vt:5.2f}x vipsthumbnail")
+        print(f"ImageMagick convert, the same pair:        {magick:7.2f} s  {magick / one:5.1f}x Wareloom")
+        print(f"\npeak memory: vipsthumbnail on one photo {vt_file_mem:.1f} MiB; Wareloom "
+              f"{one_mem:.1f} MiB ({max(1, args.photos // 4)} photos: {small_mem:.1f} MiB)")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

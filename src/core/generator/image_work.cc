@@ -193,13 +193,10 @@ struct ImageWork::Pending {
   std::int64_t failed = 0;  // the last item whose photo could not be read, told once
 };
 
-ImageWork::ImageWork(std::string program_directory, int workers)
+ImageWork::ImageWork(std::string program_directory)
     : program_directory_(std::move(program_directory)), pending_(std::make_unique<Pending>()) {
   imaging::StartImaging();
-  if (workers <= 0) workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  // Several pictures at once, each on one thread, beat one picture on many.
-  if (workers > 1) imaging::SetThreadsPerPicture(1);
-  pool_ = std::make_unique<Pool>(workers);
+  pool_ = std::make_unique<Pool>(1);
 }
 
 ImageWork::~ImageWork() = default;
@@ -228,7 +225,7 @@ ItemPictureJob ImageWork::JobFor(GenerationRun& run, std::int64_t counter, bool 
 }
 
 void ImageWork::Pump(GenerationRun& run) {
-  const size_t window = 2 * pool_->size();
+  const size_t window = 2;  // the picture being made and the next one
   while (pending_->started.size() < window && !pending_->waiting.empty()) {
     const Pending::Waiting next = pending_->waiting.front();
     pending_->waiting.pop_front();

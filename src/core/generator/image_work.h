@@ -47,9 +47,12 @@ ItemPictures MakeItemPictures(const ItemPictureJob& job);
 class ImageWork : public GeneratorImages {
  public:
   // `program_directory` holds the branding icon's source "loomlogo.dat".
-  // `workers` threads make item pictures ahead of the run (0: one per core);
-  // the run still takes them, and logs, in its own order.
-  explicit ImageWork(std::string program_directory, int workers = 0);
+  // One worker thread makes item pictures ahead of the run, libvips using
+  // every core inside each picture; the run still takes them, and logs, in its
+  // own order. Several pictures at once on several threads would be faster,
+  // but the vector code generator libvips relies on (orc 0.4.33) then crashes
+  // in orc_code_free.
+  explicit ImageWork(std::string program_directory);
   ~ImageWork() override;
 
   void Prepare(GenerationRun& run, const std::vector<Row>& items) override;

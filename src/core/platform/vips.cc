@@ -49,11 +49,6 @@ struct BlobRef {
 
 void StartImaging() { StartVips(); }
 
-void SetThreadsPerPicture(int threads) {
-  StartVips();
-  vips_concurrency_set(threads);
-}
-
 int JpegQuality(int quality_factor) {
   const int factor = std::clamp(quality_factor, 2, 255);
   return static_cast<int>(std::lround(100.0 - (factor - 2) * 99.0 / 253.0));

@@ -30,9 +30,6 @@ struct Size {
 // nothing. Call it before starting threads that will handle pictures.
 void StartImaging();
 
-// How many threads libvips uses inside one picture's work; 0 leaves its default.
-void SetThreadsPerPicture(int threads);
-
 // libvips' JPEG Q for a quality factor: 2 gives 100, 255 gives 1, linear
 // between; factors outside 2 to 255 count as the nearest end.
 int JpegQuality(int quality_factor);
