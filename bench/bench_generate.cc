@@ -9,13 +9,13 @@
 #include <iostream>
 #include <string>
 
+#include "bench_support.h"
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/shell/program_dirs.h"
-#include "quiet_ui.h"
 
 namespace {
 
@@ -71,23 +71,9 @@ int Build(const std::string& dir, int categories, int subs, int items) {
 }
 
 int Run(const std::string& dir, bool touch) {
-  auto catalog = Catalog::Open(dir + "/bench.qwl");
-  if (touch) catalog->db().Execute("UPDATE Products SET Changed = 1");
-  QuietUi ui;
-  SystemClock clock;
-  Settings settings;
-  settings.logging_level = "Errors Only";
-  settings.page_banner = PageBanner(2026);
-  ActivityLog log(dir + "/", settings, clock, ui);
+  if (touch) Catalog::Open(dir + "/bench.qwl")->db().Execute("UPDATE Products SET Changed = 1");
   NoGeneratorImages images;
-  const std::string theme = ResourceDirectory() + "templates/_default/";
-  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true, theme,
-                                      ResourceDirectory() + "cgi/", 2026});
-  const auto start = std::chrono::steady_clock::now();
-  const GenerationResult result = run.Run();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << "generation_seconds " << seconds << "\n";
-  return result.ok() ? 0 : 1;
+  return GenerateBenchCatalog(dir, images) ? 0 : 1;
 }
 
 }  // namespace

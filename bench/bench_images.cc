@@ -10,6 +10,7 @@
 #include <string>
 #include <vips/vips8>
 
+#include "bench_support.h"
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
@@ -17,7 +18,6 @@
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/shell/program_dirs.h"
-#include "quiet_ui.h"
 
 namespace {
 
@@ -72,22 +72,9 @@ int Build(const std::string& dir, int count) {
 }
 
 int Run(const std::string& dir) {
-  auto catalog = Catalog::Open(dir + "/bench.qwl");
-  catalog->db().Execute("UPDATE Products SET \"Image Changed\" = 1");
-  QuietUi ui;
-  SystemClock clock;
-  Settings settings;
-  settings.logging_level = "Errors Only";
-  settings.page_banner = PageBanner(2026);
-  ActivityLog log(dir + "/", settings, clock, ui);
+  Catalog::Open(dir + "/bench.qwl")->db().Execute("UPDATE Products SET \"Image Changed\" = 1");
   ImageWork images(ResourceDirectory());
-  const std::string theme = ResourceDirectory() + "templates/_default/";
-  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true, theme,
-                                      ResourceDirectory() + "cgi/", 2026});
-  const auto start = std::chrono::steady_clock::now();
-  const GenerationResult result = run.Run();
-  std::cout << "seconds " << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << "\n";
-  return result.ok() ? 0 : 1;
+  return GenerateBenchCatalog(dir, images) ? 0 : 1;
 }
 
 }  // namespace

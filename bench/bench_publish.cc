@@ -10,6 +10,7 @@
 #include <string>
 #include <vips/vips8>
 
+#include "bench_support.h"
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
@@ -18,7 +19,6 @@
 #include "core/platform/files.h"
 #include "core/publisher/publish.h"
 #include "core/shell/program_dirs.h"
-#include "quiet_ui.h"
 
 namespace {
 
@@ -38,17 +38,8 @@ sql::Blob SmallPhoto(int seed) {
 }
 
 int Generate(const std::string& dir) {
-  auto catalog = Catalog::Open(dir + "/bench.qwl");
-  QuietUi ui;
-  SystemClock clock;
-  Settings settings;
-  settings.logging_level = "Errors Only";
-  settings.page_banner = PageBanner(2026);
-  ActivityLog log(dir + "/", settings, clock, ui);
   ImageWork images(ResourceDirectory());
-  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true,
-                                      ResourceDirectory() + "templates/_default/", ResourceDirectory() + "cgi/", 2026});
-  return run.Run().ok() ? 0 : 1;
+  return GenerateBenchCatalog(dir, images) ? 0 : 1;
 }
 
 int Build(const std::string& dir, int items) {

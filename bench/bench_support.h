@@ -1,0 +1,50 @@
+// What the benchmark helpers share: a user interface nobody watches, and one
+// timed generation of a benchmark catalog with the installed theme and scripts.
+#ifndef WARELOOM_BENCH_BENCH_SUPPORT_H_
+#define WARELOOM_BENCH_BENCH_SUPPORT_H_
+
+#include <chrono>
+#include <iostream>
+
+#include "core/catalog/catalog.h"
+#include "core/generator/generation.h"
+#include "core/platform/clock.h"
+#include "core/shell/program_dirs.h"
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+class QuietUi : public Ui {
+ public:
+  Answer Ask(const Message& message) override {
+    std::cerr << message.title << ": " << message.text << "\n";
+    return message.default_answer;
+  }
+  std::optional<std::string> Input(const InputRequest&) override { return std::nullopt; }
+  void SetProgress(int) override {}
+  void SetStatus(std::string_view) override {}
+  void Yield() override {}
+  bool CancelRequested() override { return false; }
+};
+
+// Generates the catalog of DIR/bench.qwl into its site, logging errors only to
+// DIR; prints "seconds" and the run's time. True when the run went well.
+inline bool GenerateBenchCatalog(const std::string& dir, GeneratorImages& images) {
+  auto catalog = Catalog::Open(dir + "/bench.qwl");
+  QuietUi ui;
+  SystemClock clock;
+  Settings settings;
+  settings.logging_level = "Errors Only";
+  settings.page_banner = PageBanner(2026);
+  ActivityLog log(dir + "/", settings, clock, ui);
+  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true,
+                                      ResourceDirectory() + "templates/_default/", ResourceDirectory() + "cgi/", 2026});
+  const auto start = std::chrono::steady_clock::now();
+  const GenerationResult result = run.Run();
+  std::cout << "seconds " << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << "\n";
+  return result.ok();
+}
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_BENCH_BENCH_SUPPORT_H_
