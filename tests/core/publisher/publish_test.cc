@@ -164,5 +164,33 @@ TEST_F(PublishTest, AFailedUploadIsRetriedAndTheItemSkipped) {
   EXPECT_FALSE(fs::exists(root_ + "www/shop/drop.htm"));
 }
 
+TEST_F(PublishTest, RefusedDeletionsAndDirectoriesEndInSkips) {
+  catalog_->preferences().Set("Publish Delete Unreferenced", Value(true));
+  MakeDirectories(root_ + "www/shop");
+  WriteFileAtomically(root_ + "www/shop/old.htm", "stale");
+  {
+    testing::FtpServer server(root_, "refuse-delete");
+    const PublishResult result = Publish(server);
+    EXPECT_EQ(
+        std::count(result.errors.begin(), result.errors.end(), "Can not delete file old.htm: Retrying  in 0 seconds."),
+        3);
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(),
+                         "Can not delete file old.htm: Skipping  and trying next session item"),
+              1);
+    EXPECT_TRUE(fs::exists(root_ + "www/shop/old.htm"));
+    EXPECT_TRUE(fs::exists(root_ + "www/shop/images/item1.jpg"));  // the next items went on
+  }
+  catalog_->preferences().Set("Publish Path To Catalog HTML", Value("\\forbidden\\"));
+  testing::FtpServer server(root_, "refuse-cwd");
+  const PublishResult result = Publish(server);
+  // Made, but not to be entered; afterwards it exists, so making it fails. Each item is skipped in the end.
+  ASSERT_FALSE(result.errors.empty());
+  EXPECT_EQ(result.errors.front(), "Unable to change to newly created forbidden: Retrying  in 0 seconds.");
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(),
+                       "Unable to create remote directory forbidden: Skipping  and trying next session item"),
+            3);
+  EXPECT_TRUE(Logged("Directory does not exist, creating and changing to: forbidden"));
+}
+
 }  // namespace
 }  // namespace wareloom
