@@ -23,17 +23,11 @@ using namespace wareloom;
 using sql::Value;
 
 int Build(const std::string& dir, int categories, int subs, int items) {
-  const std::string path = dir + "/bench.qwl";
-  RemoveFile(path);
-  BuildTemplateCatalog(path);
-  auto catalog = Catalog::Open(path);
-  catalog->preferences().Set({{"Preferences Set", Value(true)},
-                              {"HTML File", Value(dir + "/site/index.htm")},
-                              {"Store Name", Value("Benchmark Store")},
-                              {"Order Enabled", Value(true)},
-                              {"Server Script Name", Value("wareloom.cgi")},
-                              {"Server URL To HTML", Value("http://shop.example/")},
-                              {"Server URL To Catalog CGI", Value("http://shop.example/cgi-bin/")}});
+  auto catalog = NewBenchCatalog(dir, {{"Store Name", Value("Benchmark Store")},
+                                       {"Order Enabled", Value(true)},
+                                       {"Server Script Name", Value("wareloom.cgi")},
+                                       {"Server URL To HTML", Value("http://shop.example/")},
+                                       {"Server URL To Catalog CGI", Value("http://shop.example/cgi-bin/")}});
   sql::Transaction transaction(catalog->db());
   int item_number = 0;
   for (int c = 1; c <= categories; ++c) {

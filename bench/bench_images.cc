@@ -46,18 +46,12 @@ sql::Blob MakePhoto(int seed) {
 int Build(const std::string& dir, int count) {
   if (VIPS_INIT("bench_images")) return 1;
   MakeDirectories(dir + "/photos");
-  const std::string path = dir + "/bench.qwl";
-  RemoveFile(path);
-  BuildTemplateCatalog(path);
-  auto catalog = Catalog::Open(path);
-  catalog->preferences().Set({{"Preferences Set", Value(true)},
-                              {"HTML File", Value(dir + "/site/index.htm")},
-                              {"Preferences resample item images", Value(true)},
-                              {"Preferences item image  max width", Value(800)},
-                              {"Preferences item image  max height", Value(800)},
-                              {"Preferences item thumbnail max width", Value(100)},
-                              {"Preferences item thumbnail max height", Value(100)},
-                              {"Preferences display thumbnail", Value(true)}});
+  auto catalog = NewBenchCatalog(dir, {{"Preferences resample item images", Value(true)},
+                                       {"Preferences item image  max width", Value(800)},
+                                       {"Preferences item image  max height", Value(800)},
+                                       {"Preferences item thumbnail max width", Value(100)},
+                                       {"Preferences item thumbnail max height", Value(100)},
+                                       {"Preferences display thumbnail", Value(true)}});
   catalog->Insert("Categories", {{"Category", Value("Photos")}});
   for (int i = 1; i <= count; ++i) {
     const sql::Blob photo = MakePhoto(i);

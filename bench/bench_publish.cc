@@ -44,17 +44,11 @@ int Generate(const std::string& dir) {
 
 int Build(const std::string& dir, int items) {
   if (VIPS_INIT("bench_publish")) return 1;
-  const std::string path = dir + "/bench.qwl";
-  RemoveFile(path);
-  BuildTemplateCatalog(path);
-  auto catalog = Catalog::Open(path);
-  catalog->preferences().Set({{"Preferences Set", Value(true)},
-                              {"HTML File", Value(dir + "/site/index.htm")},
-                              {"Store Name", Value("Benchmark Store")},
-                              {"Publish Login Name", Value("shop")},
-                              {"Publish Password", Value("secret")},
-                              {"Publish Path To Catalog HTML", Value("\\www\\shop\\")},
-                              {"Publish Tolerance", Value(5)}});
+  auto catalog = NewBenchCatalog(dir, {{"Store Name", Value("Benchmark Store")},
+                                       {"Publish Login Name", Value("shop")},
+                                       {"Publish Password", Value("secret")},
+                                       {"Publish Path To Catalog HTML", Value("\\www\\shop\\")},
+                                       {"Publish Tolerance", Value(5)}});
   sql::Transaction transaction(catalog->db());
   for (int i = 1; i <= items; ++i) {
     const std::string category = "Category " + std::to_string((i - 1) / 100 + 1);

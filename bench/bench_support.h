@@ -7,8 +7,10 @@
 #include <iostream>
 
 #include "core/catalog/catalog.h"
+#include "core/catalog/schema.h"
 #include "core/generator/generation.h"
 #include "core/platform/clock.h"
+#include "core/platform/files.h"
 #include "core/shell/program_dirs.h"
 #include "core/shell/ui.h"
 
@@ -26,6 +28,19 @@ class QuietUi : public Ui {
   void Yield() override {}
   bool CancelRequested() override { return false; }
 };
+
+// A new benchmark catalog DIR/bench.qwl from the template, its storefront page
+// in DIR/site/ and `preferences` set.
+inline std::unique_ptr<Catalog> NewBenchCatalog(const std::string& dir, const std::vector<FieldValue>& preferences) {
+  const std::string path = dir + "/bench.qwl";
+  RemoveFile(path);
+  BuildTemplateCatalog(path);
+  auto catalog = Catalog::Open(path);
+  catalog->preferences().Set(
+      {{"Preferences Set", sql::Value(true)}, {"HTML File", sql::Value(dir + "/site/index.htm")}});
+  catalog->preferences().Set(preferences);
+  return catalog;
+}
 
 // Generates the catalog of DIR/bench.qwl into its site, logging errors only to
 // DIR; prints "seconds" and the run's time. True when the run went well.
