@@ -3,7 +3,8 @@
 
 Generates a catalog of 2,000 items with photos (about 6,000 files), publishes
 it to a local pyftpdlib server, publishes again after a generation that changed
-nothing, then changes 100 items and publishes again. In the same run lftp does
+nothing, then changes 100 items and publishes again; the last two steps run several
+rounds and report medians. In the same run lftp does
 the same three steps with `mirror -R --only-newer` into a fresh server
 directory. Prints wall times, ratios and the FTP commands each tool sent
 (counted by the test server). Needs the build tree (make build), Debian's
@@ -14,6 +15,7 @@ lftp and python3-pyftpdlib.
 import argparse
 import os
 import shutil
+import statistics
 import subprocess
 import tempfile
 import time
@@ -68,18 +70,24 @@ def main():
                     "set ftp:passive-mode true; set net:max-retries 1; mirror -R --only-newer --parallel=1 "
                     f"'{site}' /www/shop; quit", "127.0.0.1"]
 
+        # The first publish runs once; the short steps run several rounds,
+        # alternating the tools, and report their medians, since one round of
+        # a tenth of a second is mostly noise.
         rows = []
-        for step, prepare in (("first publish", None), ("nothing changed", ["generate", work]),
-                              ("100 items changed", ["change", work, "100"])):
-            if prepare:
-                subprocess.run([ours] + prepare, check=True)
-            before = commands(ours_root)
-            ours_time = timed([ours, "publish", work, f"127.0.0.1:{ours_port}"])
-            ours_commands = commands(ours_root) - before
-            before = commands(lftp_root)
-            lftp_time = timed(lftp())
-            lftp_commands = commands(lftp_root) - before
-            rows.append((step, ours_time, ours_commands, lftp_time, lftp_commands))
+        for step, prepare, rounds in (("first publish", None, 1), ("nothing changed", ["generate", work], 5),
+                                      ("100 items changed", ["change", work, "100"], 3)):
+            ours_times, lftp_times = [], []
+            for _ in range(rounds):
+                if prepare:
+                    subprocess.run([ours] + prepare, check=True, stdout=subprocess.DEVNULL)
+                before = commands(ours_root)
+                ours_times.append(timed([ours, "publish", work, f"127.0.0.1:{ours_port}"]))
+                ours_commands = commands(ours_root) - before
+                before = commands(lftp_root)
+                lftp_times.append(timed(lftp()))
+                lftp_commands = commands(lftp_root) - before
+            rows.append((step, statistics.median(ours_times), ours_commands, statistics.median(lftp_times),
+                         lftp_commands))
 
         print(f"{args.items} items, {files} files in the catalog tree\n")
         print(f"{'step':20} {'Wareloom s':>10} {'commands':>9} {'lftp s':>8} {'commands':>9} {'Wl/lftp':>8}")

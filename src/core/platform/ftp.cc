@@ -71,11 +71,41 @@ size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 }  // namespace
 
+// The easy handle runs inside a multi handle of its own, which also keeps the
+// control connection between requests. libcurl 7.88's own blocking loop can
+// sleep a whole second after reading a PASV reply before it opens the data
+// connection: it leaves neither a socket nor a timer to wake it. Here a second
+// turn right after each one opens it at once, and a short poll ceiling bounds
+// any other such sleep; both cost nothing while a server takes its time.
 struct FtpClient::Handle {
   CURL* curl = nullptr;
+  CURLM* multi = nullptr;
   ~Handle() {
     if (curl != nullptr) curl_easy_cleanup(curl);
+    if (multi != nullptr) curl_multi_cleanup(multi);
   }
+
+  CURLcode Run() {
+    if (multi == nullptr) multi = curl_multi_init();
+    if (multi == nullptr || curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    int running = 1;
+    CURLMcode status = CURLM_OK;
+    while (status == CURLM_OK && running > 0) {
+      status = curl_multi_perform(multi, &running);
+      // A second turn starts a data connection whose PASV reply the first one read.
+      if (status == CURLM_OK && running > 0) status = curl_multi_perform(multi, &running);
+      if (status == CURLM_OK && running > 0) status = curl_multi_poll(multi, nullptr, 0, kPollCeilingMs, nullptr);
+    }
+    CURLcode code = status == CURLM_OK ? CURLE_OK : CURLE_RECV_ERROR;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return code;
+  }
+
+  static constexpr int kPollCeilingMs = 5;
 };
 
 FtpClient::FtpClient() : handle_(std::make_unique<Handle>()) { StartCurl(); }
@@ -123,7 +153,7 @@ bool FtpClient::Perform(const std::string& path, bool directory, const std::vect
   curl_slist* quote = nullptr;
   for (const std::string& command : commands) quote = curl_slist_append(quote, command.c_str());
   curl_easy_setopt(curl, CURLOPT_POSTQUOTE, quote);
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = handle_->Run();
   curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
   curl_slist_free_all(quote);
   // Back to a plain request for the next operation.
@@ -244,6 +274,10 @@ void FtpClient::Disconnect() {
   if (handle_->curl != nullptr) {
     curl_easy_cleanup(handle_->curl);
     handle_->curl = nullptr;
+  }
+  if (handle_->multi != nullptr) {
+    curl_multi_cleanup(handle_->multi);  // closes the control connection
+    handle_->multi = nullptr;
   }
   connected_ = false;
 }

@@ -298,6 +298,8 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
   options.time_zone_offset_hours = item.time_zone_offset_hours;
   options.tolerance_minutes = item.tolerance_minutes;
   options.current_year = context_.clock.Now().year;
+  const bool verbose = context_.log.Shows(LogLevel::kVerbose);
+  options.explain = verbose;
   const RemoteIndex remote_index(remote_files);
   for (const std::string& path : local_files) {
     if (context_.ui.CancelRequested()) return Outcome::kCompleted;
@@ -312,7 +314,7 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
       if (client_.error() != 0) return Fail(item, "Can not upload file " + path + " as " + decision.remote_name);
       context_.ui.SetProgress(0);
       ++result_.files_transferred;
-    } else {
+    } else if (verbose) {
       Log("Skipping " + ToLowerAscii(path) + " - " + decision.reason, LogLevel::kVerbose);
     }
     context_.ui.Yield();

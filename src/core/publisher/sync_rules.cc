@@ -106,32 +106,39 @@ UploadDecision DecideUpload(const LocalFile& file, const RemoteIndex& remote, co
   if (!decision.send || !options.update_changed || remote.empty()) return decision;
 
   const std::string name = decision.remote_name;
+  const auto explain = [&](std::string line) {
+    if (options.explain) decision.log_lines.push_back(std::move(line));
+  };
   bool found = false;
   for (const RemoteFile* row_pointer : remote.Rows(name)) {
     const RemoteFile& row = *row_pointer;
     found = true;
-    const std::string length = std::to_string(file.length);
     char* end = nullptr;
     const double remote_size = std::strtod(row.size_text.c_str(), &end);
     if (row.size_text.empty() || remote_size != static_cast<double>(file.length)) {
-      decision.log_lines.push_back("Local and remote file sizes do not match for " + name + " size: " + length);
+      if (options.explain) {
+        explain("Local and remote file sizes do not match for " + name + " size: " + std::to_string(file.length));
+      }
       continue;
     }
-    decision.log_lines.push_back("Local and remote file sizes match for " + name + " size: " + length);
+    if (options.explain) {
+      explain("Local and remote file sizes match for " + name + " size: " + std::to_string(file.length));
+    }
     const auto remote_time = ParseListingDate(row.date_text, options.current_year);
     if (!remote_time) continue;
     const std::int64_t difference = Minutes(*remote_time) - Minutes(file.modified);
-    const std::string dates = name + " - local: " + MediumDate(file.modified) + " : " + ShortTimeOfDay(file.modified) +
-                              " - remote: " + MediumDate(*remote_time) + " : " + ShortTimeOfDay(*remote_time);
-    if (difference < options.time_zone_offset_hours * 60 - options.tolerance_minutes) {
-      decision.log_lines.push_back("File dates not within tolerance for " + dates);
-    } else {
-      decision.log_lines.push_back("File dates within tolerance for " + dates);
+    const bool within = difference >= options.time_zone_offset_hours * 60 - options.tolerance_minutes;
+    if (options.explain) {
+      explain((within ? "File dates within tolerance for " : "File dates not within tolerance for ") + name +
+              " - local: " + MediumDate(file.modified) + " : " + ShortTimeOfDay(file.modified) +
+              " - remote: " + MediumDate(*remote_time) + " : " + ShortTimeOfDay(*remote_time));
+    }
+    if (within) {
       decision.reason = "File date and times within tolerance";
       decision.send = false;
     }
   }
-  if (!found) decision.log_lines.push_back(name + " " + "does not exist on remote server - sending file");
+  if (!found) explain(name + " " + "does not exist on remote server - sending file");
   return decision;
 }
 

@@ -34,6 +34,7 @@ struct SyncOptions {
   int time_zone_offset_hours = 0;  // negative: the server's clock is earlier
   int tolerance_minutes = 0;
   int current_year = 2000;  // for remote dates without a year
+  bool explain = true;      // fill in the decision's log lines
 };
 
 // Whether a local file is sent, with the lines the decision logs at "verbose"

@@ -66,6 +66,10 @@ class ActivityLog {
   // The publish window sets the hook for the length of a run and clears it after.
   void set_echo(std::function<void(const std::string&)> echo) { echo_ = std::move(echo); }
 
+  // Whether a line at `level` is seen at all, in the file or through the echo;
+  // lines that are not can be left unformatted.
+  bool Shows(LogLevel level) const { return echo_ || LogAccepts(settings_.logging_level, level); }
+
   const std::string& directory() const { return directory_; }
   std::string today_file() const { return directory_ + LogFileName(today_); }
 

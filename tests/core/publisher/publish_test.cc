@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/platform/files.h"
+#include "core/shell/text.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
@@ -92,6 +93,18 @@ TEST_F(PublishTest, PublishesThenSendsOnlyWhatChanged) {
   result = Publish(server);
   EXPECT_EQ(result.files_transferred, 1);
   EXPECT_EQ(ReadFile(root_ + "www/shop/cat1.htm"), "new content of cat1.htm, longer");
+
+  // The publish window's list shows every decision even when the log file
+  // takes errors only.
+  settings_.logging_level = "Errors Only";
+  LogEchoList list;
+  log_.set_echo([&list](const std::string& line) { list.Add(line); });
+  const size_t logged_before = LogText().size();
+  Publish(server);
+  log_.set_echo(nullptr);
+  const std::string skipped = "Skipping " + ToLowerAscii(site_) + "cat1.htm - File date and times within tolerance";
+  EXPECT_NE(std::find(list.lines().begin(), list.lines().end(), skipped), list.lines().end());
+  EXPECT_EQ(LogText().find("Skipping ", logged_before), std::string::npos);
 }
 
 TEST_F(PublishTest, DeletesUnreferencedFilesAndSetsPermissionsWithOrdering) {
