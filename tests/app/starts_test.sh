@@ -6,7 +6,7 @@ binary=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export WARELOOM_HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-output=$("$binary")
+output=$("$binary" --version)
 echo "$output"
 grep -qx 'Quorvin Wareloom Version 1.0' <<<"$output"
 grep -qx "Program directory: $WARELOOM_HOME/" <<<"$output"

@@ -30,8 +30,8 @@ std::string SortFieldForOrderBy(int order_by) {
 std::vector<ListEntry> CategoryEntries(Catalog& catalog, bool alphabetical) {
   std::vector<ListEntry> entries;
   for (const Row& row : catalog.Select(kCategoriesTable, {}, alphabetical ? "Category" : "")) {
-    entries.push_back({DoubleAmpersands(row.Text("Category")) + " ", row.Text("Category"), row.Int("Counter"),
-                       row.Bool("Disabled")});
+    entries.push_back(
+        {DoubleAmpersands(row.Text("Category")) + " ", row.Text("Category"), row.Int("Counter"), row.Bool("Disabled")});
   }
   return entries;
 }
@@ -41,8 +41,8 @@ std::vector<ListEntry> SubCategoryEntries(Catalog& catalog, std::string_view cat
   std::vector<ListEntry> entries;
   for (const Row& row : catalog.Select(kSubCategoriesTable, {{"Category", Value(std::string(category))}},
                                        alphabetical ? "Sub Category" : "")) {
-    entries.push_back({DoubleAmpersands(row.Text("Sub Category")) + " ", row.Text("Sub Category"),
-                       row.Int("Counter"), category_disabled || row.Bool("Disabled")});
+    entries.push_back({DoubleAmpersands(row.Text("Sub Category")) + " ", row.Text("Sub Category"), row.Int("Counter"),
+                       category_disabled || row.Bool("Disabled")});
   }
   return entries;
 }
@@ -148,8 +148,8 @@ bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& ed
   number_field("Price", edits.price);
   text_field("Catalog Number", edits.catalog_number);
   number_field("Weight", edits.weight);
-  text_field("Short Description", edits.short_description ? std::optional(edits.short_description->substr(0, 255))
-                                                          : std::nullopt);
+  text_field("Short Description",
+             edits.short_description ? std::optional(edits.short_description->substr(0, 255)) : std::nullopt);
   text_field("Description", edits.description);
   flag_field("Disabled", edits.disabled);
   flag_field("Label As New", edits.label_as_new);

@@ -192,6 +192,7 @@ void FtpClient::Connect() {
       +[](void* self, curl_off_t, curl_off_t, curl_off_t total, curl_off_t sent) -> int {
         auto* client = static_cast<FtpClient*>(self);
         if (client->on_progress && total > 0) client->on_progress(sent, total);
+        if (client->on_wait) client->on_wait();
         return client->cancel_ ? 1 : 0;
       });
   cancel_ = false;

@@ -52,6 +52,9 @@ class FtpClient {
 
   // Called while a file is sent: bytes sent, file length.
   std::function<void(std::int64_t, std::int64_t)> on_progress;
+  // Called again and again while an operation waits for the server, so that a
+  // window stays live (and its Cancel button can call Cancel).
+  std::function<void()> on_wait;
 
  private:
   struct Handle;

@@ -93,6 +93,9 @@ Publisher::Publisher(PublishContext context) : context_(std::move(context)) {
   client_.on_progress = [this](std::int64_t sent, std::int64_t total) {
     if (total > 0) context_.ui.SetProgress(static_cast<int>(sent * 100 / total));
   };
+  // The window stays live while the server takes its time; Cancel is noticed
+  // between files, as everywhere in the run.
+  client_.on_wait = [this] { context_.ui.Yield(); };
 }
 
 int Publisher::RetryWait(const SessionItem& item) const {
@@ -362,7 +365,19 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
   return Outcome::kCompleted;
 }
 
-std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images) {
+std::string PublishedCatalogAddress(const Preferences& p) {
+  if (p.Bool("order enabled")) {
+    return WithTrailingSlash(Trim(p.Text("Server URL To Catalog CGI"))) + p.Text("Server Script Name");
+  }
+  return WithTrailingSlash(Trim(p.Text("server url to html"))) + FileNamePart(p.Text("html file"));
+}
+
+bool ShowsPublishCompletion(bool autorun_running, const PublishResult& result, const Settings& settings) {
+  return !autorun_running && !result.cancelled && settings.publish_remind;
+}
+
+std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images,
+                                                  const PublishRunners& runners, bool* open_preferences) {
   Ui& ui = app.ui();
   Catalog& catalog = *app.catalog();
   if (!app.autorun.running) {
@@ -371,16 +386,19 @@ std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorIma
                 "like to generate HTML before publishing this catalog?",
                 "Generate HTML?", MessageIcon::kQuestion, MessageButtons::kYesNoCancel, Answer::kYes});
     if (answer == Answer::kCancel) return std::nullopt;
-    if (answer == Answer::kYes && GenerateCommand(app, GenerationMode::kGenerate, images).result.cancelled) {
-      return std::nullopt;
+    if (answer == Answer::kYes) {
+      const bool cancelled = runners.generate ? runners.generate()
+                                              : GenerateCommand(app, GenerationMode::kGenerate, images).result.cancelled;
+      if (cancelled) return std::nullopt;
     }
   }
   const Preferences& p = catalog.preferences();
   if (!p.Bool("Preferences Set")) {
-    ui.Ask(
+    const Answer answer = ui.Ask(
         {"Before you can publish HTML you must update the preferences for this catalog, would you like to display "
          "the catalog preferences now?",
          "Preferences Setup Required", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kNo});
+    if (open_preferences != nullptr) *open_preferences = answer == Answer::kYes;
     return std::nullopt;
   }
   const struct {
@@ -414,9 +432,10 @@ std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorIma
                 "Remote Server Path Not Specified", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kYes});
     if (answer == Answer::kNo) return std::nullopt;
   }
-  Publisher publisher(PublishContext{catalog, app.settings(), app.log(), ui, app.clock(), app.program_directory(),
-                                     app.autorun.running});
-  return publisher.RunAll();
+  PublishContext context{catalog, app.settings(), app.log(), ui, app.clock(), app.program_directory(),
+                         app.autorun.running};
+  if (runners.publish) return runners.publish(std::move(context));
+  return Publisher(std::move(context)).RunAll();
 }
 
 }  // namespace wareloom

@@ -91,10 +91,29 @@ class Publisher {
   int retries_used_ = 0;
 };
 
+// The address the completion dialog offers: the order script's when ordering is
+// on, else the storefront page's on the web server.
+std::string PublishedCatalogAddress(const Preferences& preferences);
+
+// Whether the completion dialog opens after a run.
+bool ShowsPublishCompletion(bool autorun_running, const PublishResult& result, const Settings& settings);
+
+// How the Remote Publish command shows its two runs. `generate` runs the
+// Generate HTML command (in its dialog) and returns whether the generator's
+// cancel flag was left set; `publish` runs the publisher (in the publish
+// window). Left empty, both run directly, as headless use wants.
+struct PublishRunners {
+  std::function<bool()> generate;
+  std::function<PublishResult(PublishContext)> publish;
+};
+
 // The Remote Publish command: offers to generate first (not in autorun),
 // checks the preferences and the server settings, asks about a blank remote
-// path, then publishes. Nothing when the command ended before publishing.
-std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images);
+// path, then publishes. Nothing when the command ended before publishing;
+// `open_preferences` is set when the user asked for the preferences dialog.
+std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images,
+                                                  const PublishRunners& runners = {},
+                                                  bool* open_preferences = nullptr);
 
 }  // namespace wareloom
 

@@ -53,6 +53,7 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
   if (first_run) {
     command_text = Trim(command_line);
     settings_ = LoadSettings(settings_path_, clock_.Now().year);
+    if (!settings_.dont_show_splash && show_splash) show_splash();
     ui_.Yield();
   }
 

@@ -75,6 +75,9 @@ class Application {
   // nothing and succeed.
   std::function<bool(Application&)> generate_action;
   std::function<bool(Application&)> publish_action;
+  // Shows the splash window at the first start unless the settings say not to;
+  // it waits its three seconds itself.
+  std::function<void()> show_splash;
   // Called when the main window closes, to store its position and the like.
   std::function<void(Settings&)> on_window_closing;
 

@@ -1,0 +1,106 @@
+#include "gui/gui_app.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "core/publisher/publish.h"
+#include "core/shell/system.h"
+#include "gui/dialogs.h"
+
+// The icons are compiled into the static library; its resources need a call.
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+
+namespace wareloom {
+
+GuiApp::GuiApp(std::string program_directory, std::string settings_path)
+    : app_(std::make_unique<Application>(ui_, clock_, std::move(program_directory), std::move(settings_path))) {
+  InitIconResources();
+  SetHelpFile(app_->program_directory() + "help/index.html");
+  app_->generate_action = [this](Application&) {
+    return window_ != nullptr && !window_->GenerateHtml(GenerationMode::kGenerate);
+  };
+  app_->publish_action = [this](Application& application) {
+    if (window_ == nullptr) return false;
+    bool ok = false;
+    PublishRunners runners;
+    runners.generate = [this] { return window_->GenerateHtml(GenerationMode::kGenerate); };
+    runners.publish = [this, &ok](PublishContext context) {
+      PublishWindow publish(ui_, std::move(context), app_->program_directory(), window_);
+      publish.exec();
+      const PublishResult result = publish.result().value_or(PublishResult{});
+      ok = !result.cancelled && result.errors.empty();
+      return result;
+    };
+    ImageWork images(application.program_directory());
+    RemotePublishCommand(application, images, runners);
+    return ok;
+  };
+  app_->on_window_closing = [this](Settings& settings) {
+    if (window_ == nullptr) return;
+    if (!window_->isMinimized()) {
+      settings.form_top = window_->y();
+      settings.form_left = window_->x();
+    }
+    settings.last_tab = window_->tabs()->currentIndex();
+    settings.display_image_properties = false;
+  };
+  app_->show_splash = [this] {
+    QWidget* splash = MakeSplash();
+    splash->show();
+    WaitSeconds(3, ui_, clock_);
+    splash->close();
+  };
+}
+
+GuiApp::~GuiApp() {
+  delete window_;
+  window_ = nullptr;
+}
+
+std::optional<int> GuiApp::Start(const std::string& command_line) {
+  if (const auto status = app_->StartUp(true, command_line)) return status;
+  ShowMainWindow();
+  return exit_status_;
+}
+
+void GuiApp::ShowMainWindow() {
+  window_ =
+      new MainWindow(*app_, ui_, [this](std::function<std::optional<int>()> command) { Replace(std::move(command)); });
+  window_->exit = [this](int status) { Exit(status); };
+  window_->Place();
+  window_->show();
+  window_->activateWindow();
+  // Without a window manager the window may never be told it is active; it
+  // then fills itself (and runs the autorun) once the event loop turns.
+  QTimer::singleShot(0, window_, [window = window_] { window->Activate(); });
+  QCoreApplication::processEvents();
+}
+
+void GuiApp::Replace(std::function<std::optional<int>()> command) {
+  // The command closes the catalog and runs the shutdown steps itself, then
+  // opens the new catalog; the old window goes and a new one is built.
+  MainWindow* old = window_;
+  old->Retire();
+  const std::optional<int> status = command();
+  old->hide();
+  old->deleteLater();
+  window_ = nullptr;
+  if (status) {
+    Exit(*status);
+    return;
+  }
+  ShowMainWindow();
+}
+
+void GuiApp::Exit(int status) {
+  exit_status_ = status;
+  if (window_ != nullptr) {
+    window_->Retire();
+    window_->hide();
+  }
+  QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
+}
+
+int GuiApp::Run() { return QApplication::exec(); }
+
+}  // namespace wareloom

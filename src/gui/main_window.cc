@@ -1,0 +1,938 @@
+#include "gui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/catalog/catalog_files.h"
+#include "core/catalog/provider_import.h"
+#include "core/catalog/schema.h"
+#include "core/publisher/publish.h"
+#include "core/shell/paths.h"
+#include "core/shell/text.h"
+#include "gui/dialogs.h"
+
+namespace wareloom {
+
+namespace {
+
+using sql::Value;
+
+// The toolbar: left to right, each button's index in the pop-up help table,
+// its icon and its command; -1 separates the groups.
+struct ToolButtonSpec {
+  int index;
+  const char* theme_icon;
+  const char* fallback;
+};
+constexpr ToolButtonSpec kToolbar[] = {
+    {0, "document-new", "new"},
+    {1, "document-open", "open"},
+    {2, "document-save-as", "save-as"},
+    {-1, nullptr, nullptr},
+    {3, "preferences-desktop", "user-preferences"},
+    {4, "document-properties", "catalog-preferences"},
+    {8, "text-x-generic", "view-logs"},
+    {-1, nullptr, nullptr},
+    {11, "view-list-details", "global-options"},
+    {5, "edit-find", "find-item"},
+    {6, "go-next", "move-items"},
+    {7, "scanner", "scan-image"},
+    {-1, nullptr, nullptr},
+    {15, "document-print-preview", "preview"},
+    {10, "system-run", "generate"},
+    {9, "network-transmit", "remote-publish"},
+    {-1, nullptr, nullptr},
+    {12, "drive-harddisk", "backup"},
+    {13, "document-revert", "restore"},
+    {-1, nullptr, nullptr},
+    {14, "help-contents", "help"},
+};
+
+constexpr const char* kToolTips[16] = {" New Catalog ",
+                                       " Open Catalog ",
+                                       " Save Catalog As ",
+                                       " User Preferences ",
+                                       " Catalog Preferences ",
+                                       " Find Item ",
+                                       " Move Item(s) ",
+                                       " Scan Item Image ",
+                                       " View Logs ",
+                                       " Remote Publish Catalog ",
+                                       " Generate HTML ",
+                                       " Maintain Global Options ",
+                                       " Backup Catalog ",
+                                       " Restore Catalog ",
+                                       " Help  ",
+                                       " Preview HTML "};
+
+constexpr const char* kDisplayModes[4] = {"Actual Size", "Stretch To Fit", "Fit Sides", "Aspect Fit"};
+
+QTreeWidget* MakeList(const QString& heading) {
+  auto* list = new QTreeWidget;
+  list->setColumnCount(1);
+  list->setHeaderLabels({heading});
+  list->setRootIsDecorated(false);
+  list->setContextMenuPolicy(Qt::NoContextMenu);
+  return list;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Application& app, QtUi& ui, std::function<void(std::function<std::optional<int>()>)> replace)
+    : app_(app), ui_(ui), replace_(std::move(replace)), images_(app.program_directory()) {
+  setWindowTitle(Q(app.open_state().window_title));
+  setWindowIcon(QIcon(":/icons/wareloom.svg"));
+  sort_categories_alphabetically_ = app.catalog()->preferences().Bool("Preferences Sort Cats Alphabetically");
+  BuildMenus();
+  BuildToolbar();
+  BuildBody();
+
+  // The browsing state starts afresh with every catalog; the first activation fills every list.
+  state_ = BrowsingState{};
+  state_.filling = true;
+  for (const std::string_view choice : kSortChoices) sort_choice_->addItem(Q(choice));
+  const std::string sort_field = SortFieldForOrderBy(app.settings().order_by);
+  if (!sort_field.empty()) {
+    sort_choice_->setCurrentIndex(app.settings().order_by - 1);
+    state_.sort_field = sort_field;
+  } else {
+    sort_choice_->setCurrentIndex(-1);
+  }
+  state_.filling = false;
+  tabs_->setCurrentIndex(std::clamp(app.settings().last_tab, 0, 2));
+  ApplyToolTips();
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::Action(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                            std::function<void()> run) {
+  auto* action = menu->addAction(caption);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  return action;
+}
+
+void MainWindow::NotAvailable(const QString& command) {
+  QMessageBox::information(this, Q(kApplicationTitle), command + " is not available yet in this version of Wareloom.");
+}
+
+void MainWindow::BuildMenus() {
+  const auto later = [this](const QString& command) { return [this, command] { NotAvailable(command); }; };
+
+  QMenu* file = menuBar()->addMenu("&File");
+  Action(file, "&New", QKeySequence("Ctrl+N"), [this] { NewCatalogCommand(); });
+  Action(file, "&Open...", QKeySequence("Ctrl+O"), [this] { OpenCatalogCommand(); });
+  Action(file, "Save &As...", QKeySequence("Ctrl+A"), [this] { SaveAsCommand(); });
+  QMenu* import = file->addMenu("Import");
+  Action(import, "Service Provider Configuration File...", {}, [this] { ImportProviderCommand(); });
+  file->addSeparator();
+  Action(file, "E&xit", QKeySequence("F4"), [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  Action(edit, "Catalog &Preferences...", {}, later("Catalog Preferences"));
+  Action(edit, "&User Preferences...", QKeySequence("Ctrl+U"), [this] { ShowUserPreferences(); });
+
+  category_menu_ = menuBar()->addMenu("&Category");
+  Action(category_menu_, "&Add...", {}, later("Add Category"));
+  category_delete_ = Action(category_menu_, "&Delete", {}, later("Delete Category"));
+  category_rename_ = Action(category_menu_, "&Rename...", {}, later("Rename Category"));
+  category_properties_ = Action(category_menu_, "&Properties...", {}, later("Category Properties"));
+
+  sub_category_menu_ = menuBar()->addMenu("&Sub Category");
+  sub_add_ = Action(sub_category_menu_, "&Add...", {}, later("Add Sub Category"));
+  sub_delete_ = Action(sub_category_menu_, "&Delete", {}, later("Delete Sub Category"));
+  sub_rename_ = Action(sub_category_menu_, "&Rename...", {}, later("Rename Sub Category"));
+  sub_properties_ = Action(sub_category_menu_, "&Properties", {}, later("Sub Category Properties"));
+
+  item_menu_ = menuBar()->addMenu("Item");
+  item_add_ = Action(item_menu_, "&Add...", {}, later("Add Item"));
+  QAction* item_delete = Action(item_menu_, "&Delete", {}, later("Delete Item"));
+  QAction* find = Action(item_menu_, "Find...", QKeySequence("Ctrl+F"), later("Find Item"));
+  QAction* rename = Action(item_menu_, "&Rename...", {}, later("Rename Item"));
+  QAction* copy = Action(item_menu_, "&Copy Item", QKeySequence("Ctrl+D"), later("Copy Item"));
+  QAction* move = Action(item_menu_, "&Move Item(s)...", {}, later("Move Items"));
+  image_menu_ = item_menu_->addMenu("&Image");
+  QMenu* modes = image_menu_->addMenu("Display Mode");
+  for (const int mode : {2, 3, 1, 0}) {
+    QAction* action = modes->addAction(kDisplayModes[mode]);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, mode] {
+      app_.settings().paint_size_mode = mode;
+      for (size_t i = 0; i < display_modes_.size(); ++i) display_modes_[i]->setChecked(static_cast<int>(i) == mode);
+      ShowImage();
+    });
+    display_modes_[static_cast<size_t>(mode)] = action;
+  }
+  display_modes_[static_cast<size_t>(std::clamp(app_.settings().paint_size_mode, 0, 3))]->setChecked(true);
+  for (const char* command : {"Import Image...", "Export Image...", "Delete Image", "Select TWAIN Source...",
+                              "Aquire From Scanner or Digital Camera...", "Image Properties..."}) {
+    Action(image_menu_, command, {}, later(QString(command).remove("...")));
+  }
+  item_actions_ = {rename, item_delete, copy, find, move, image_menu_->menuAction()};
+
+  QMenu* tools = menuBar()->addMenu("&Tools");
+  generate_action_ =
+      Action(tools, "&Generate HTML", QKeySequence("Ctrl+G"), [this] { GenerateHtml(GenerationMode::kGenerate); });
+  preview_action_ =
+      Action(tools, "&Preview HTML", QKeySequence("Ctrl+P"), [this] { GenerateHtml(GenerationMode::kPreview); });
+  publish_action_ = Action(tools, "&Remote Publish...", QKeySequence("Ctrl+R"), [this] { RemotePublish(); });
+  tools->addSeparator();
+  decrypt_action_ = Action(tools, "Decrypt Billing Information", {}, later("Decrypt Billing Information"));
+  Action(tools, "Maintain Global Options...", {}, later("Maintain Global Options"));
+  Action(tools, "&View Logs...", {}, [this] { ShowLogs(); });
+  tools->addSeparator();
+  Action(tools, "&Backup Catalog...", {}, [this] { BackupRestoreCommand(true); });
+  Action(tools, "Restore Catalog...", {}, [this] { BackupRestoreCommand(false); });
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  Action(help, "Contents...", QKeySequence("F1"), [] { OpenHelp(); });
+}
+
+void MainWindow::BuildToolbar() {
+  QToolBar* bar = addToolBar("Toolbar");
+  bar->setMovable(false);
+  bar->setIconSize(QSize(24, 24));
+  const std::function<void()> commands[16] = {
+      [this] { NewCatalogCommand(); },
+      [this] { OpenCatalogCommand(); },
+      [this] { SaveAsCommand(); },
+      [this] { ShowUserPreferences(); },
+      [this] { NotAvailable("Catalog Preferences"); },
+      [this] { NotAvailable("Find Item"); },
+      [this] { NotAvailable("Move Items"); },
+      [this] { NotAvailable("Scan Item Image"); },
+      [this] { ShowLogs(); },
+      [this] { RemotePublish(); },
+      [this] { GenerateHtml(GenerationMode::kGenerate); },
+      [this] { NotAvailable("Maintain Global Options"); },
+      [this] { BackupRestoreCommand(true); },
+      [this] { BackupRestoreCommand(false); },
+      [] { OpenHelp(); },
+      [this] { GenerateHtml(GenerationMode::kPreview); },
+  };
+  for (const ToolButtonSpec& spec : kToolbar) {
+    if (spec.index < 0) {
+      bar->addSeparator();
+      continue;
+    }
+    auto* button = new QToolButton;
+    button->setIcon(QIcon::fromTheme(spec.theme_icon, QIcon(QString(":/icons/") + spec.fallback + ".svg")));
+    button->setAutoRaise(true);
+    button->setAccessibleName(QString(kToolTips[spec.index]).trimmed());
+    // QToolButton runs its command on release over it and does not stay down.
+    connect(button, &QToolButton::clicked, this, [run = commands[spec.index]] { run(); });
+    bar->addWidget(button);
+    buttons_[static_cast<size_t>(spec.index)] = button;
+  }
+  bar->addSeparator();
+  sort_label_ = new QLabel("Sort Items By:");
+  sort_choice_ = new QComboBox;
+  connect(sort_choice_, &QComboBox::activated, this, [this](int index) { ChooseSort(index); });
+  bar->addWidget(sort_label_);
+  bar->addWidget(sort_choice_);
+}
+
+void MainWindow::BuildBody() {
+  categories_ = MakeList("Category");
+  sub_categories_ = MakeList("Sub Category");
+  connect(categories_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ChooseCategory(item); });
+  connect(sub_categories_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { ChooseSubCategory(item); });
+  connect(categories_, &QTreeWidget::itemDoubleClicked, this, [this] { NotAvailable("Category Properties"); });
+  connect(sub_categories_, &QTreeWidget::itemDoubleClicked, this, [this] { NotAvailable("Sub Category Properties"); });
+  categories_->viewport()->installEventFilter(this);
+  sub_categories_->viewport()->installEventFilter(this);
+  auto* lists = new QSplitter(Qt::Vertical);
+  lists->addWidget(categories_);
+  lists->addWidget(sub_categories_);
+
+  // The item selector: a drop-down with the columns "Item Name" and "Price".
+  item_selector_ = new QComboBox;
+  auto* selector_view = new QTreeView;
+  selector_view->setRootIsDecorated(false);
+  selector_view->setHeaderHidden(false);
+  item_selector_->setView(selector_view);
+  auto* selector_model = new QStandardItemModel(0, 2, item_selector_);
+  selector_model->setHorizontalHeaderLabels({"Item Name", "Price"});
+  item_selector_->setModel(selector_model);
+  item_selector_->setMinimumContentsLength(30);
+  connect(item_selector_, &QComboBox::activated, this, [this](int index) { ChooseItem(index); });
+  add_item_ = new QPushButton("Add");
+  delete_item_ = new QPushButton("  Delete");
+  connect(add_item_, &QPushButton::clicked, this, [this] { NotAvailable("Add Item"); });
+  connect(delete_item_, &QPushButton::clicked, this, [this] { NotAvailable("Delete Item"); });
+  auto* selector_row = new QHBoxLayout;
+  auto* selector_label = new QLabel(" Item Name:");
+  selector_row->addWidget(selector_label);
+  selector_row->addWidget(item_selector_, 1);
+  selector_row->addWidget(add_item_);
+  selector_row->addWidget(delete_item_);
+  item_selector_->installEventFilter(this);
+
+  // "&Description".
+  price_ = new QLineEdit;
+  catalog_number_ = new QLineEdit;
+  weight_label_ = new QLabel;
+  weight_ = new QLineEdit;
+  short_description_ = new QLineEdit;
+  short_description_->setMaxLength(255);
+  description_ = new QPlainTextEdit;
+  description_image_ = new QLabel;
+  description_image_->setFixedSize(222, 142);
+  description_image_->setAlignment(Qt::AlignCenter);
+  description_image_->setFrameShape(QFrame::StyledPanel);
+  auto* description_tab = new QWidget;
+  auto* description_grid = new QGridLayout(description_tab);
+  auto* price_label = new QLabel("Price");
+  auto* number_label = new QLabel("Catalog Number (ISBN,SKU,etc)");
+  auto* short_label = new QLabel("Short Description");
+  auto* full_label = new QLabel("Full Description");
+  description_grid->addWidget(price_label, 0, 0);
+  description_grid->addWidget(price_, 1, 0);
+  description_grid->addWidget(number_label, 2, 0);
+  description_grid->addWidget(catalog_number_, 3, 0);
+  description_grid->addWidget(weight_label_, 4, 0);
+  description_grid->addWidget(weight_, 5, 0);
+  description_grid->addWidget(description_image_, 0, 1, 6, 1);
+  description_grid->addWidget(short_label, 6, 0, 1, 2);
+  description_grid->addWidget(short_description_, 7, 0, 1, 2);
+  description_grid->addWidget(full_label, 8, 0, 1, 2);
+  description_grid->addWidget(description_, 9, 0, 1, 2);
+
+  // "&Item Options".
+  auto* options_tab = new QWidget;
+  auto* options_grid = new QGridLayout(options_tab);
+  for (size_t i = 0; i < option_slots_.size(); ++i) {
+    OptionSlotWidgets& slot = option_slots_[i];
+    slot.label = new QLabel;
+    slot.values = new QComboBox;
+    slot.edit = new QPushButton("&Edit");
+    slot.remove = new QPushButton("&Delete");
+    connect(slot.edit, &QPushButton::clicked, this, [this] { NotAvailable("Edit Option"); });
+    connect(slot.remove, &QPushButton::clicked, this, [this] { NotAvailable("Delete Option"); });
+    const int row = static_cast<int>(i);
+    options_grid->addWidget(slot.label, row, 0);
+    options_grid->addWidget(slot.values, row, 1);
+    options_grid->addWidget(slot.edit, row, 2);
+    options_grid->addWidget(slot.remove, row, 3);
+  }
+  options_grid->setColumnStretch(1, 1);
+  add_option_ = new QPushButton("Add New Option");
+  global_options_ = new QPushButton("Maintain Global Options");
+  connect(add_option_, &QPushButton::clicked, this, [this] { NotAvailable("Add New Option"); });
+  connect(global_options_, &QPushButton::clicked, this, [this] { NotAvailable("Maintain Global Options"); });
+  auto* option_buttons = new QHBoxLayout;
+  option_buttons->addWidget(add_option_);
+  option_buttons->addWidget(global_options_);
+  option_buttons->addStretch();
+  options_grid->addLayout(option_buttons, 6, 0, 1, 4);
+  options_grid->setRowStretch(7, 1);
+
+  // " &General Options".
+  auto* general_tab = new QWidget;
+  auto* general_grid = new QGridLayout(general_tab);
+  disabled_ = new QCheckBox("Disable this item");
+  label_as_new_ = new QCheckBox("Label as 'New'");
+  placement_ = new QComboBox;
+  placement_->addItems({"Top", "Right", "Left"});
+  auto* placement_label = new QLabel("Image Placement:");
+  auto* placement_note = new QLabel("This setting controls the image position on the item page.");
+  placement_note->setWordWrap(true);
+  quality_ = new QSlider(Qt::Horizontal);
+  quality_->setRange(2, 255);
+  auto* quality_label = new QLabel("Image Save Quality");
+  auto* quality_high = new QLabel("High");
+  auto* quality_low = new QLabel("Low");
+  general_image_ = new QLabel;
+  general_image_->setFixedSize(274, 215);
+  general_image_->setAlignment(Qt::AlignCenter);
+  general_image_->setFrameShape(QFrame::StyledPanel);
+  general_grid->addWidget(disabled_, 0, 0, 1, 3);
+  general_grid->addWidget(label_as_new_, 1, 0, 1, 3);
+  general_grid->addWidget(placement_label, 2, 0);
+  general_grid->addWidget(placement_, 2, 1, 1, 2);
+  general_grid->addWidget(placement_note, 3, 0, 1, 3);
+  general_grid->addWidget(quality_label, 4, 0, 1, 3);
+  general_grid->addWidget(quality_high, 5, 0);
+  general_grid->addWidget(quality_, 5, 1);
+  general_grid->addWidget(quality_low, 5, 2);
+  general_grid->addWidget(general_image_, 0, 3, 7, 1);
+  general_grid->setRowStretch(6, 1);
+
+  tabs_ = new QTabWidget;
+  tabs_->addTab(description_tab, "&Description");
+  tabs_->addTab(options_tab, "&Item Options");
+  tabs_->addTab(general_tab, " &General Options");
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowImage(); });
+
+  // Edits of the bound fields are kept until the record is left.
+  connect(price_, &QLineEdit::textEdited, this, [this](const QString& text) { edits_.price = S(text); });
+  connect(catalog_number_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { edits_.catalog_number = S(text); });
+  connect(weight_, &QLineEdit::textEdited, this, [this](const QString& text) { edits_.weight = S(text); });
+  connect(short_description_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { edits_.short_description = S(text); });
+  connect(description_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!loading_fields_) edits_.description = S(description_->toPlainText());
+  });
+  connect(disabled_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!loading_fields_) edits_.disabled = on;
+  });
+  connect(label_as_new_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!loading_fields_) edits_.label_as_new = on;
+  });
+  connect(placement_, &QComboBox::activated, this, [this] { edits_.image_placement = S(placement_->currentText()); });
+  connect(quality_, &QSlider::valueChanged, this, [this](int value) {
+    if (!loading_fields_) edits_.image_quality = value;
+  });
+
+  auto* right = new QWidget;
+  auto* right_layout = new QVBoxLayout(right);
+  right_layout->addLayout(selector_row);
+  right_layout->addWidget(tabs_, 1);
+  auto* body = new QSplitter(Qt::Horizontal);
+  body->addWidget(lists);
+  body->addWidget(right);
+  body->setStretchFactor(1, 1);
+  setCentralWidget(body);
+
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    panels_[i] = new QLabel;
+    panels_[i]->setFrameShape(QFrame::StyledPanel);
+    statusBar()->addWidget(panels_[i], 1);
+  }
+  panels_[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  statusBar()->setSizeGripEnabled(true);
+
+  item_widgets_ = {tabs_,
+                   item_selector_,
+                   price_,
+                   catalog_number_,
+                   weight_,
+                   weight_label_,
+                   price_label,
+                   number_label,
+                   short_label,
+                   full_label,
+                   short_description_,
+                   description_,
+                   delete_item_,
+                   description_image_,
+                   general_image_,
+                   disabled_,
+                   label_as_new_,
+                   sort_label_,
+                   sort_choice_,
+                   selector_label};
+  // Pop-up help of the controls besides the toolbar.
+  categories_->setProperty("tip", " Double click for properties, right click for options ");
+  sub_categories_->setProperty("tip", " Double click for properties, right click for options ");
+  add_item_->setProperty("tip", " Add a new item ");
+  delete_item_->setProperty("tip", "  Delete current item ");
+  description_image_->setProperty("tip", " Right click for image controls ");
+  general_image_->setProperty("tip", " Right click for image controls ");
+  sort_choice_->setProperty("tip", " Sort displayed and web page items by ");
+  add_option_->setProperty("tip", " Add a new option for this item ");
+  global_options_->setProperty("tip", " Maintain global options list (available to all items) ");
+  description_->setProperty("tip", " Item description displayed on item page ");
+  short_description_->setProperty("tip", " Brief item description displayed on (sub)category page ");
+  description_image_->installEventFilter(this);
+  general_image_->installEventFilter(this);
+}
+
+void MainWindow::ApplyToolTips() {
+  const bool on = app_.settings().show_tool_tips;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i] != nullptr) buttons_[i]->setToolTip(on ? kToolTips[i] : "");
+  }
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    const QVariant tip = widget->property("tip");
+    if (tip.isValid()) widget->setToolTip(on ? tip.toString() : QString());
+  }
+}
+
+void MainWindow::Place() {
+  QScreen* screen = QApplication::primaryScreen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  resize(std::min(980, available.width()), std::min(640, available.height()));
+  int left = std::max(0, app_.settings().form_left);
+  int top = std::max(0, app_.settings().form_top);
+  if (left + width() > available.width()) left = std::max(0, available.width() - width());
+  if (top + height() > available.height()) top = std::max(0, available.height() - height());
+  if (left == 0 && top == 0) {
+    move(available.center() - rect().center());
+  } else {
+    move(left, top);
+  }
+  if (screen != nullptr && screen->geometry().height() <= 480) {
+    statusBar()->hide();
+    resize(width(), height() - statusBar()->sizeHint().height());
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !retired_) Activate();
+}
+
+void MainWindow::Activate() {
+  if (retired_) return;
+  Refresh();
+  if (first_activation_done_) return;
+  first_activation_done_ = true;
+  if (app_.autorun.requested) {
+    const int status = app_.RunAutorun();  // runs the shutdown steps itself
+    retired_ = true;
+    if (exit) exit(status);
+  }
+}
+
+void MainWindow::Refresh() {
+  if (app_.catalog() == nullptr) return;
+  if (state_.refresh.categories) RefreshCategories();
+  if (state_.refresh.sub_categories) RefreshSubCategories();
+  if (state_.refresh.items) RefreshItems();
+  if (state_.refresh.item_details) RefreshItemDetails();
+  // What every activation does.
+  const Preferences& preferences = app_.catalog()->preferences();
+  decrypt_action_->setEnabled(preferences.Bool("Use Quorvin Secure Server"));
+  weight_label_->setText("Weight (" + Q(preferences.Text("International Weight Units")) + "):");
+}
+
+void MainWindow::RefreshCategories() {
+  state_.refresh.categories = false;
+  StoreCurrentItem();
+  state_.filling = true;
+  categories_->clear();
+  const std::vector<ListEntry> entries = CategoryEntries(*app_.catalog(), sort_categories_alphabetically_);
+  for (const ListEntry& entry : entries) {
+    auto* item = new QTreeWidgetItem(categories_, {Q(entry.name + " ")});
+    item->setData(0, Qt::UserRole, Q(entry.text));
+    item->setData(0, Qt::UserRole + 1, QVariant::fromValue<qlonglong>(entry.counter));
+    item->setData(0, Qt::UserRole + 2, entry.grey);
+    if (entry.grey) item->setForeground(0, QColor(192, 192, 192));
+  }
+  const auto chosen = ChooseEntry(entries, state_.select.category);
+  state_.select.category.clear();
+  if (chosen) {
+    categories_->setCurrentItem(categories_->topLevelItem(static_cast<int>(*chosen)));
+    state_.category = Trim(StripAmpersands(entries[*chosen].text));
+    category_counter_ = entries[*chosen].counter;
+    category_disabled_ = entries[*chosen].grey;
+  } else {
+    state_.category.clear();
+    category_counter_ = 0;
+    category_disabled_ = false;
+  }
+  state_.filling = false;
+  state_.refresh.sub_categories = true;
+}
+
+void MainWindow::RefreshSubCategories() {
+  state_.refresh.sub_categories = false;
+  StoreCurrentItem();
+  panels_[0]->setText(category_counter_ == 0
+                          ? QString()
+                          : Q("cat" + std::to_string(category_counter_) + app_.open_state().page_extension));
+  state_.filling = true;
+  sub_categories_->clear();
+  const bool alphabetical = app_.catalog()->preferences().Bool("Preferences Sort Sub Cats Alphabetically");
+  const std::vector<ListEntry> entries =
+      SubCategoryEntries(*app_.catalog(), state_.category, category_disabled_, alphabetical);
+  const bool any = !entries.empty();
+  for (QAction* action : {sub_delete_, sub_rename_, sub_properties_}) action->setEnabled(any);
+  sub_categories_->setEnabled(any);
+  if (!any) {
+    state_.sub_category.clear();
+    sub_category_counter_ = 0;
+  } else {
+    for (const ListEntry& entry : entries) {
+      auto* item = new QTreeWidgetItem(sub_categories_, {Q(entry.name + " ")});
+      item->setData(0, Qt::UserRole, Q(entry.text));
+      item->setData(0, Qt::UserRole + 1, QVariant::fromValue<qlonglong>(entry.counter));
+      if (entry.grey) item->setForeground(0, QColor(192, 192, 192));
+    }
+    const size_t chosen = *ChooseEntry(entries, state_.select.sub_category);
+    sub_categories_->setCurrentItem(sub_categories_->topLevelItem(static_cast<int>(chosen)));
+    state_.sub_category = Trim(StripAmpersands(entries[chosen].text));
+    sub_category_counter_ = entries[chosen].counter;
+  }
+  state_.select.sub_category.clear();
+  state_.filling = false;
+  state_.refresh.items = true;
+}
+
+void MainWindow::RefreshItems() {
+  state_.refresh.items = false;
+  StoreCurrentItem();
+  panels_[1]->setText(sub_category_counter_ == 0
+                          ? QString()
+                          : Q("subcat" + std::to_string(sub_category_counter_) + app_.open_state().page_extension));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  state_.filling = true;
+  items_ = CurrentItemList(*app_.catalog(), state_.category, state_.sub_category, state_.sort_field);
+  ++item_fills_;
+  placement_->setEnabled(!items_.empty());
+  auto* model = static_cast<QStandardItemModel*>(item_selector_->model());
+  model->removeRows(0, model->rowCount());
+  if (items_.empty()) {
+    for (size_t i = 2; i < panels_.size(); ++i) panels_[i]->clear();
+    current_row_.reset();
+    state_.item.clear();
+    state_.item_counter = 0;
+    item_selector_->setCurrentIndex(-1);
+    EnableItemControls(false);
+  } else {
+    EnableItemControls(true);
+    panels_[4]->setText(QString::number(items_.size()) + " item(s)");
+    for (const Row& row : items_) {
+      model->appendRow({new QStandardItem(Q(row.Text("Product Name") + " ")),
+                        new QStandardItem(Q(SelectorPrice(row.Double("Price"))))});
+    }
+    std::optional<size_t> row;
+    if (!state_.select.item.empty()) {
+      row = FindItemRow(items_, state_.select.item);
+      state_.select.item.clear();
+    }
+    if (!row && current_row_ && *current_row_ < items_.size()) row = current_row_;
+    current_row_ = row.value_or(0);
+    item_selector_->setCurrentIndex(static_cast<int>(*current_row_));
+    state_.item = Trim(items_[*current_row_].Text("Product Name"));
+    state_.item_counter = items_[*current_row_].Int("Counter");
+  }
+  state_.filling = false;
+  QApplication::restoreOverrideCursor();
+  state_.refresh.item_details = true;
+}
+
+void MainWindow::RefreshItemDetails() {
+  state_.refresh.item_details = false;
+  const Row* row = current_row_ ? &items_[*current_row_] : nullptr;
+  if (row != nullptr) {
+    const StatusPanels status = MakeStatusPanels(category_counter_, sub_category_counter_, row, items_.size(),
+                                                 app_.open_state().page_extension);
+    panels_[2]->setText(Q(status.text[2]));
+    panels_[3]->setText(Q(status.text[3]));
+  }
+  const auto option_slots = OptionSlots(*app_.catalog(), state_.item.empty() ? 0 : state_.item_counter);
+  bool free_slot = false;
+  for (size_t i = 0; i < option_slots.size(); ++i) {
+    OptionSlotWidgets& widgets = option_slots_[i];
+    widgets.values->clear();
+    for (const std::string& entry : option_slots[i].entries) widgets.values->addItem(Q(entry));
+    widgets.label->setText(Q(option_slots[i].label));
+    for (QWidget* widget : {static_cast<QWidget*>(widgets.label), static_cast<QWidget*>(widgets.values),
+                            static_cast<QWidget*>(widgets.edit), static_cast<QWidget*>(widgets.remove)}) {
+      widget->setEnabled(option_slots[i].enabled);
+    }
+    free_slot = free_slot || !option_slots[i].enabled;
+  }
+  add_option_->setEnabled(free_slot && !state_.item.empty());
+  LoadItemFields();
+}
+
+void MainWindow::LoadItemFields() {
+  loading_fields_ = true;
+  edits_ = ItemEdits{};
+  const Row* row = current_row_ ? &items_[*current_row_] : nullptr;
+  price_->setText(row != nullptr ? Q(SelectorPrice(row->Double("Price"))) : QString());
+  catalog_number_->setText(row != nullptr ? Q(row->Text("Catalog Number")) : QString());
+  weight_->setText(row != nullptr ? QString::number(row->Double("Weight")) : QString());
+  short_description_->setText(row != nullptr ? Q(row->Text("Short Description")) : QString());
+  description_->setPlainText(row != nullptr ? Q(row->Text("Description")) : QString());
+  disabled_->setChecked(row != nullptr && row->Bool("Disabled"));
+  label_as_new_->setChecked(row != nullptr && row->Bool("Label As New"));
+  const QString placement = row != nullptr ? Q(row->Text("Image Placement")) : QString("Right");
+  const int placement_index = placement_->findText(placement, Qt::MatchFixedString);
+  placement_->setCurrentIndex(placement_index >= 0 ? placement_index : 1);
+  quality_->setValue(row != nullptr ? static_cast<int>(row->Int("Image Quality")) : 75);
+  const bool has_image = row != nullptr && row->Int("Photo") > 0;
+  quality_->setEnabled(has_image);
+  placement_->setEnabled(has_image);
+  if (row != nullptr && !has_image) panels_[3]->clear();
+  loading_fields_ = false;
+  ShowImage();
+}
+
+void MainWindow::ShowImage() {
+  const bool description_tab = tabs_->currentIndex() == 0;
+  const bool general_tab = tabs_->currentIndex() == 2;
+  description_image_->setVisible(description_tab);
+  general_image_->setVisible(general_tab);
+  QLabel* target = description_tab ? description_image_ : general_tab ? general_image_ : nullptr;
+  description_image_->clear();
+  general_image_->clear();
+  if (target == nullptr || !current_row_ || items_[*current_row_].Int("Photo") == 0) return;
+  const auto rows = app_.catalog()->Select(kProductsTable, {{"Counter", Value(state_.item_counter)}});
+  if (rows.empty()) return;
+  const sql::Value& photo = rows.front().Get("Photo");
+  if (!photo.is_blob()) return;
+  QImage image;
+  const sql::Blob& bytes = photo.AsBlob();
+  image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+  if (image.isNull()) return;
+  const QSize area = target->size();
+  QPixmap pixmap = QPixmap::fromImage(image);
+  switch (app_.settings().paint_size_mode) {
+    case 0:  // actual size
+      break;
+    case 1:  // stretch to fit
+      pixmap = pixmap.scaled(area, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      break;
+    case 3:  // aspect fit: as large as the area allows
+      pixmap = pixmap.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      break;
+    default:  // fit sides: only pictures larger than the area shrink
+      if (pixmap.width() > area.width() || pixmap.height() > area.height()) {
+        pixmap = pixmap.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      }
+      break;
+  }
+  target->setPixmap(pixmap);
+}
+
+void MainWindow::EnableItemControls(bool has_rows) {
+  buttons_[5]->setEnabled(app_.catalog()->Count(kProductsTable) > 0);
+  for (QWidget* widget : item_widgets_) widget->setEnabled(has_rows);
+  for (QAction* action : item_actions_) action->setEnabled(has_rows);
+  buttons_[6]->setEnabled(has_rows);
+  buttons_[7]->setEnabled(has_rows);
+  const bool any_category = app_.catalog()->Count(kCategoriesTable) > 0;
+  for (const size_t button : {9u, 10u, 15u}) buttons_[button]->setEnabled(any_category);
+  for (QAction* action : {generate_action_, preview_action_, publish_action_, category_delete_, category_rename_,
+                          category_properties_, sub_add_, item_add_}) {
+    action->setEnabled(any_category);
+  }
+  add_item_->setEnabled(any_category);
+  categories_->setEnabled(any_category);
+}
+
+void MainWindow::StoreCurrentItem() {
+  if (!current_row_ || app_.catalog() == nullptr) return;
+  const std::int64_t counter = state_.item_counter;
+  const ItemEdits edits = std::exchange(edits_, ItemEdits{});
+  if (!StoreItemRecord(*app_.catalog(), counter, edits)) return;
+  // The list keeps its order until it is rebuilt; only the row is read again.
+  const auto rows = app_.catalog()->Select(kProductsTable, {{"Counter", Value(counter)}}, "", true);
+  if (!rows.empty() && *current_row_ < items_.size()) items_[*current_row_] = rows.front();
+}
+
+void MainWindow::ChooseCategory(QTreeWidgetItem* item) {
+  if (state_.filling || item == nullptr) return;
+  const std::string name = Trim(StripAmpersands(S(item->data(0, Qt::UserRole).toString())));
+  if (name == state_.category) return;
+  StoreCurrentItem();
+  state_.category = name;
+  category_counter_ = item->data(0, Qt::UserRole + 1).toLongLong();
+  category_disabled_ = item->data(0, Qt::UserRole + 2).toBool();
+  state_.refresh.sub_categories = true;
+  Refresh();
+}
+
+void MainWindow::ChooseSubCategory(QTreeWidgetItem* item) {
+  if (state_.filling || item == nullptr || state_.sub_category.empty()) return;
+  const std::string name = Trim(StripAmpersands(S(item->data(0, Qt::UserRole).toString())));
+  if (name == state_.sub_category) return;
+  StoreCurrentItem();
+  state_.sub_category = name;
+  sub_category_counter_ = item->data(0, Qt::UserRole + 1).toLongLong();
+  state_.refresh.items = true;
+  Refresh();
+}
+
+void MainWindow::ChooseItem(int index) {
+  if (state_.filling || index < 0 || static_cast<size_t>(index) >= items_.size()) return;
+  const std::string name = Trim(items_[static_cast<size_t>(index)].Text("Product Name"));
+  if (current_row_ && static_cast<size_t>(index) == *current_row_) return;
+  StoreCurrentItem();
+  // The first row of that name, as the bound list finds it.
+  current_row_ = FindItemRow(items_, name).value_or(static_cast<size_t>(index));
+  item_selector_->setCurrentIndex(static_cast<int>(*current_row_));
+  state_.item = name;
+  state_.item_counter = items_[*current_row_].Int("Counter");
+  state_.refresh.item_details = true;
+  Refresh();
+}
+
+void MainWindow::ChooseSort(int index) {
+  if (state_.filling || index < 0) return;
+  if (index + 1 == app_.settings().order_by) return;
+  app_.settings().order_by = index + 1;
+  state_.sort_field = SortFieldForOrderBy(index + 1);
+  state_.select.item = state_.item;
+  state_.refresh.items = true;
+  Refresh();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The right mouse button opens the menu of what is under it.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+      const bool press = event->type() == QEvent::MouseButtonPress;
+      QMenu* menu = nullptr;
+      if (watched == categories_->viewport() && press) menu = category_menu_;
+      if (watched == sub_categories_->viewport() && !press) menu = sub_category_menu_;
+      if (watched == item_selector_ && press) menu = item_menu_;
+      if ((watched == description_image_ || watched == general_image_) && press) menu = image_menu_;
+      if (menu != nullptr) {
+        menu->popup(mouse->globalPosition().toPoint());
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (retired_) {
+    event->accept();
+    return;
+  }
+  if (RefuseCloseDuringPublish(this)) {
+    event->ignore();
+    return;
+  }
+  StoreCurrentItem();
+  app_.CloseMainWindow();
+  app_.CloseCatalog();
+  retired_ = true;
+  event->accept();
+  if (exit) exit(0);
+}
+
+bool MainWindow::GenerateHtml(GenerationMode mode) {
+  if (mode == GenerationMode::kGenerate) StoreCurrentItem();
+  Catalog& catalog = *app_.catalog();
+  if (!catalog.preferences().Bool("Preferences Set")) {
+    if (GenerateCommand(app_, mode, images_).open_preferences) NotAvailable("Catalog Preferences");
+    return true;
+  }
+  const bool preview = mode == GenerationMode::kPreview;
+  const std::string html_file = catalog.preferences().Text("HTML File");
+  GenerationDialog dialog(
+      preview, ui_, [this, mode] { return GenerateCommand(app_, mode, images_).result.cancelled; }, this);
+  dialog.after_run = [&](bool cancelled) {
+    if (preview && !cancelled) ShowPreviewNotice(html_file, &dialog);
+  };
+  dialog.exec();
+  if (preview) RemovePreview(html_file);
+  // The run clears the items' flags: read the list again, keeping the item.
+  state_.select.item = state_.item;
+  state_.refresh.items = true;
+  current_row_.reset();
+  return dialog.cancelled_result();
+}
+
+void MainWindow::RemotePublish() {
+  PublishRunners runners;
+  runners.generate = [this] { return GenerateHtml(GenerationMode::kGenerate); };
+  runners.publish = [this](PublishContext context) {
+    PublishWindow window(ui_, std::move(context), app_.program_directory(), this);
+    window.exec();
+    return window.result().value_or(PublishResult{});
+  };
+  bool open_preferences = false;
+  const auto result = RemotePublishCommand(app_, images_, runners, &open_preferences);
+  if (open_preferences) NotAvailable("Catalog Preferences");
+  if (result && ShowsPublishCompletion(app_.autorun.running, *result, app_.settings())) {
+    ShowPublishComplete(app_.settings(), static_cast<int>(result->errors.size()),
+                        PublishedCatalogAddress(app_.catalog()->preferences()), this);
+  }
+  Refresh();
+}
+
+void MainWindow::ShowUserPreferences() {
+  UserPreferencesDialog dialog(app_.settings(), app_.settings_path(), this);
+  if (dialog.exec() == QDialog::Accepted) ApplyToolTips();
+}
+
+void MainWindow::ShowLogs() {
+  LogSelectionDialog dialog(app_.log().directory(), this);
+  dialog.exec();
+}
+
+std::optional<std::string> MainWindow::ChooseCatalogFile(const QString& title, bool save, bool existing_only,
+                                                         const QString& initial_name) {
+  for (;;) {
+    QFileDialog dialog(this, title, Q(DirectoryPart(app_.current_catalog_path)), "Wareloom Files (*.qwl)");
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(existing_only ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // the commands ask themselves
+    if (!initial_name.isEmpty()) dialog.selectFile(initial_name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const std::string chosen = S(dialog.selectedFiles().front());
+    if (PathExists(false, DirectoryPart(chosen))) return chosen;
+  }
+}
+
+void MainWindow::NewCatalogCommand() {
+  for (;;) {
+    const auto chosen = ChooseCatalogFile("Create New Catalog", false, false, {});
+    if (!chosen) return;
+    if (CheckNewCatalogPath(app_, *chosen) == PathChoice::kProceed) {
+      StoreCurrentItem();
+      replace_([this, path = *chosen] { return NewCatalog(app_, path); });
+      return;
+    }
+  }
+}
+
+void MainWindow::OpenCatalogCommand() {
+  const auto chosen = ChooseCatalogFile("Open", false, true, {});
+  if (!chosen || EqualsNoCase(*chosen, app_.current_catalog_path)) return;
+  StoreCurrentItem();
+  replace_([this, path = *chosen] { return OpenOtherCatalog(app_, path); });
+}
+
+void MainWindow::SaveAsCommand() {
+  for (;;) {
+    const auto chosen = ChooseCatalogFile("Save As", true, false, Q(app_.current_catalog_path));
+    if (!chosen) return;
+    if (CheckSaveAsPath(app_, *chosen) == PathChoice::kProceed) {
+      StoreCurrentItem();
+      replace_([this, path = *chosen] { return SaveCatalogAs(app_, path); });
+      return;
+    }
+  }
+}
+
+void MainWindow::BackupRestoreCommand(bool backup) {
+  if (!ConfirmCompact(backup ? kBackupExplanation : kRestoreExplanation, this)) return;
+  StoreCurrentItem();
+  replace_([this, backup] {
+    StatusWindow status(backup ? "Backup Catalog" : "Restore Catalog");
+    status.show();
+    QCoreApplication::processEvents();
+    ProgressTarget* previous = ui_.target();
+    ui_.set_target(&status);
+    const auto exit_status = backup ? BackupCatalog(app_) : RestoreCatalog(app_);
+    ui_.set_target(previous);
+    return exit_status;
+  });
+}
+
+void MainWindow::ImportProviderCommand() {
+  const QString path = QFileDialog::getOpenFileName(this, "Import", Q(DirectoryPart(app_.current_catalog_path)),
+                                                    "Service Provider Configuration Files (*.wlc);;All Files (*)");
+  if (path.isEmpty()) return;
+  ImportProviderConfiguration(S(path), *app_.catalog(), ui_);
+}
+
+}  // namespace wareloom

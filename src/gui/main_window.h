@@ -1,0 +1,181 @@
+// The main window: the category and sub category lists, the item selector,
+// the three tabs bound to the current item, the toolbar, the menus and the
+// status bar. It reacts to the browsing state's refresh and selection
+// requests; every command calls a core operation.
+#ifndef WARELOOM_GUI_MAIN_WINDOW_H_
+#define WARELOOM_GUI_MAIN_WINDOW_H_
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/editor/browsing.h"
+#include "core/generator/generation.h"
+#include "core/generator/image_work.h"
+#include "core/shell/application.h"
+#include "gui/qt_ui.h"
+
+namespace wareloom {
+
+class MainWindow : public QMainWindow {
+ public:
+  // `replace` runs a command that replaces the open catalog (New, Open, Save
+  // As, Backup, Restore) and rebuilds the window around the new one.
+  MainWindow(Application& app, QtUi& ui, std::function<void(std::function<std::optional<int>()>)> replace);
+  ~MainWindow() override;
+
+  // Places the window from FormLeft/FormTop: centred when both are 0.
+  void Place();
+
+  // The main window refresh: the requested stages, then what every activation does.
+  void Refresh();
+
+  // The activation handling: the refresh, and at the first one the autorun.
+  void Activate();
+
+  // Runs the autorun at the first activation; then the process ends with `exit`.
+  std::function<void(int status)> exit;
+
+  // Leaves the window without the shutdown steps (the catalog is being replaced,
+  // or the autorun has run them).
+  void Retire() { retired_ = true; }
+
+  // Writes the current item record if it was edited.
+  void StoreCurrentItem();
+
+  // The commands, for the menus, the toolbar and the tests. The generation
+  // returns whether the generator's cancel flag was left set.
+  bool GenerateHtml(GenerationMode mode);
+  void RemotePublish();
+  void ShowUserPreferences();
+  void ShowLogs();
+
+  BrowsingState& state() { return state_; }
+  QTreeWidget* categories() const { return categories_; }
+  QTreeWidget* sub_categories() const { return sub_categories_; }
+  QComboBox* item_selector() const { return item_selector_; }
+  QComboBox* sort_choice() const { return sort_choice_; }
+  QLineEdit* price_box() const { return price_; }
+  QPlainTextEdit* description_box() const { return description_; }
+  QTabWidget* tabs() const { return tabs_; }
+  QString StatusPanel(int index) const { return panels_[static_cast<size_t>(index)]->text(); }
+  int item_rows_filled() const { return item_fills_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildBody();
+  void ApplyToolTips();
+  void RefreshCategories();
+  void RefreshSubCategories();
+  void RefreshItems();
+  void RefreshItemDetails();
+  void EnableItemControls(bool has_rows);
+  void LoadItemFields();
+  void ShowImage();
+  void ChooseCategory(QTreeWidgetItem* item);
+  void ChooseSubCategory(QTreeWidgetItem* item);
+  void ChooseItem(int index);
+  void ChooseSort(int index);
+  void NotAvailable(const QString& command);
+  QAction* Action(QMenu* menu, const QString& caption, const QKeySequence& shortcut, std::function<void()> run);
+  void NewCatalogCommand();
+  void OpenCatalogCommand();
+  void SaveAsCommand();
+  void BackupRestoreCommand(bool backup);
+  void ImportProviderCommand();
+  std::optional<std::string> ChooseCatalogFile(const QString& title, bool save, bool existing_only,
+                                               const QString& initial_name);
+
+  Application& app_;
+  QtUi& ui_;
+  std::function<void(std::function<std::optional<int>()>)> replace_;
+  ImageWork images_;
+  BrowsingState state_;
+  bool sort_categories_alphabetically_ = false;
+  std::vector<Row> items_;
+  std::optional<size_t> current_row_;
+  std::int64_t category_counter_ = 0, sub_category_counter_ = 0;
+  bool category_disabled_ = false;
+  ItemEdits edits_;
+  bool loading_fields_ = false;
+  bool first_activation_done_ = false;
+  bool retired_ = false;
+  int item_fills_ = 0;
+
+  // Widgets.
+  QTreeWidget* categories_;
+  QTreeWidget* sub_categories_;
+  QComboBox* item_selector_;
+  QComboBox* sort_choice_;
+  QLabel* sort_label_;
+  QPushButton* add_item_;
+  QPushButton* delete_item_;
+  QTabWidget* tabs_;
+  QLineEdit* price_;
+  QLineEdit* catalog_number_;
+  QLabel* weight_label_;
+  QLineEdit* weight_;
+  QLineEdit* short_description_;
+  QPlainTextEdit* description_;
+  QCheckBox* disabled_;
+  QCheckBox* label_as_new_;
+  QComboBox* placement_;
+  QSlider* quality_;
+  QLabel* description_image_;
+  QLabel* general_image_;
+  struct OptionSlotWidgets {
+    QLabel* label;
+    QComboBox* values;
+    QPushButton* edit;
+    QPushButton* remove;
+  };
+  std::array<OptionSlotWidgets, 6> option_slots_;
+  QPushButton* add_option_;
+  QPushButton* global_options_;
+  std::array<QLabel*, 5> panels_;
+  std::array<QToolButton*, 16> buttons_{};
+  std::vector<QWidget*> item_widgets_;
+
+  // Menu entries that the rules enable and disable.
+  QAction* generate_action_;
+  QAction* preview_action_;
+  QAction* publish_action_;
+  QAction* decrypt_action_;
+  QAction* category_delete_;
+  QAction* category_rename_;
+  QAction* category_properties_;
+  QAction* sub_add_;
+  QAction* sub_delete_;
+  QAction* sub_rename_;
+  QAction* sub_properties_;
+  QAction* item_add_;
+  std::vector<QAction*> item_actions_;  // enabled only with rows
+  QMenu* category_menu_;
+  QMenu* sub_category_menu_;
+  QMenu* item_menu_;
+  QMenu* image_menu_;
+  std::array<QAction*, 4> display_modes_{};
+};
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_GUI_MAIN_WINDOW_H_

@@ -1,0 +1,140 @@
+#include "gui/qt_ui.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "core/platform/desktop.h"
+#include "core/shell/system.h"
+
+namespace wareloom {
+
+namespace {
+
+QMessageBox::StandardButton ButtonFor(Answer answer) {
+  switch (answer) {
+    case Answer::kOk:
+      return QMessageBox::Ok;
+    case Answer::kCancel:
+      return QMessageBox::Cancel;
+    case Answer::kYes:
+      return QMessageBox::Yes;
+    case Answer::kNo:
+      return QMessageBox::No;
+    case Answer::kRetry:
+      return QMessageBox::Retry;
+    case Answer::kAbort:
+      return QMessageBox::Abort;
+    case Answer::kIgnore:
+      return QMessageBox::Ignore;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons ButtonsFor(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::kOk:
+      return QMessageBox::Ok;
+    case MessageButtons::kOkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::kYesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::kYesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::kRetryCancel:
+      return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::kAbortRetryIgnore:
+      return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconFor(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kNone:
+      return QMessageBox::NoIcon;
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
+    case MessageIcon::kCritical:
+      return QMessageBox::Critical;
+    case MessageIcon::kQuestion:
+      return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+Answer AnswerFor(int button) {
+  switch (button) {
+    case QMessageBox::Cancel:
+      return Answer::kCancel;
+    case QMessageBox::Yes:
+      return Answer::kYes;
+    case QMessageBox::No:
+      return Answer::kNo;
+    case QMessageBox::Retry:
+      return Answer::kRetry;
+    case QMessageBox::Abort:
+      return Answer::kAbort;
+    case QMessageBox::Ignore:
+      return Answer::kIgnore;
+    default:
+      return Answer::kOk;
+  }
+}
+
+}  // namespace
+
+namespace {
+std::string help_file;
+}  // namespace
+
+void OpenWithDesktop(const std::string& target, const std::string& working_directory) {
+  static XdgDesktop desktop;
+  OpenDocument(desktop, target, working_directory);
+}
+
+void SetHelpFile(std::string path) { help_file = std::move(path); }
+
+void OpenHelp() {
+  if (!help_file.empty()) OpenWithDesktop(help_file);
+}
+
+QWidget* DialogParent() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
+
+Answer QtUi::Ask(const Message& message) {
+  if (answer_with_defaults) {
+    answered.push_back(message);
+    return message.default_answer;
+  }
+  QMessageBox box(IconFor(message.icon), Q(message.title.empty() ? kApplicationTitle : message.title), Q(message.text),
+                  ButtonsFor(message.buttons), DialogParent());
+  box.setDefaultButton(ButtonFor(message.default_answer));
+  return AnswerFor(box.exec());
+}
+
+std::optional<std::string> QtUi::Input(const InputRequest& request) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(DialogParent(), Q(request.title), Q(request.prompt), QLineEdit::Normal,
+                                             Q(request.default_text), &ok);
+  if (!ok) return std::nullopt;
+  return S(text);
+}
+
+void QtUi::SetProgress(int percent) {
+  if (target_ != nullptr) target_->ShowProgress(percent);
+}
+
+void QtUi::SetStatus(std::string_view text) {
+  if (target_ != nullptr) target_->ShowStatus(Q(text));
+}
+
+void QtUi::Yield() { QCoreApplication::processEvents(); }
+
+bool QtUi::CancelRequested() { return target_ != nullptr && target_->Cancelled(); }
+
+}  // namespace wareloom
