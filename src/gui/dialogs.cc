@@ -22,13 +22,6 @@ namespace wareloom {
 
 namespace {
 
-void ShowMessage(const Message& message, QWidget* parent) {
-  QMessageBox box(message.icon == MessageIcon::kWarning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                  Q(message.title.empty() ? kApplicationTitle : message.title), Q(message.text), QMessageBox::Ok,
-                  parent);
-  box.exec();
-}
-
 // Entering a box selects its whole text.
 class SelectAllOnFocus : public QObject {
  public:
@@ -45,8 +38,8 @@ bool publish_run_active = false;
 
 }  // namespace
 
-UserPreferencesDialog::UserPreferencesDialog(Settings& settings, std::string settings_path, QWidget* parent)
-    : QDialog(parent), settings_(settings), settings_path_(std::move(settings_path)) {
+UserPreferencesDialog::UserPreferencesDialog(Settings& settings, std::string settings_path, Ui& ui, QWidget* parent)
+    : QDialog(parent), settings_(settings), settings_path_(std::move(settings_path)), ui_(ui) {
   setWindowTitle("Quorvin Wareloom - User Preferences");
   auto* logging = new QGroupBox(" Logging Options ");
   level_ = new QComboBox;
@@ -116,7 +109,7 @@ void UserPreferencesDialog::accept() {
   const UserPreferencesEntry entry{S(level_->currentText()), prune_->isChecked(), S(days_->text()),
                                    tool_tips_->isChecked(), no_splash_->isChecked()};
   if (const auto refusal = ApplyUserPreferences(entry, settings_)) {
-    ShowMessage(*refusal, this);
+    ui_.Ask(*refusal);
     days_->setFocus();
     return;
   }

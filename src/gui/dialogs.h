@@ -24,7 +24,7 @@ namespace wareloom {
 // "Quorvin Wareloom - User Preferences".
 class UserPreferencesDialog : public QDialog {
  public:
-  UserPreferencesDialog(Settings& settings, std::string settings_path, QWidget* parent);
+  UserPreferencesDialog(Settings& settings, std::string settings_path, Ui& ui, QWidget* parent);
   void accept() override;
 
   QComboBox* level() const { return level_; }
@@ -36,6 +36,7 @@ class UserPreferencesDialog : public QDialog {
  private:
   Settings& settings_;
   std::string settings_path_;
+  Ui& ui_;
   QComboBox* level_;
   QCheckBox* prune_;
   QLineEdit* days_;

@@ -7,14 +7,10 @@
 #include "core/shell/system.h"
 #include "gui/dialogs.h"
 
-// The icons are compiled into the static library; its resources need a call.
-static void InitIconResources() { Q_INIT_RESOURCE(icons); }
-
 namespace wareloom {
 
 GuiApp::GuiApp(std::string program_directory, std::string settings_path)
     : app_(std::make_unique<Application>(ui_, clock_, std::move(program_directory), std::move(settings_path))) {
-  InitIconResources();
   SetHelpFile(app_->program_directory() + "help/index.html");
   app_->generate_action = [this](Application&) {
     return window_ != nullptr && !window_->GenerateHtml(GenerationMode::kGenerate);

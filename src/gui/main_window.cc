@@ -25,6 +25,9 @@
 #include "core/shell/text.h"
 #include "gui/dialogs.h"
 
+// The icons are compiled into this static library; its resources need a call.
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+
 namespace wareloom {
 
 namespace {
@@ -94,6 +97,7 @@ QTreeWidget* MakeList(const QString& heading) {
 
 MainWindow::MainWindow(Application& app, QtUi& ui, std::function<void(std::function<std::optional<int>()>)> replace)
     : app_(app), ui_(ui), replace_(std::move(replace)), images_(app.program_directory()) {
+  InitIconResources();
   setWindowTitle(Q(app.open_state().window_title));
   setWindowIcon(QIcon(":/icons/wareloom.svg"));
   sort_categories_alphabetically_ = app.catalog()->preferences().Bool("Preferences Sort Cats Alphabetically");
@@ -858,7 +862,7 @@ void MainWindow::RemotePublish() {
 }
 
 void MainWindow::ShowUserPreferences() {
-  UserPreferencesDialog dialog(app_.settings(), app_.settings_path(), this);
+  UserPreferencesDialog dialog(app_.settings(), app_.settings_path(), ui_, this);
   if (dialog.exec() == QDialog::Accepted) ApplyToolTips();
 }
 
