@@ -263,10 +263,10 @@ void GenerationDialog::Run() {
   ProgressTarget* previous = ui_.target();
   ui_.set_target(this);
   running_ = true;
-  cancelled_result_ = run_();
+  const bool cancelled = run_();
   running_ = false;
   ui_.set_target(previous);
-  if (after_run) after_run(cancelled_result_);
+  if (after_run) after_run(cancelled);
   done(QDialog::Accepted);
 }
 

@@ -91,7 +91,8 @@ class RunProgressBar : public QProgressBar {
 };
 
 // The generation dialog: runs `run` once it is shown, with Cancel live, then
-// closes itself. `run` returns whether the run was cancelled.
+// closes itself. `run` returns whether the run was cancelled, which
+// `after_run` is told.
 class GenerationDialog : public QDialog, public ProgressTarget {
  public:
   GenerationDialog(bool preview, QtUi& ui, std::function<bool()> run, QWidget* parent);
@@ -99,7 +100,6 @@ class GenerationDialog : public QDialog, public ProgressTarget {
   void ShowProgress(int percent) override { bar_->Show(percent); }
   void ShowStatus(const QString& text) override;
   bool Cancelled() const override { return cancelled_; }
-  bool cancelled_result() const { return cancelled_result_; }
   QPushButton* cancel_button() const { return cancel_; }
   // Called after the run, before the dialog closes (the preview notice).
   std::function<void(bool cancelled)> after_run;
@@ -119,7 +119,6 @@ class GenerationDialog : public QDialog, public ProgressTarget {
   bool started_ = false;
   bool running_ = false;
   bool cancelled_ = false;
-  bool cancelled_result_ = false;
 };
 
 // "Preview Creation Complete": opens the storefront page in the browser.

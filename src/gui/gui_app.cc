@@ -13,13 +13,15 @@ GuiApp::GuiApp(std::string program_directory, std::string settings_path)
     : app_(std::make_unique<Application>(ui_, clock_, std::move(program_directory), std::move(settings_path))) {
   SetHelpFile(app_->program_directory() + "help/index.html");
   app_->generate_action = [this](Application&) {
-    return window_ != nullptr && !window_->GenerateHtml(GenerationMode::kGenerate);
+    if (window_ == nullptr) return false;
+    const GenerateCommandResult generated = window_->GenerateHtml(GenerationMode::kGenerate);
+    return generated.started && generated.result.ok();
   };
   app_->publish_action = [this](Application& application) {
     if (window_ == nullptr) return false;
     bool ok = false;
     PublishRunners runners;
-    runners.generate = [this] { return window_->GenerateHtml(GenerationMode::kGenerate); };
+    runners.generate = [this] { return window_->GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
     runners.publish = [this, &ok](PublishContext context) {
       PublishWindow publish(ui_, std::move(context), app_->program_directory(), window_);
       publish.exec();

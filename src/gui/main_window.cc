@@ -820,17 +820,24 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (exit) exit(0);
 }
 
-bool MainWindow::GenerateHtml(GenerationMode mode) {
+GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
   if (mode == GenerationMode::kGenerate) StoreCurrentItem();
   Catalog& catalog = *app_.catalog();
   if (!catalog.preferences().Bool("Preferences Set")) {
-    if (GenerateCommand(app_, mode, images_).open_preferences) NotAvailable("Catalog Preferences");
-    return true;
+    const GenerateCommandResult refused = GenerateCommand(app_, mode, images_);
+    if (refused.open_preferences) NotAvailable("Catalog Preferences");
+    return refused;
   }
   const bool preview = mode == GenerationMode::kPreview;
   const std::string html_file = catalog.preferences().Text("HTML File");
+  GenerateCommandResult command;
   GenerationDialog dialog(
-      preview, ui_, [this, mode] { return GenerateCommand(app_, mode, images_).result.cancelled; }, this);
+      preview, ui_,
+      [this, mode, &command] {
+        command = GenerateCommand(app_, mode, images_);
+        return command.result.cancelled;
+      },
+      this);
   dialog.after_run = [&](bool cancelled) {
     if (preview && !cancelled) ShowPreviewNotice(html_file, &dialog);
   };
@@ -840,12 +847,12 @@ bool MainWindow::GenerateHtml(GenerationMode mode) {
   state_.select.item = state_.item;
   state_.refresh.items = true;
   current_row_.reset();
-  return dialog.cancelled_result();
+  return command;
 }
 
 void MainWindow::RemotePublish() {
   PublishRunners runners;
-  runners.generate = [this] { return GenerateHtml(GenerationMode::kGenerate); };
+  runners.generate = [this] { return GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
   runners.publish = [this](PublishContext context) {
     PublishWindow window(ui_, std::move(context), app_.program_directory(), this);
     window.exec();

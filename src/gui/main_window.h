@@ -56,9 +56,8 @@ class MainWindow : public QMainWindow {
   // Writes the current item record if it was edited.
   void StoreCurrentItem();
 
-  // The commands, for the menus, the toolbar and the tests. The generation
-  // returns whether the generator's cancel flag was left set.
-  bool GenerateHtml(GenerationMode mode);
+  // The commands, for the menus, the toolbar and the tests.
+  GenerateCommandResult GenerateHtml(GenerationMode mode);
   void RemotePublish();
   void ShowUserPreferences();
   void ShowLogs();

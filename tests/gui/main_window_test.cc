@@ -50,6 +50,8 @@ struct Fixture {
       }
     }
     WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
+    CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
+                       program.program_directory() + "loomlogo.dat");
     ui.answer_with_defaults = true;
     app = std::make_unique<Application>(ui, clock, program.program_directory(), program.settings_path());
     if (app->StartUp(true, catalog_path)) QFAIL("the catalog did not open");
@@ -168,7 +170,8 @@ class GuiTest : public QObject {
   void GenerationRunsToTheEndAndCancelStopsIt() {
     {
       Fixture f;
-      QVERIFY(!f.window->GenerateHtml(GenerationMode::kGenerate));
+      const GenerateCommandResult generated = f.window->GenerateHtml(GenerationMode::kGenerate);
+      QVERIFY(generated.started && generated.result.ok());
       QVERIFY(IsRegularFile(f.program.work("site/index.htm")));
       QVERIFY(IsRegularFile(f.program.work("site/items/item1.htm")));
     }
@@ -183,7 +186,7 @@ class GuiTest : public QObject {
       QTest::mouseClick(dialog->cancel_button(), Qt::LeftButton);
     });
     poll.start(1);
-    QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate));
+    QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate).result.cancelled);
     QVERIFY(clicked);
     QVERIFY(!IsRegularFile(f.program.work("site/index.htm")));  // the storefront is written last
   }

@@ -387,8 +387,9 @@ std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorIma
                 "Generate HTML?", MessageIcon::kQuestion, MessageButtons::kYesNoCancel, Answer::kYes});
     if (answer == Answer::kCancel) return std::nullopt;
     if (answer == Answer::kYes) {
-      const bool cancelled = runners.generate ? runners.generate()
-                                              : GenerateCommand(app, GenerationMode::kGenerate, images).result.cancelled;
+      const bool cancelled = runners.generate
+                                 ? runners.generate()
+                                 : GenerateCommand(app, GenerationMode::kGenerate, images).result.cancelled;
       if (cancelled) return std::nullopt;
     }
   }
@@ -432,8 +433,8 @@ std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorIma
                 "Remote Server Path Not Specified", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kYes});
     if (answer == Answer::kNo) return std::nullopt;
   }
-  PublishContext context{catalog, app.settings(), app.log(), ui, app.clock(), app.program_directory(),
-                         app.autorun.running};
+  PublishContext context{catalog,     app.settings(),          app.log(),          ui,
+                         app.clock(), app.program_directory(), app.autorun.running};
   if (runners.publish) return runners.publish(std::move(context));
   return Publisher(std::move(context)).RunAll();
 }

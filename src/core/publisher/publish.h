@@ -112,8 +112,7 @@ struct PublishRunners {
 // path, then publishes. Nothing when the command ended before publishing;
 // `open_preferences` is set when the user asked for the preferences dialog.
 std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images,
-                                                  const PublishRunners& runners = {},
-                                                  bool* open_preferences = nullptr);
+                                                  const PublishRunners& runners = {}, bool* open_preferences = nullptr);
 
 }  // namespace wareloom
 
