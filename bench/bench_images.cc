@@ -3,7 +3,8 @@
 // driver can time it and read its peak memory as a separate process.
 //
 //   bench_images build DIR COUNT   photos in DIR/photos/, catalog DIR/bench.qwl
-//   bench_images run DIR           generates DIR/site/ with every item image made anew
+//   bench_images run DIR [one]     generates DIR/site/ with every item image made anew:
+//                                  by a helper process per core, or with "one" in this process
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -65,9 +66,9 @@ int Build(const std::string& dir, int count) {
   return 0;
 }
 
-int Run(const std::string& dir) {
+int Run(const std::string& dir, bool one_worker) {
   Catalog::Open(dir + "/bench.qwl")->db().Execute("UPDATE Products SET \"Image Changed\" = 1");
-  ImageWork images(ResourceDirectory());
+  ImageWork images(ResourceDirectory(), one_worker ? "" : PictureHelperPath());
   return GenerateBenchCatalog(dir, images) ? 0 : 1;
 }
 
@@ -76,7 +77,7 @@ int Run(const std::string& dir) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "build" && argc == 4) return Build(argv[2], std::atoi(argv[3]));
-  if (command == "run" && argc == 3) return Run(argv[2]);
-  std::cerr << "usage: bench_images build DIR COUNT | run DIR\n";
+  if (command == "run" && (argc == 3 || argc == 4)) return Run(argv[2], argc == 4 && std::string(argv[3]) == "one");
+  std::cerr << "usage: bench_images build DIR COUNT | run DIR [one]\n";
   return 2;
 }

@@ -4,10 +4,12 @@ ImageMagick on the same photos.
 
 Makes 100 photos of 2800x1850 pixels (JPEG, varied content) and a catalog that
 holds them, with item images resampled to 800x800 and thumbnails of 100x100.
-Times a generation that makes every item image and thumbnail against `vipsthumbnail -s 800x800` over the same
-files (one process), and against ImageMagick `convert` making the same pair of
-pictures per photo. Prints times, ratios and peak memory. Needs the build tree
-(make build), Debian's libvips-tools and imagemagick.
+Times a generation that makes every item image and thumbnail, with one worker
+in the program's process and with one helper process per core, against
+`vipsthumbnail -s 800x800` over the same files (one process), and against
+ImageMagick `convert` making the same pair of pictures per photo. Prints times,
+ratios and peak memory (each process's high-water mark, sampled from /proc).
+Needs the build tree (make build), Debian's libvips-tools and imagemagick.
 
     bench/images.py [--photos 100] [--repeat 3] [--build-dir build]
 """
@@ -18,28 +20,72 @@ import shutil
 import statistics
 import subprocess
 import tempfile
+import threading
 import time
 
 
-def run(argv, env=None):
+def peak_kib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def children(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def run(argv):
+    """Wall time, the process's peak memory and its children's largest, in MiB."""
     start = time.perf_counter()
-    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    peaks = {"main": 0, "child": 0}
+    done = threading.Event()
+
+    def sample():
+        while not done.is_set():
+            peaks["main"] = max(peaks["main"], peak_kib(process.pid))
+            for child in children(process.pid):
+                peaks["child"] = max(peaks["child"], peak_kib(child))
+            time.sleep(0.01)
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
     _, status, usage = os.wait4(process.pid, 0)
+    done.set()
+    sampler.join()
     wall = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         raise SystemExit(f"{argv[0]} failed: {process.stderr.read().decode()}")
-    return wall, usage.ru_maxrss / 1024
+    main = max(peaks["main"], usage.ru_maxrss) if not peaks["child"] else peaks["main"]
+    return wall, main / 1024, peaks["child"] / 1024
 
 
 def median_run(argv, repeat, before=None):
-    times, memory = [], []
+    times, main, child = [], [], []
     for _ in range(repeat):
         if before:
             before()
-        wall, mem = run(argv)
+        wall, m, c = run(argv)
         times.append(wall)
-        memory.append(mem)
-    return statistics.median(times), max(memory)
+        main.append(m)
+        child.append(c)
+    return statistics.median(times), max(main), max(child)
 
 
 def main():
@@ -62,11 +108,12 @@ def main():
         os.makedirs(out)
         clean_site = lambda: shutil.rmtree(os.path.join(work, "site", "images"), ignore_errors=True)
 
-        one, one_mem = median_run([ours, "run", work], args.repeat, clean_site)
-        vt, _ = median_run(["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg")] + photos,
-                           args.repeat)
-        _, vt_file_mem = median_run(["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg"), photos[0]],
-                                    args.repeat)
+        one, one_mem, _ = median_run([ours, "run", work, "one"], args.repeat, clean_site)
+        per_core, main_mem, helper_mem = median_run([ours, "run", work], args.repeat, clean_site)
+        vt, _, _ = median_run(["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg")] + photos,
+                              args.repeat)
+        _, vt_file_mem, _ = median_run(
+            ["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg"), photos[0]], args.repeat)
 
         start = time.perf_counter()
         for photo in photos:
@@ -78,15 +125,19 @@ def main():
         small = os.path.join(work, "small")
         os.makedirs(small)
         subprocess.run([ours, "build", small, str(max(1, args.photos // 4))], check=True)
-        _, small_mem = median_run([ours, "run", small], 1)
+        _, _, small_helper_mem = median_run([ours, "run", small], 1)
 
         print(f"{len(photos)} photos of 2800x1850, item images 800x800, thumbnails 100x100, "
               f"{args.repeat} runs each, medians\n")
-        print(f"vipsthumbnail -s 800x800 (one process):    {vt:7.2f} s")
-        print(f"Wareloom, one worker ({cores} cores inside each picture): {one:7.2f} s  {one / vt:5.2f}x vipsthumbnail")
-        print(f"ImageMagick convert, the same pair:        {magick:7.2f} s  {magick / one:5.1f}x Wareloom")
-        print(f"\npeak memory: vipsthumbnail on one photo {vt_file_mem:.1f} MiB; Wareloom "
-              f"{one_mem:.1f} MiB ({max(1, args.photos // 4)} photos: {small_mem:.1f} MiB)")
+        print(f"vipsthumbnail -s 800x800 (one process):       {vt:7.2f} s")
+        print(f"Wareloom, one worker in its process:          {one:7.2f} s  {one / vt:5.2f}x vipsthumbnail")
+        print(f"Wareloom, a helper process on each of {cores} cores: {per_core:7.2f} s  {per_core / vt:5.2f}x vipsthumbnail")
+        print(f"ImageMagick convert, the same pair:           {magick:7.2f} s  {magick / per_core:5.1f}x Wareloom "
+              f"({magick / one:.1f}x with one worker)")
+        print(f"\npeak memory: vipsthumbnail on one photo {vt_file_mem:.1f} MiB; one worker in the program "
+              f"{one_mem:.1f} MiB; per helper process {helper_mem:.1f} MiB "
+              f"({max(1, args.photos // 4)} photos: {small_helper_mem:.1f} MiB), the program beside them "
+              f"{main_mem:.1f} MiB")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

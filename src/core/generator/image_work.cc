@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/generator/generation.h"
+#include "core/generator/picture_helpers.h"
 #include "core/platform/files.h"
 #include "core/shell/paths.h"
 #include "core/shell/text.h"
@@ -127,11 +128,13 @@ ItemPictures MakeItemPictures(const ItemPictureJob& job) {
   return pictures;
 }
 
-// Worker threads that make item pictures; a task left when the pool goes is dropped.
+// Worker threads that make item pictures; a task left when the pool goes is
+// dropped. With a helper program each worker hands its pictures to a helper
+// process of its own; without one a single worker makes them in this process.
 class ImageWork::Pool {
  public:
-  explicit Pool(int workers) {
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+  Pool(int workers, std::string helper) : helper_(std::move(helper)) {
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, workers] { Work(workers > 1); });
   }
   ~Pool() {
     {
@@ -144,21 +147,26 @@ class ImageWork::Pool {
   size_t size() const { return threads_.size(); }
 
   std::shared_future<ItemPictures> Submit(ItemPictureJob job) {
-    auto task =
-        std::make_shared<std::packaged_task<ItemPictures()>>([job = std::move(job)] { return MakeItemPictures(job); });
-    auto future = task->get_future().share();
+    Task task{std::move(job), {}};
+    auto future = task.promise.get_future().share();
     {
       std::lock_guard lock(mutex_);
-      tasks_.emplace_back([task] { (*task)(); });
+      tasks_.push_back(std::move(task));
     }
     wake_.notify_one();
     return future;
   }
 
  private:
-  void Work() {
+  struct Task {
+    ItemPictureJob job;
+    std::promise<ItemPictures> promise;
+  };
+
+  void Work(bool single_threaded_helpers) {
+    std::unique_ptr<PictureHelper> helper;
     for (;;) {
-      std::function<void()> task;
+      Task task;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
@@ -166,14 +174,31 @@ class ImageWork::Pool {
         task = std::move(tasks_.front());
         tasks_.pop_front();
       }
-      task();
+      task.promise.set_value(Make(task.job, helper, single_threaded_helpers));
     }
   }
 
+  ItemPictures Make(const ItemPictureJob& job, std::unique_ptr<PictureHelper>& helper, bool single_threaded) {
+    if (!helper_.empty()) {
+      // A helper that went away is started again once for the job.
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!helper) helper = PictureHelper::Start(helper_, single_threaded);
+        if (!helper) break;
+        if (auto pictures = helper->Make(job)) return *pictures;
+        helper.reset();
+      }
+    }
+    // In this process, one picture at a time.
+    static std::mutex in_process;
+    std::lock_guard lock(in_process);
+    return MakeItemPictures(job);
+  }
+
+  std::string helper_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> tasks_;
+  std::deque<Task> tasks_;
   bool stop_ = false;
 };
 
@@ -193,10 +218,11 @@ struct ImageWork::Pending {
   std::int64_t failed = 0;  // the last item whose photo could not be read, told once
 };
 
-ImageWork::ImageWork(std::string program_directory)
+ImageWork::ImageWork(std::string program_directory, std::string helper)
     : program_directory_(std::move(program_directory)), pending_(std::make_unique<Pending>()) {
   imaging::StartImaging();
-  pool_ = std::make_unique<Pool>(1);
+  const int workers = helper.empty() ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  pool_ = std::make_unique<Pool>(workers, std::move(helper));
 }
 
 ImageWork::~ImageWork() = default;
@@ -225,7 +251,7 @@ ItemPictureJob ImageWork::JobFor(GenerationRun& run, std::int64_t counter, bool 
 }
 
 void ImageWork::Pump(GenerationRun& run) {
-  const size_t window = 2;  // the picture being made and the next one
+  const size_t window = 2 * pool_->size();  // for every worker the picture being made and the next one
   while (pending_->started.size() < window && !pending_->waiting.empty()) {
     const Pending::Waiting next = pending_->waiting.front();
     pending_->waiting.pop_front();
@@ -257,7 +283,7 @@ std::optional<ItemPictures> ImageWork::Take(GenerationRun& run, const Row& item,
     if (item_image || !started->second.item_image) pending_->started.erase(started);
     Pump(run);
   } else {
-    pictures = MakeItemPictures(JobFor(run, item.rowid(), !item_image, item_image));
+    pictures = pool_->Submit(JobFor(run, item.rowid(), !item_image, item_image)).get();
   }
   if (pictures.readable) return pictures;
   if (pending_->failed != item.rowid()) {

@@ -44,15 +44,19 @@ struct ItemPictureJob {
 };
 ItemPictures MakeItemPictures(const ItemPictureJob& job);
 
+// The helper program beside the running one ("wareloom-pictures"); empty when
+// there is none.
+std::string PictureHelperPath();
+
 class ImageWork : public GeneratorImages {
  public:
   // `program_directory` holds the branding icon's source "loomlogo.dat".
-  // One worker thread makes item pictures ahead of the run, libvips using
-  // every core inside each picture; the run still takes them, and logs, in its
-  // own order. Several pictures at once on several threads would be faster,
-  // but the vector code generator libvips relies on (orc 0.4.33) then crashes
-  // in orc_code_free.
-  explicit ImageWork(std::string program_directory);
+  // Item pictures are made ahead of the run, which still takes them, and
+  // logs, in its own order: with the helper program `helper`, by one helper
+  // process per core; without one, by a single worker thread, libvips using
+  // every core inside each picture. (Several threads making pictures at once
+  // crash in the vector code generator libvips relies on, orc 0.4.33.)
+  explicit ImageWork(std::string program_directory, std::string helper = PictureHelperPath());
   ~ImageWork() override;
 
   void Prepare(GenerationRun& run, const std::vector<Row>& items) override;

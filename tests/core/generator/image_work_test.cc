@@ -57,8 +57,8 @@ class ImageWorkTest : public ::testing::Test {
     WriteFileAtomically(program_.program_directory() + "loomlogo.dat", "GIF89a logo");
   }
 
-  GenerationResult Run(bool autorun = false) {
-    ImageWork images(program_.program_directory());
+  GenerationResult Run(bool autorun = false, std::optional<std::string> helper = std::nullopt) {
+    ImageWork images(program_.program_directory(), helper.value_or(PictureHelperPath()));
     GenerationRun run(
         GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, autorun, theme_});
     return run.Run();
@@ -126,6 +126,33 @@ TEST_F(ImageWorkTest, ItemImagesAndThumbnailsFollowTheSizeRules) {
   ASSERT_TRUE(Run().ok());
   EXPECT_EQ(JpegSize("item" + std::to_string(counters[0]) + ".jpg"), (Size{2800, 1850}));
   EXPECT_EQ(JpegSize("sm-item" + std::to_string(counters[0]) + ".jpg"), (Size{100, 66}));
+}
+
+TEST_F(ImageWorkTest, PicturesAreTheSameWhicheverWorkerMakesThem) {
+  catalog_->Insert("Categories", {{"Category", Value("Kites")}});
+  std::vector<std::int64_t> counters;
+  for (int i = 0; i < 6; ++i) {
+    counters.push_back(Item("Kite", {{"Photo", Value(testing::JpegPhoto(640 + 10 * i, 480))}}));
+  }
+  const auto make = [&](const std::string& helper) {
+    for (const std::int64_t counter : counters) catalog_->Update("Products", counter, {{"Image Changed", Value(true)}});
+    EXPECT_TRUE(Run(false, helper).ok()) << helper;
+    std::vector<std::string> files;
+    for (const std::int64_t counter : counters) {
+      files.push_back(ReadFile(site_ + "images/item" + std::to_string(counter) + ".jpg").value_or(""));
+      files.push_back(ReadFile(site_ + "images/sm-item" + std::to_string(counter) + ".jpg").value_or(""));
+    }
+    return files;
+  };
+  const std::vector<std::string> here = make("");  // in this process
+  EXPECT_EQ(JpegSize("item" + std::to_string(counters[5]) + ".jpg"), (Size{400, 278}));
+  for (const std::string& file : here) EXPECT_FALSE(file.empty());
+  // The helper program when it is built beside the tests, and one that leaves
+  // at once: its pictures are then made here after all.
+  for (const std::string helper : {PictureHelperPath(), std::string("/bin/true")}) {
+    if (helper.empty()) continue;
+    EXPECT_EQ(make(helper), here) << helper;
+  }
 }
 
 TEST_F(ImageWorkTest, ADamagedPhotoMakesNoFilesAndTheRunGoesOn) {
