@@ -11,7 +11,7 @@ ImageMagick `convert` making the same pair of pictures per photo. Prints times,
 ratios and peak memory (each process's high-water mark, sampled from /proc).
 Needs the build tree (make build), Debian's libvips-tools and imagemagick.
 
-    bench/images.py [--photos 100] [--repeat 3] [--build-dir build]
+    bench/images.py [--photos 100] [--repeat 5] [--build-dir build]
 """
 import argparse
 import glob
@@ -91,7 +91,7 @@ def median_run(argv, repeat, before=None):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--photos", type=int, default=100)
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--build-dir", default=os.path.join(os.path.dirname(__file__), "..", "build"))
     args = parser.parse_args()
     ours = os.path.abspath(os.path.join(args.build_dir, "bin", "bench_images"))
@@ -108,10 +108,25 @@ def main():
         os.makedirs(out)
         clean_site = lambda: shutil.rmtree(os.path.join(work, "site", "images"), ignore_errors=True)
 
-        one, one_mem, _ = median_run([ours, "run", work, "one"], args.repeat, clean_site)
-        per_core, main_mem, helper_mem = median_run([ours, "run", work], args.repeat, clean_site)
-        vt, _, _ = median_run(["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg")] + photos,
-                              args.repeat)
+        # The machine's speed drifts between runs: each round runs all three in
+        # turn, and the ratios are the medians of the rounds' ratios.
+        rounds = []
+        vt_argv = ["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg")] + photos
+        for _ in range(args.repeat):
+            clean_site()
+            one_round = run([ours, "run", work, "one"])
+            clean_site()
+            core_round = run([ours, "run", work])
+            vt_round = run(vt_argv)
+            rounds.append((one_round, core_round, vt_round))
+        one = statistics.median(r[0][0] for r in rounds)
+        per_core = statistics.median(r[1][0] for r in rounds)
+        vt = statistics.median(r[2][0] for r in rounds)
+        one_ratio = statistics.median(r[0][0] / r[2][0] for r in rounds)
+        core_ratio = statistics.median(r[1][0] / r[2][0] for r in rounds)
+        one_mem = max(r[0][1] for r in rounds)
+        main_mem = max(r[1][1] for r in rounds)
+        helper_mem = max(r[1][2] for r in rounds)
         _, vt_file_mem, _ = median_run(
             ["vipsthumbnail", "-s", "800x800", "-o", os.path.join(out, "%s.jpg"), photos[0]], args.repeat)
 
@@ -128,10 +143,12 @@ def main():
         _, _, small_helper_mem = median_run([ours, "run", small], 1)
 
         print(f"{len(photos)} photos of 2800x1850, item images 800x800, thumbnails 100x100, "
-              f"{args.repeat} runs each, medians\n")
+              f"{args.repeat} rounds, medians\n")
         print(f"vipsthumbnail -s 800x800 (one process):       {vt:7.2f} s")
-        print(f"Wareloom, one worker in its process:          {one:7.2f} s  {one / vt:5.2f}x vipsthumbnail")
-        print(f"Wareloom, a helper process on each of {cores} cores: {per_core:7.2f} s  {per_core / vt:5.2f}x vipsthumbnail")
+        print(f"Wareloom, one worker in its process:          {one:7.2f} s  {one_ratio:5.2f}x vipsthumbnail")
+        print(f"Wareloom, a helper process on each of {cores} cores: {per_core:7.2f} s  {core_ratio:5.2f}x vipsthumbnail")
+        print("  (ratios: medians of the rounds' ratios; rounds: " +
+              ", ".join(f"{r[0][0] / r[2][0]:.2f}/{r[1][0] / r[2][0]:.2f}" for r in rounds) + ")")
         print(f"ImageMagick convert, the same pair:           {magick:7.2f} s  {magick / per_core:5.1f}x Wareloom "
               f"({magick / one:.1f}x with one worker)")
         print(f"\npeak memory: vipsthumbnail on one photo {vt_file_mem:.1f} MiB; one worker in the program "

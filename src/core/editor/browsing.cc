@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/catalog/schema.h"
+#include "core/generator/generation.h"
 #include "core/generator/page_parts.h"
 #include "core/shell/text.h"
 
@@ -13,18 +14,8 @@ namespace wareloom {
 using sql::Value;
 
 std::string SortFieldForOrderBy(int order_by) {
-  switch (order_by) {
-    case 1:
-      return "Product Name";
-    case 2:
-      return "Price";
-    case 3:
-      return "Catalog Number";
-    case 4:
-      return "Counter";
-    default:
-      return "";
-  }
+  if (order_by < 1 || order_by > static_cast<int>(kSortChoices.size())) return "";
+  return std::string(ItemOrderField(order_by));
 }
 
 std::vector<ListEntry> CategoryEntries(Catalog& catalog, bool alphabetical) {

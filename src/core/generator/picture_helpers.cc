@@ -101,16 +101,14 @@ std::string PictureHelperPath() {
 }
 
 int ServePictureJobs(int fd) {
-  // Large buffers (photos, decoded rows) come and go with every job: kept out
-  // of the heap, and the heap trimmed after each job, they go back to the
-  // system instead of fragmenting it, so a helper's memory stays flat however
-  // many pictures it makes.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   imaging::StartImaging();
   for (;;) {
     ItemPictureJob job;
     if (!ReceiveJob(fd, job)) return 0;  // the program has closed its end
     const ItemPictures pictures = MakeItemPictures(job);
+    // Large buffers (photos, decoded rows) come and go with every job: the
+    // heap handed back after each keeps a helper's memory flat however many
+    // pictures it makes.
     job = {};
     malloc_trim(0);
     if (!SendNumber(fd, pictures.readable) || !SendBytes(fd, pictures.thumbnail) ||
