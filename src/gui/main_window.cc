@@ -608,12 +608,12 @@ void MainWindow::RefreshItems() {
       model->appendRow({new QStandardItem(Q(row.Text("Product Name") + " ")),
                         new QStandardItem(Q(SelectorPrice(row.Double("Price"))))});
     }
+    // The requested item, else the list's first row.
     std::optional<size_t> row;
     if (!state_.select.item.empty()) {
       row = FindItemRow(items_, state_.select.item);
       state_.select.item.clear();
     }
-    if (!row && current_row_ && *current_row_ < items_.size()) row = current_row_;
     current_row_ = row.value_or(0);
     item_selector_->setCurrentIndex(static_cast<int>(*current_row_));
     state_.item = Trim(items_[*current_row_].Text("Product Name"));

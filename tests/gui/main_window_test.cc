@@ -40,6 +40,12 @@ struct Fixture {
       catalog->Insert(kSubCategoriesTable, {{"Category", Value("Kites")}, {"Sub Category", Value("Boxes")}});
       const char* names[] = {"Zephyr", "Albatross", "Mistral"};
       const double prices[] = {10, 30, 20};
+      for (const char* box : {"Box C", "Box A", "Box B"}) {
+        catalog->Insert(kProductsTable, {{"Category", Value("Kites")},
+                                         {"Sub Category", Value("Boxes")},
+                                         {"Product Name", Value(box)},
+                                         {"Price", Value(15.0)}});
+      }
       for (int i = 0; i < items; ++i) {
         catalog->Insert(kProductsTable,
                         {{"Category", Value("Kites")},
@@ -92,19 +98,29 @@ class GuiTest : public QObject {
     QCOMPARE(f.window->price_box()->text(), QString("$30.00"));
     QCOMPARE(f.window->StatusPanel(0), QString("cat1.htm"));
     QCOMPARE(f.window->StatusPanel(1), QString("subcat1.htm"));
-    QCOMPARE(f.window->StatusPanel(2), QString("item2.htm"));
+    QCOMPARE(f.window->StatusPanel(2), QString("item5.htm"));
     QCOMPARE(f.window->StatusPanel(3), QString());  // no image
     QCOMPARE(f.window->StatusPanel(4), QString("3 item(s)"));
     QVERIFY(f.window->windowTitle().endsWith(QString::fromStdString(f.catalog_path)));
 
-    // Another category: its empty lists blank the item panels.
-    QTreeWidgetItem* strings = f.window->categories()->topLevelItem(1);
-    f.window->categories()->setCurrentItem(strings);
+    // Another category: its empty lists blank the item panels; coming back
+    // shows the first item again.
+    emit f.window->item_selector()->activated(2);
+    QCOMPARE(f.window->StatusPanel(2), QString("item4.htm"));
+    f.window->categories()->setCurrentItem(f.window->categories()->topLevelItem(1));
     QCOMPARE(f.window->state().category, std::string("Strings"));
     QCOMPARE(f.window->StatusPanel(0), QString("cat2.htm"));
     QCOMPARE(f.window->StatusPanel(1), QString());
     QCOMPARE(f.window->StatusPanel(4), QString());
     QVERIFY(!f.window->tabs()->isEnabled());
+    f.window->categories()->setCurrentItem(f.window->categories()->topLevelItem(0));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross "));
+    QCOMPARE(f.window->StatusPanel(2), QString("item5.htm"));
+    // Another sub category opens on its own first item, not on the row number left behind.
+    emit f.window->item_selector()->activated(2);
+    f.window->sub_categories()->setCurrentItem(f.window->sub_categories()->topLevelItem(1));
+    QCOMPARE(f.window->state().sub_category, std::string("Boxes"));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Box A "));
   }
 
   void SortChoiceReordersAndTheSameChoiceDoesNothing() {
