@@ -36,6 +36,13 @@ class SelectAllOnFocus : public QObject {
 
 bool publish_run_active = false;
 
+void CenterOnScreen(QWidget* window) {
+  window->adjustSize();
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    window->move(screen->availableGeometry().center() - window->rect().center());
+  }
+}
+
 }  // namespace
 
 UserPreferencesDialog::UserPreferencesDialog(Settings& settings, std::string settings_path, Ui& ui, QWidget* parent)
@@ -197,6 +204,7 @@ StatusWindow::StatusWindow(const QString& title)
   status_->setMinimumWidth(320);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(status_);
+  CenterOnScreen(this);
 }
 
 void StatusWindow::ShowStatus(const QString& text) {
@@ -431,10 +439,7 @@ QWidget* MakeSplash() {
   layout->addWidget(logo);
   layout->addWidget(name);
   layout->addWidget(version);
-  splash->adjustSize();
-  if (QScreen* screen = QApplication::primaryScreen()) {
-    splash->move(screen->availableGeometry().center() - splash->rect().center());
-  }
+  CenterOnScreen(splash);
   return splash;
 }
 
