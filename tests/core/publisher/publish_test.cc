@@ -205,5 +205,24 @@ TEST_F(PublishTest, RefusedDeletionsAndDirectoriesEndInSkips) {
   EXPECT_TRUE(Logged("Directory does not exist, creating and changing to: forbidden"));
 }
 
+TEST_F(PublishTest, CompletionDialogAddressAndWhenItShows) {
+  catalog_->preferences().Set({{"Server URL To HTML", Value(" http://kites.example/shop ")},
+                               {"Server URL To Catalog CGI", Value("https://kites.example/cgi-bin")},
+                               {"Server Script Name", Value("wareloom.cgi")}});
+  EXPECT_EQ(PublishedCatalogAddress(catalog_->preferences()), "http://kites.example/shop/index.htm");
+  catalog_->preferences().Set("Order Enabled", Value(true));
+  EXPECT_EQ(PublishedCatalogAddress(catalog_->preferences()), "https://kites.example/cgi-bin/wareloom.cgi");
+
+  PublishResult result;
+  result.errors = {"an error does not keep the dialog away"};
+  EXPECT_TRUE(ShowsPublishCompletion(false, result, settings_));
+  EXPECT_FALSE(ShowsPublishCompletion(true, result, settings_));  // autorun
+  result.cancelled = true;
+  EXPECT_FALSE(ShowsPublishCompletion(false, result, settings_));
+  result.cancelled = false;
+  settings_.publish_remind = false;
+  EXPECT_FALSE(ShowsPublishCompletion(false, result, settings_));
+}
+
 }  // namespace
 }  // namespace wareloom
