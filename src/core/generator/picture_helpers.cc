@@ -100,17 +100,20 @@ std::string PictureHelperPath() {
   return ::access(path.c_str(), X_OK) == 0 ? path : "";
 }
 
+constexpr size_t kFreeHeapLimit = 4 << 20;
+
 int ServePictureJobs(int fd) {
   imaging::StartImaging();
   for (;;) {
     ItemPictureJob job;
     if (!ReceiveJob(fd, job)) return 0;  // the program has closed its end
     const ItemPictures pictures = MakeItemPictures(job);
-    // Large buffers (photos, decoded rows) come and go with every job: the
-    // heap handed back after each keeps a helper's memory flat however many
-    // pictures it makes.
+    // Large buffers (photos, decoded rows) come and go with every job. The
+    // heap keeps what they leave for the next job (handing it back every time
+    // costs as much again in page faults) until it holds more than a photo's
+    // worth, which keeps a helper's memory flat however many pictures it makes.
     job = {};
-    malloc_trim(0);
+    if (mallinfo2().fordblks > kFreeHeapLimit) malloc_trim(0);
     if (!SendNumber(fd, pictures.readable) || !SendBytes(fd, pictures.thumbnail) ||
         !SendBytes(fd, pictures.item_image)) {
       return 1;
