@@ -326,8 +326,6 @@ PublishWindow::~PublishWindow() {
   if (ui_.target() == this) ui_.set_target(nullptr);
 }
 
-bool PublishWindow::RunActive() { return publish_run_active; }
-
 void PublishWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (started_) return;

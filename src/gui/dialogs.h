@@ -135,8 +135,6 @@ class PublishWindow : public QDialog, public ProgressTarget {
   bool Cancelled() const override { return cancelled_; }
   const std::optional<PublishResult>& result() const { return result_; }
   QListWidget* list() const { return list_; }
-  // True while a run is going on; closing is refused meanwhile.
-  static bool RunActive();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -4,9 +4,10 @@
 #ifndef WARELOOM_GUI_QT_UI_H_
 #define WARELOOM_GUI_QT_UI_H_
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "core/shell/ui.h"
 
