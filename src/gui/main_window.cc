@@ -474,16 +474,15 @@ void MainWindow::Place() {
   QScreen* screen = QApplication::primaryScreen();
   const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   resize(std::min(980, available.width()), std::min(640, available.height()));
-  int left = std::max(0, app_.settings().form_left);
-  int top = std::max(0, app_.settings().form_top);
-  if (left + width() > available.width()) left = std::max(0, available.width() - width());
-  if (top + height() > available.height()) top = std::max(0, available.height() - height());
-  if (left == 0 && top == 0) {
+  const WindowPlacement placement =
+      PlaceMainWindow(app_.settings().form_left, app_.settings().form_top, width(), height(), available.width(),
+                      screen != nullptr ? screen->geometry().height() : available.height());
+  if (placement.centred) {
     move(available.center() - rect().center());
   } else {
-    move(left, top);
+    move(placement.left, placement.top);
   }
-  if (screen != nullptr && screen->geometry().height() <= 480) {
+  if (placement.hide_status_bar) {
     statusBar()->hide();
     resize(width(), height() - statusBar()->sizeHint().height());
   }

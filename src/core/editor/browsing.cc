@@ -1,5 +1,6 @@
 #include "core/editor/browsing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -157,6 +158,18 @@ bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& ed
   if (quality_changed) values.push_back({"Image Changed", Value(true)});
   catalog.Update(kProductsTable, counter, values);
   return true;
+}
+
+WindowPlacement PlaceMainWindow(int form_left, int form_top, int width, int height, int screen_width,
+                                int screen_height) {
+  WindowPlacement placement;
+  placement.left = std::max(0, form_left);
+  placement.top = std::max(0, form_top);
+  if (placement.left + width > screen_width) placement.left = std::max(0, screen_width - width);
+  if (placement.top + height > screen_height) placement.top = std::max(0, screen_height - height);
+  placement.centred = placement.left == 0 && placement.top == 0;
+  placement.hide_status_bar = screen_height <= 480;
+  return placement;
 }
 
 }  // namespace wareloom

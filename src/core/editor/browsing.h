@@ -107,6 +107,17 @@ struct ItemEdits {
 // number keeps the stored value. Returns whether the record was written.
 bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& edits);
 
+// Where the main window opens, from the remembered FormLeft and FormTop: a
+// negative value counts as 0, the window is pulled back onto the screen, both
+// 0 centre it, and on a screen at most 480 pixels high the status bar goes.
+struct WindowPlacement {
+  int left = 0, top = 0;
+  bool centred = false;
+  bool hide_status_bar = false;
+};
+WindowPlacement PlaceMainWindow(int form_left, int form_top, int width, int height, int screen_width,
+                                int screen_height);
+
 }  // namespace wareloom
 
 #endif  // WARELOOM_CORE_EDITOR_BROWSING_H_

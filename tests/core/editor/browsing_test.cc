@@ -163,5 +163,27 @@ TEST_F(BrowsingTest, StoringAnItemRecord) {
   EXPECT_FALSE(StoreItemRecord(*catalog_, 999, gone));
 }
 
+TEST(PlaceMainWindowTest, RememberedPositionPulledOntoTheScreen) {
+  const struct {
+    int left, top, width, height, screen_width, screen_height;
+    int want_left, want_top;
+    bool centred, hide_status_bar;
+  } cases[] = {
+      {0, 0, 800, 600, 1920, 1080, 0, 0, true, false},         // no position remembered
+      {100, 50, 800, 600, 1920, 1080, 100, 50, false, false},  // as remembered
+      {-30, -5, 800, 600, 1920, 1080, 0, 0, true, false},      // negative: 0, so centred
+      {1500, 900, 800, 600, 1920, 1080, 1120, 480, false, false},
+      {10, 10, 640, 460, 640, 480, 0, 10, false, true},  // small screen: no status bar
+  };
+  for (const auto& c : cases) {
+    const WindowPlacement placement =
+        PlaceMainWindow(c.left, c.top, c.width, c.height, c.screen_width, c.screen_height);
+    EXPECT_EQ(placement.left, c.want_left) << c.left << "," << c.top;
+    EXPECT_EQ(placement.top, c.want_top) << c.left << "," << c.top;
+    EXPECT_EQ(placement.centred, c.centred) << c.left << "," << c.top;
+    EXPECT_EQ(placement.hide_status_bar, c.hide_status_bar) << c.left << "," << c.top;
+  }
+}
+
 }  // namespace
 }  // namespace wareloom
