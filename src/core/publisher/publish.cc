@@ -48,11 +48,17 @@ std::vector<std::string> LocalFiles(const std::string& directory) {
   return files;
 }
 
+// The catalog stores server paths with backslashes and a final one, but people
+// and other tools write "/": both must reach the same directory. Without its
+// final separator the walk would drop the last directory, and the
+// subdirectories' names would be glued to it.
+std::string ServerDirectory(std::string_view path) { return WithTrailingBackslash(ReplaceAll(Trim(path), "/", "\\")); }
+
 }  // namespace
 
 std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
   const std::string local = WithTrailingSlash(DirectoryPart(Trim(p.Text("html file"))));
-  const std::string remote = p.Text("publish path to catalog html");
+  const std::string remote = ServerDirectory(p.Text("publish path to catalog html"));
   SessionItem base;
   base.host = Trim(p.Text("publish remote server"));
   base.login = Trim(p.Text("publish login name"));
@@ -63,18 +69,19 @@ std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
   const bool delete_unreferenced = p.Bool("publish delete unreferenced");
 
   const struct {
+    const char* name;
     const char* local;
     std::string remote;
     bool masked;
     bool deletes;
   } table[] = {
-      {"", Trim(remote), false, delete_unreferenced},
-      {"images/", remote + "images\\", false, delete_unreferenced},
-      {"items/", remote + "items\\", false, delete_unreferenced},
-      {"carts/", remote + "carts\\", true, false},
-      {"admin/", remote + "admin\\", true, false},
-      {"cgi-bin/", p.Text("Server Path To Catalog CGI"), false, true},
-      {"cgi-bin/", p.Text("Server Path To Secure CGI"), false, true},
+      {"catalog pages", "", remote, false, delete_unreferenced},
+      {"images", "images/", remote + "images\\", false, delete_unreferenced},
+      {"items", "items/", remote + "items\\", false, delete_unreferenced},
+      {"carts", "carts/", remote + "carts\\", true, false},
+      {"admin", "admin/", remote + "admin\\", true, false},
+      {"cgi-bin", "cgi-bin/", ServerDirectory(p.Text("Server Path To Catalog CGI")), false, true},
+      {"secure cgi-bin", "cgi-bin/", ServerDirectory(p.Text("Server Path To Secure CGI")), false, true},
   };
   std::vector<SessionItem> items;
   for (size_t i = 0; i < std::size(table); ++i) {
@@ -84,6 +91,8 @@ std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
     item.remote_directory = table[i].remote;
     if (table[i].masked) item.masks = {"*.*"};
     item.delete_unreferenced = table[i].deletes;
+    item.may_be_empty = table[i].masked;
+    item.name = table[i].name;
     items.push_back(item);
   }
   return items;
@@ -110,7 +119,7 @@ PublishResult Publisher::RunAll() {
     const std::string secure_url = Trim(p.Text("Server URL To Secure CGI"));
     const std::string secure_path = Trim(p.Text("Server Path To Secure CGI"));
     if (!secure_url.empty() && !secure_path.empty()) {
-      if (secure_path != Trim(p.Text("Server Path To Catalog CGI"))) {
+      if (ServerDirectory(secure_path) != ServerDirectory(p.Text("Server Path To Catalog CGI"))) {
         Log("Secure CGI directory and non-secure CGI directory are different, configuring to transfer secure CGI "
             "scripts.",
             LogLevel::kVerbose);
@@ -137,6 +146,13 @@ PublishResult Publisher::Run(int first, int last) {
     if (context_.ui.CancelRequested()) {
       result_.cancelled = true;
       break;
+    }
+    // Looked at before connecting: a missing directory costs no connection,
+    // and nothing on the server is listed or deleted for it.
+    const std::optional<std::vector<std::string>> local_files = LocalFilesToPublish(item);
+    if (!local_files) {
+      ++number;
+      continue;
     }
     client_.Configure(item.host, item.port, item.login, item.password, item.timeout_seconds);
     Log("Connecting to: " + item.host, LogLevel::kTerse);
@@ -166,7 +182,7 @@ PublishResult Publisher::Run(int first, int last) {
     }
     Log("Connected...", LogLevel::kTerse);
     context_.ui.SetProgress(0);
-    const Outcome outcome = Synchronise(item);
+    const Outcome outcome = Synchronise(item, *local_files);
     if (outcome == Outcome::kRetry) continue;
     Log("Disconnecting from: " + item.host, LogLevel::kTerse);
     client_.Disconnect();
@@ -247,7 +263,24 @@ bool Publisher::ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>
   return true;
 }
 
-Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
+std::optional<std::vector<std::string>> Publisher::LocalFilesToPublish(const SessionItem& item) {
+  // A directory that is missing or holds nothing to publish is not a site whose
+  // files were all removed: a bare or mistyped "HTML File", or a generation that
+  // stopped early, looks the same. Taking it for one would delete the live site.
+  if (!item.local_directory.empty() && IsDirectory(item.local_directory)) {
+    std::vector<std::string> files = LocalFiles(item.local_directory);
+    if (!files.empty() || item.may_be_empty) return files;
+  }
+  // Without a directory part in "HTML File" there is no path to show; the
+  // item's name still says which directory is meant.
+  const std::string shown = item.local_directory.empty() ? item.name : item.local_directory;
+  Log(ToLowerAscii(shown) + " does not exist on local system, skipping and proceding to next session item",
+      LogLevel::kErrorsOnly);
+  Record("File does not exist on local system: Skipping " + item.name + " and trying next session item");
+  return std::nullopt;
+}
+
+Publisher::Outcome Publisher::Synchronise(const SessionItem& item, const std::vector<std::string>& local_files) {
   // Login directory.
   client_.clear_error();
   std::string login = Trim(client_.PrintWorkingDirectory());
@@ -290,7 +323,6 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
   }
 
   // Listing.
-  const std::vector<std::string> local_files = LocalFiles(item.local_directory);
   std::vector<RemoteFile> remote_files;
   if (!ListRemoteFiles(item, remote_files)) return Fail(item, "unable to retrieve remote file list");
 
@@ -324,7 +356,8 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item) {
   }
 
   // Deletion of unreferenced remote files.
-  if (item.delete_unreferenced && !remote_files.empty()) {
+  // An empty local list is no reason to empty the server's directory.
+  if (item.delete_unreferenced && !remote_files.empty() && !local_files.empty()) {
     Log("Checking for unreferenced remote files...", LogLevel::kVerbose);
     if (remote.empty()) {
       Log("Login directory detected, aborting file deletion", LogLevel::kVerbose);

@@ -26,22 +26,26 @@ class GeneratorImages;
 
 struct SessionItem {
   int number = 1;                // 1 to 7
-  std::string local_directory;   // with a final "/" when not empty
-  std::string remote_directory;  // as stored: backslashes
+  std::string local_directory;   // with a final "/"; empty when "HTML File" names no directory
+  std::string remote_directory;  // backslashes, with a final one when not empty
   std::string host, login, password;
   std::vector<std::string> masks;  // exclusion masks
   bool update_changed = true;
   bool delete_unreferenced = false;
+  // Carts and admin: the generator leaves them empty, they only make the
+  // remote directories. Every other item stands for files to publish.
+  bool may_be_empty = false;
   int port = 21;
   int timeout_seconds = 60;
   int time_zone_offset_hours = 0;
   int tolerance_minutes = 0;
   int retry_limit = 3;
   int retry_wait_seconds = 10;
-  std::string name;  // blank for every item
+  std::string name;  // what the retry and skip lines call the item
 };
 
-// The seven items from the Preferences record.
+// The seven items from the Preferences record. Remote paths are accepted with
+// "/" as well as with the backslash the catalog stores.
 std::vector<SessionItem> BuildSessionItems(const Preferences& preferences);
 
 struct PublishResult {
@@ -78,7 +82,10 @@ class Publisher {
 
  private:
   enum class Outcome { kCompleted, kRetry, kSkipped };
-  Outcome Synchronise(const SessionItem& item);
+  Outcome Synchronise(const SessionItem& item, const std::vector<std::string>& local_files);
+  // The files of the item's local directory; nothing, after logging and
+  // recording the skip, when the item has no local directory to publish.
+  std::optional<std::vector<std::string>> LocalFilesToPublish(const SessionItem& item);
   bool ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>& files);
   Outcome Fail(const SessionItem& item, const std::string& failure);
   void Log(const std::string& text, LogLevel level) { context_.log.WriteLog(text, level); }

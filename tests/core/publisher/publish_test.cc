@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "core/platform/files.h"
 #include "core/shell/text.h"
@@ -24,13 +26,7 @@ class PublishTest : public ::testing::Test {
     catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
     site_ = program_.work("site/");
     root_ = program_.work("server/");
-    for (const char* file : {"index.htm", "cat1.htm", "images/item1.jpg", "items/item1.htm", "cgi-bin/wareloom.cgi",
-                             "cgi-bin/wareloom.setup"}) {
-      MakeDirectories(fs::path(site_ + file).parent_path().string());
-      WriteFileAtomically(site_ + file, std::string("content of ") + file);
-    }
-    MakeDirectories(site_ + "carts");
-    MakeDirectories(site_ + "admin");
+    MakeSite(site_);
     catalog_->preferences().Set({{"Preferences Set", Value(true)},
                                  {"Store Name", Value("Kite & Co")},
                                  {"HTML File", Value(site_ + "index.htm")},
@@ -44,6 +40,28 @@ class PublishTest : public ::testing::Test {
                                  {"Publish Update Changed", Value(true)}});
   }
 
+  // A generated catalog tree with ordering: pages, an image, an item page, the
+  // order scripts and the empty carts and admin directories.
+  static void MakeSite(const std::string& site) {
+    for (const char* file : {"index.htm", "cat1.htm", "images/item1.jpg", "items/item1.htm", "cgi-bin/wareloom.cgi",
+                             "cgi-bin/wareloom.setup"}) {
+      MakeDirectories(fs::path(site + file).parent_path().string());
+      WriteFileAtomically(site + file, std::string("content of ") + file);
+    }
+    MakeDirectories(site + "carts");
+    MakeDirectories(site + "admin");
+  }
+
+  // Every file and directory under `root`, relative to it, sorted.
+  static std::vector<std::string> Tree(const std::string& root) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      entries.push_back(entry.path().lexically_relative(root).string() + (entry.is_directory() ? "/" : ""));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
   PublishResult Publish(testing::FtpServer& server) {
     catalog_->preferences().Set("Publish Remote Server", Value(server.address()));
     Publisher publisher(PublishContext{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0});
@@ -51,7 +69,9 @@ class PublishTest : public ::testing::Test {
   }
 
   std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
-  bool Logged(const std::string& line) { return LogText().find(" - " + line + "\r\n") != std::string::npos; }
+  bool Logged(const std::string& line, size_t from = 0) {
+    return LogText().find(" - " + line + "\r\n", from) != std::string::npos;
+  }
 
   testing::ProgramFixture program_;
   std::unique_ptr<Catalog> catalog_;
@@ -147,13 +167,15 @@ TEST_F(PublishTest, ABlankRemotePathWorksInTheLoginDirectory) {
 TEST_F(PublishTest, RefusedLoginsAreRetriedThenSkipped) {
   testing::FtpServer server(root_, "refuse-login");
   const PublishResult result = Publish(server);
-  // Three items, each tried once and retried while retries are left.
-  const std::string retry =
-      "cannot login to remote server please check login name and password: Retrying  in 0 seconds.";
-  const std::string skip =
-      "cannot login to remote server please check login name and password: Skipping  and trying next session item";
-  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), retry), 9);
-  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), skip), 3);
+  // Three items, each tried once and retried while retries are left; the lines
+  // say which item.
+  std::vector<std::string> expected;
+  for (const char* item : {"catalog pages", "images", "items"}) {
+    const std::string text = "cannot login to remote server please check login name and password: ";
+    for (int i = 0; i < 3; ++i) expected.push_back(text + "Retrying " + item + " in 0 seconds.");
+    expected.push_back(text + "Skipping " + item + " and trying next session item");
+  }
+  EXPECT_EQ(result.errors, expected);
   EXPECT_TRUE(Logged("12 Errors occurred, details follow:"));
   EXPECT_EQ(result.files_transferred, 0);
 }
@@ -184,11 +206,11 @@ TEST_F(PublishTest, RefusedDeletionsAndDirectoriesEndInSkips) {
   {
     testing::FtpServer server(root_, "refuse-delete");
     const PublishResult result = Publish(server);
-    EXPECT_EQ(
-        std::count(result.errors.begin(), result.errors.end(), "Can not delete file old.htm: Retrying  in 0 seconds."),
-        3);
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(),
-                         "Can not delete file old.htm: Skipping  and trying next session item"),
+                         "Can not delete file old.htm: Retrying catalog pages in 0 seconds."),
+              3);
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(),
+                         "Can not delete file old.htm: Skipping catalog pages and trying next session item"),
               1);
     EXPECT_TRUE(fs::exists(root_ + "www/shop/old.htm"));
     EXPECT_TRUE(fs::exists(root_ + "www/shop/images/item1.jpg"));  // the next items went on
@@ -198,11 +220,163 @@ TEST_F(PublishTest, RefusedDeletionsAndDirectoriesEndInSkips) {
   const PublishResult result = Publish(server);
   // Made, but not to be entered; afterwards it exists, so making it fails. Each item is skipped in the end.
   ASSERT_FALSE(result.errors.empty());
-  EXPECT_EQ(result.errors.front(), "Unable to change to newly created forbidden: Retrying  in 0 seconds.");
-  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(),
-                       "Unable to create remote directory forbidden: Skipping  and trying next session item"),
-            3);
+  EXPECT_EQ(result.errors.front(), "Unable to change to newly created forbidden: Retrying catalog pages in 0 seconds.");
+  for (const char* item : {"catalog pages", "images", "items"}) {
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(),
+                         "Unable to create remote directory forbidden: Skipping " + std::string(item) +
+                             " and trying next session item"),
+              1)
+        << item;
+  }
   EXPECT_TRUE(Logged("Directory does not exist, creating and changing to: forbidden"));
+}
+
+// A local directory that is missing or holds nothing to publish looks exactly
+// like a site whose files were all removed; the live copies must survive it.
+TEST_F(PublishTest, AMissingOrEmptyLocalDirectoryIsSkippedAndDeletesNothing) {
+  using Change = std::function<void(const std::string& site)>;
+  const auto remove = [](std::vector<std::string> paths) -> Change {
+    return [paths](const std::string& site) {
+      for (const std::string& path : paths) fs::remove_all(site + path);
+    };
+  };
+  const Change hidden_only = [](const std::string& site) {
+    fs::remove(site + "items/item1.htm");
+    WriteFileAtomically(site + "items/.htaccess", "deny from all");
+  };
+  // `change` acts on the site after the first publish; `html_file` (relative to
+  // the site, "" for index.htm) then moves the catalog; `shown` are the paths
+  // the log lines name, relative to the site.
+  const struct {
+    const char* label;
+    bool ordering, deletes;
+    Change change;
+    std::string html_file;
+    std::vector<std::string> skipped, shown;
+  } cases[] = {
+      {"images missing, deleting", false, true, remove({"images"}), "", {"images"}, {"images/"}},
+      {"images missing, not deleting", false, false, remove({"images"}), "", {"images"}, {"images/"}},
+      {"items empty, deleting", false, true, remove({"items/item1.htm"}), "", {"items"}, {"items/"}},
+      {"items holding only a hidden file", false, true, hidden_only, "", {"items"}, {"items/"}},
+      {"pages gone, not deleting", false, false, remove({"index.htm", "cat1.htm"}), "", {"catalog pages"}, {""}},
+      {"HTML File in a directory that does not exist",
+       false,
+       true,
+       nullptr,
+       "gone/index.htm",
+       {"catalog pages", "images", "items"},
+       {"gone/", "gone/images/", "gone/items/"}},
+      {"cgi-bin missing, ordering", true, false, remove({"cgi-bin"}), "", {"cgi-bin"}, {"cgi-bin/"}},
+      {"cgi-bin empty, ordering, deleting",
+       true,
+       true,
+       remove({"cgi-bin/wareloom.cgi", "cgi-bin/wareloom.setup"}),
+       "",
+       {"cgi-bin"},
+       {"cgi-bin/"}},
+      {"carts missing, ordering", true, true, remove({"carts"}), "", {"carts"}, {"carts/"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string site = program_.work("site" + std::to_string(n) + "/");
+    const std::string root = program_.work("server" + std::to_string(n++) + "/");
+    MakeSite(site);
+    catalog_->preferences().Set({{"HTML File", Value(site + "index.htm")},
+                                 {"Order Enabled", Value(c.ordering)},
+                                 {"Publish Delete Unreferenced", Value(c.deletes)}});
+    testing::FtpServer server(root);
+    ASSERT_TRUE(Publish(server).errors.empty()) << LogText();
+    const std::vector<std::string> published = Tree(root);
+
+    if (c.change) c.change(site);
+    if (!c.html_file.empty()) catalog_->preferences().Set("HTML File", Value(site + c.html_file));
+    const size_t log_from = LogText().size();
+    const size_t commands_from = server.Commands().size();
+    const PublishResult result = Publish(server);
+
+    EXPECT_EQ(Tree(root), published);
+    const auto commands = server.Commands();
+    for (size_t i = commands_from; i < commands.size(); ++i) EXPECT_FALSE(commands[i].starts_with("DELE"));
+    std::vector<std::string> expected;
+    for (const std::string& item : c.skipped) {
+      expected.push_back("File does not exist on local system: Skipping " + item + " and trying next session item");
+    }
+    EXPECT_EQ(result.errors, expected);
+    for (const std::string& path : c.shown) {
+      EXPECT_TRUE(Logged(
+          ToLowerAscii(site + path) + " does not exist on local system, skipping and proceding to next session item",
+          log_from))
+          << path;
+    }
+    EXPECT_TRUE(Logged(std::to_string(expected.size()) + " Errors occurred, details follow:", log_from));
+    EXPECT_TRUE(Logged("No files deleted", log_from));
+  }
+}
+
+TEST_F(PublishTest, ABareHtmlFileNameConnectsNowhereAndDeletesNothing) {
+  catalog_->preferences().Set("Publish Delete Unreferenced", Value(true));
+  testing::FtpServer server(root_);
+  ASSERT_TRUE(Publish(server).errors.empty()) << LogText();
+  const std::vector<std::string> published = Tree(root_);
+  const size_t commands_from = server.Commands().size();
+
+  catalog_->preferences().Set("HTML File", Value("index.htm"));
+  const PublishResult result = Publish(server);
+  EXPECT_EQ(Tree(root_), published);
+  EXPECT_EQ(server.Commands().size(), commands_from);  // not even a login
+  const std::vector<std::string> expected = {
+      "File does not exist on local system: Skipping catalog pages and trying next session item",
+      "File does not exist on local system: Skipping images and trying next session item",
+      "File does not exist on local system: Skipping items and trying next session item"};
+  EXPECT_EQ(result.errors, expected);
+  EXPECT_TRUE(Logged("catalog pages does not exist on local system, skipping and proceding to next session item"));
+  EXPECT_TRUE(Logged("3 Errors occurred, details follow:"));
+}
+
+// People and other tools write server paths with "/", with or without the
+// final separator; the catalog stores backslashes. All reach the same place.
+TEST_F(PublishTest, RemotePathsLandAlikeWhicheverSeparatorTheyUse) {
+  const struct {
+    const char* html;
+    const char* cgi;
+  } cases[] = {
+      {"\\www\\shop\\", "\\cgi-bin\\"}, {"/www/shop/", "/cgi-bin/"},     {"/www/shop", "/cgi-bin"},
+      {"\\www\\shop", "\\cgi-bin"},     {" /www\\shop/ ", "/cgi-bin\\"},
+  };
+  const std::vector<std::string> expected = {"cgi-bin/",
+                                             "cgi-bin/wareloom.cgi",
+                                             "cgi-bin/wareloom.setup",
+                                             "www/",
+                                             "www/shop/",
+                                             "www/shop/admin/",
+                                             "www/shop/carts/",
+                                             "www/shop/cat1.htm",
+                                             "www/shop/images/",
+                                             "www/shop/images/item1.jpg",
+                                             "www/shop/index.htm",
+                                             "www/shop/items/",
+                                             "www/shop/items/item1.htm"};
+  // The secure CGI path in the stored form: the same directory as every case's
+  // CGI path, so the scripts go once.
+  catalog_->preferences().Set({{"Order Enabled", Value(true)},
+                               {"Server URL To Secure CGI", Value("https://kites.example/cgi-bin")},
+                               {"Server Path To Secure CGI", Value("\\cgi-bin\\")}});
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.html) + " " + c.cgi);
+    catalog_->preferences().Set(
+        {{"Publish Path To Catalog HTML", Value(c.html)}, {"Server Path To Catalog CGI", Value(c.cgi)}});
+    const std::string root = program_.work("server" + std::to_string(n++) + "/");
+    testing::FtpServer server(root);
+    const size_t log_from = LogText().size();
+    const PublishResult result = Publish(server);
+    EXPECT_TRUE(result.errors.empty()) << LogText().substr(log_from);
+    EXPECT_EQ(Tree(root), expected);
+    EXPECT_TRUE(Logged("Secure CGI directory and non-secure CGI directory are identical.", log_from));
+    const auto commands = server.Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "STOR wareloom.cgi"), 1);
+  }
 }
 
 TEST_F(PublishTest, CompletionDialogAddressAndWhenItShows) {
