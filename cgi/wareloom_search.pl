@@ -3,10 +3,48 @@ package Wareloom::Search;
 use strict;
 use warnings;
 
+# A search takes at most this many keywords, each cut to this many characters,
+# so that no request can make the server compare pages for long: the later
+# words and characters are ignored.
+our $max_keywords = 20;
+our $max_keyword_length = 64;
+
+# The keywords of a search, lower case, with the limits above.
+sub keywords {
+    my ($keywords) = @_;
+    my $text = lc($keywords // '');
+    my @words;
+    while (@words < $max_keywords && $text =~ /(\S+)/g) {
+        my $word = $1;
+        # Counted in characters where the word is UTF-8, but compared as bytes
+        # like the pages themselves.
+        my $characters = $word;
+        if (utf8::decode($characters)) {
+            if (length($characters) > $max_keyword_length) {
+                $word = substr($characters, 0, $max_keyword_length);
+                utf8::encode($word);
+            }
+        } elsif (length($word) > $max_keyword_length) {
+            $word = substr($word, 0, $max_keyword_length);
+        }
+        push @words, $word;
+    }
+    return @words;
+}
+
+# True when `text` holds every one of `words`; stops at the first it lacks.
+sub holds_all {
+    my ($text, @words) = @_;
+    for my $word (@words) {
+        return 0 if index($text, $word) < 0;
+    }
+    return 1;
+}
+
 # The page of item pages whose text holds every keyword (letter case ignored).
 sub results_page {
     my ($setup, $keywords, $cart_id) = @_;
-    my @words = grep { length } split /\s+/, lc($keywords // '');
+    my @words = keywords($keywords);
     my @found;
     if (@words && opendir(my $dir, "$setup->{base_dir}/items")) {
         for my $file (sort grep { /^item\d+\.[A-Za-z0-9]{1,5}$/ } readdir $dir) {
@@ -16,7 +54,7 @@ sub results_page {
             close $in;
             my ($title) = $html =~ m{<TITLE>(.*?)</TITLE>}is;
             (my $text = lc $html) =~ s/<[^>]*>/ /g;
-            push @found, [$file, $title // $file] unless grep { index($text, $_) < 0 } @words;
+            push @found, [$file, $title // $file] if holds_all($text, @words);
         }
         closedir $dir;
     }

@@ -71,6 +71,11 @@ void GenerationRun::WritePage(const std::string& path, const std::string& text) 
   }
 }
 
+void GenerationRun::LogError(std::string_view text) {
+  context_.log.WriteLog(text, LogLevel::kErrorsOnly);
+  ++problems_;
+}
+
 void GenerationRun::EndWith(const std::string& text, const std::string& title) {
   context_.ui.Ask({text, title, MessageIcon::kCritical, MessageButtons::kOk, Answer::kOk});
   ended_early_ = true;
@@ -181,7 +186,7 @@ bool GenerationRun::CheckTemplates() {
     if (IsRegularFile(theme_directory() + std::string(name))) continue;
     const std::string text = "Unable to continue, the template file " + std::string(name) +
                              " is missing, please check your catalog preferences.";
-    context_.log.WriteLog(text, LogLevel::kErrorsOnly);
+    LogError(text);
     context_.ui.Ask({text, "Template File Missing", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
     ended_early_ = true;
     return false;

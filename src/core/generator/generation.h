@@ -53,7 +53,7 @@ struct GenerationResult {
   bool cancelled = false;    // by the user, by No at the error prompt, or by the scripts
   bool ended_early = false;  // a directory, template or server setting stopped it
   int errors = 0;            // failures answered at the error prompt
-  int problems = 0;          // failures logged while the run went on (a photo that cannot be read)
+  int problems = 0;          // errors logged (a photo that cannot be read, a missing template)
   bool ok() const { return !cancelled && !ended_early && errors == 0 && problems == 0; }
 };
 
@@ -92,8 +92,10 @@ class GenerationRun {
   int image_max_width() const { return image_max_width_; }
   int image_max_height() const { return image_max_height_; }
 
-  // Notes a failure that was logged while the run went on.
-  void NoteProblem() { ++problems_; }
+  // Logs (errors only) a failure the run goes on after, or ends with: every
+  // such line counts against the run's result, so that an unattended run
+  // that logged an error never reports success.
+  void LogError(std::string_view text);
 
   // Tests the cancel flag, reading the Cancel button.
   bool cancelled();

@@ -83,7 +83,8 @@ imaging::Size ScaledToLimit(imaging::Size original, int max_width, int max_heigh
           std::max(1, static_cast<int>(std::lround(original.height * factor)))};
 }
 
-bool FilesAreIdentical(const std::string& a, const std::string& b, ActivityLog& log) {
+bool FilesAreIdentical(const std::string& a, const std::string& b,
+                       const std::function<void(const std::string&)>& log_error) {
   const auto length_a = FileLength(a);
   const auto length_b = FileLength(b);
   if (!length_a || !length_b || *length_a != *length_b || *length_a == 0) return false;
@@ -94,7 +95,7 @@ bool FilesAreIdentical(const std::string& a, const std::string& b, ActivityLog& 
   for (std::uintmax_t left = *length_a; left > 0;) {
     const auto piece = static_cast<std::streamsize>(std::min<std::uintmax_t>(left, sizeof block_a));
     if (!in_a.read(block_a, piece) || !in_b.read(block_b, piece)) {
-      log.WriteLog("Error byte comparing files " + a + " to " + b, LogLevel::kErrorsOnly);
+      log_error("Error byte comparing files " + a + " to " + b);
       return false;
     }
     if (!std::equal(block_a, block_a + piece, block_b)) return false;
@@ -288,10 +289,8 @@ std::optional<ItemPictures> ImageWork::Take(GenerationRun& run, const Row& item,
   if (pictures.readable) return pictures;
   if (pending_->failed != item.rowid()) {
     pending_->failed = item.rowid();
-    run.NoteProblem();
-    run.log().WriteLog("Unable to read the photo of item " + std::to_string(item.rowid()) + " (" +
-                           item.Text("Product Name") + "), its images were not made",
-                       LogLevel::kErrorsOnly);
+    run.LogError("Unable to read the photo of item " + std::to_string(item.rowid()) + " (" + item.Text("Product Name") +
+                 "), its images were not made");
   }
   return std::nullopt;
 }
@@ -325,8 +324,7 @@ void ImageWork::RefreshBrandingIcon(GenerationRun& run) {
   }
   if (!IsRegularFile(source)) {
     if (!run.autorun()) Warn(run, missing, "Missing File");
-    run.log().WriteLog(missing, LogLevel::kErrorsOnly);
-    run.NoteProblem();
+    run.LogError(missing);
     return;
   }
   run.log().WriteLog("Branding icon not found, updating icon graphic", LogLevel::kVerbose);
@@ -343,9 +341,7 @@ void ImageWork::RefreshThemeGraphics(GenerationRun& run) {
         Warn(run, "Unable to locate template graphic file " + source + ", please check the catalog preferences.",
              "Missing Template File");
       }
-      run.log().WriteLog("Unable to locate template graphic file " + source + " please check catalog preferences",
-                         LogLevel::kErrorsOnly);
-      run.NoteProblem();
+      run.LogError("Unable to locate template graphic file " + source + " please check catalog preferences");
       continue;
     }
     if (!IsRegularFile(copy)) {
@@ -356,7 +352,7 @@ void ImageWork::RefreshThemeGraphics(GenerationRun& run) {
                          LogLevel::kVerbose);
     } else {
       run.log().WriteLog("Comparing graphic " + source + " to " + copy, LogLevel::kVerbose);
-      if (FilesAreIdentical(copy, source, run.log())) continue;
+      if (FilesAreIdentical(copy, source, [&run](const std::string& line) { run.LogError(line); })) continue;
       run.log().WriteLog("Comparison of " + source + " to " + copy + " failed, updating graphic file.",
                          LogLevel::kVerbose);
     }

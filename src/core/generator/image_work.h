@@ -6,6 +6,7 @@
 #define WARELOOM_CORE_GENERATOR_IMAGE_WORK_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,10 @@ namespace wareloom {
 imaging::Size ScaledToLimit(imaging::Size original, int max_width, int max_height);
 
 // True when both files exist, have the same length above 0 and the same bytes.
-// A read failure is logged and counts as different.
-bool FilesAreIdentical(const std::string& a, const std::string& b, ActivityLog& log);
+// A read failure is told to `log_error` (as the line for the log) and counts
+// as different.
+bool FilesAreIdentical(const std::string& a, const std::string& b,
+                       const std::function<void(const std::string&)>& log_error);
 
 // What one item's photo gives: its two JPEG files' bytes, made together from
 // one decode (shrinking while it loads). Nothing where a picture was not asked

@@ -85,7 +85,7 @@ std::string ShippingEntries(Catalog& catalog, const std::string& method) {
 }
 
 void MissingTemplate(GenerationRun& run, const std::string& text) {
-  run.log().WriteLog(text, LogLevel::kErrorsOnly);
+  run.LogError(text);
   run.ui().Ask({text, "Template File Missing", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
   run.Cancel();
 }
@@ -96,14 +96,67 @@ std::string ReadScript(const std::string& path) {
   return *text;
 }
 
+void WriteFile(const std::string& path, const std::string& text) {
+  if (!WriteFileAtomically(path, text, Flush::kNo)) throw GenerationError(75, "Unable to write " + path);
+}
+
 // Writes a prepared file; one that already holds exactly this text keeps its
 // date, so that publishing does not send it again.
 void WriteScript(const std::string& path, const std::string& text) {
   if (const auto existing = ReadFile(path); existing && *existing == text) return;
-  if (!WriteFileAtomically(path, text, Flush::kNo)) throw GenerationError(75, "Unable to write " + path);
+  WriteFile(path, text);
+}
+
+std::string WithServerLineEnds(const std::string& text, std::string_view server_type) {
+  if (ToLowerAscii(server_type.substr(0, 7)) != "windows") return text;
+  return ReplaceAll(text, "\n", "\r\n");
+}
+
+// The markers of script `index` of kTemplates and their values.
+Markers ScriptMarkers(GenerationRun& run, int index) {
+  const Preferences& p = run.prefs();
+  if (index == kMainScript) {
+    Markers markers = {{"<-- Perl Path -->", OneLine(p.Text("Preferences Perl Path"))}};
+    if (ToLowerAscii(p.Text("Server Type")) != "unix") {
+      markers.push_back({"#<-- Win CHDIR -->",
+                         "chdir(\"" + PerlString(WithoutLastCharacter(p.Text("Server NT Path To CGI"))) + "\");"});
+    }
+    return markers;
+  }
+  if (kTemplates[index] == "wareloom_order_lib.pl") return {{"<-- Catalog Name -->", PerlString(p.Text("Store Name"))}};
+  if (kTemplates[index] == "wareloom_maillib.pl") {
+    return {{"<-- Sendmail Path -->", PerlString(p.Text("Preferences Sendmail Path"))}};
+  }
+  return {};
 }
 
 }  // namespace
+
+std::string ReplaceMarkers(std::string_view text, const Markers& markers) {
+  // Where each marker occurs next; found again only once the text has moved past it.
+  std::vector<size_t> next(markers.size());
+  for (size_t i = 0; i < markers.size(); ++i) {
+    next[i] = markers[i].first.empty() ? std::string_view::npos : text.find(markers[i].first);
+  }
+  std::string result;
+  result.reserve(text.size());
+  size_t copied = 0;
+  for (;;) {
+    size_t which = markers.size();
+    for (size_t i = 0; i < markers.size(); ++i) {
+      if (next[i] != std::string_view::npos && (which == markers.size() || next[i] < next[which])) which = i;
+    }
+    if (which == markers.size()) break;
+    result.append(text.substr(copied, next[which] - copied));
+    result.append(markers[which].second);
+    copied = next[which] + markers[which].first.size();
+    for (size_t i = 0; i < markers.size(); ++i) {
+      if (next[i] != std::string_view::npos && next[i] < copied) next[i] = text.find(markers[i].first, copied);
+    }
+  }
+  result.append(text.substr(copied));
+  return result;
+}
 
 std::string PerlString(std::string_view text) {
   std::string escaped;
@@ -125,7 +178,7 @@ std::string ThankYouText(std::string_view text) {
   return escaped;
 }
 
-std::vector<std::pair<std::string, std::string>> SetupMarkers(GenerationRun& run) {
+Markers SetupMarkers(GenerationRun& run) {
   const Preferences& p = run.prefs();
   Catalog& catalog = run.catalog();
   const std::string ext = run.page_extension();
@@ -218,7 +271,7 @@ std::vector<std::pair<std::string, std::string>> SetupMarkers(GenerationRun& run
 
 void ConvertScriptLineEnds(const std::string& path, std::string_view server_type) {
   if (ToLowerAscii(server_type.substr(0, 7)) != "windows") return;
-  WriteScript(path, ReplaceAll(ReadScript(path), "\n", "\r\n"));
+  WriteScript(path, WithServerLineEnds(ReadScript(path), server_type));
 }
 
 void PrepareOrderScripts(GenerationRun& run) {
@@ -254,8 +307,11 @@ void PrepareOrderScripts(GenerationRun& run) {
       prefix = "Updating old CGI file ";
     }
     run.log().WriteLog(prefix + cgi_bin + (i == kMainScript ? script : name), LogLevel::kVerbose);
-    if (!CopyFileAtomically(source, target)) throw GenerationError(75, "Unable to write " + target);
-    ConvertScriptLineEnds(target, server_type);
+    // The settings go into the template's text as it is copied, in one pass,
+    // and only then: a copy that is up to date is never searched for markers
+    // again, since the values in it may hold a marker's text. Written anew
+    // even when unchanged, so that it is newer than its template.
+    WriteFile(target, WithServerLineEnds(ReplaceMarkers(ReadScript(source), ScriptMarkers(run, i)), server_type));
   }
 
   RemoveFile(cgi_bin + (script == "wareloom.pl" ? "wareloom.cgi" : "wareloom.pl"));
@@ -265,23 +321,11 @@ void PrepareOrderScripts(GenerationRun& run) {
     MissingTemplate(run, "Unable to continue, the CGI file 'wareloom.setup' is missing, please reinstall Wareloom.");
     return;
   }
-  std::string setup = ReadScript(templates + "wareloom.setup");
-  for (const auto& [marker, value] : SetupMarkers(run)) setup = ReplaceAll(setup, marker, value);
-  WriteScript(cgi_bin + "wareloom.setup", setup);
-  ConvertScriptLineEnds(cgi_bin + "wareloom.setup", server_type);
-
-  const std::string main_script = cgi_bin + script;
-  std::string text = ReplaceAll(ReadScript(main_script), "<-- Perl Path -->", OneLine(p.Text("Preferences Perl Path")));
-  if (ToLowerAscii(server_type) != "unix") {
-    text = ReplaceAll(text, "#<-- Win CHDIR -->",
-                      "chdir(\"" + PerlString(WithoutLastCharacter(p.Text("Server NT Path To CGI"))) + "\");");
-  }
-  WriteScript(main_script, text);
-  WriteScript(cgi_bin + "wareloom_order_lib.pl", ReplaceAll(ReadScript(cgi_bin + "wareloom_order_lib.pl"),
-                                                            "<-- Catalog Name -->", PerlString(p.Text("Store Name"))));
-  WriteScript(cgi_bin + "wareloom_maillib.pl",
-              ReplaceAll(ReadScript(cgi_bin + "wareloom_maillib.pl"), "<-- Sendmail Path -->",
-                         PerlString(p.Text("Preferences Sendmail Path"))));
+  // One pass over the template: a value is never searched for the markers
+  // that come after it.
+  WriteScript(
+      cgi_bin + "wareloom.setup",
+      WithServerLineEnds(ReplaceMarkers(ReadScript(templates + "wareloom.setup"), SetupMarkers(run)), server_type));
 
   if (server_type == "UNIX") {
     RemoveFile(cgi_bin + "wareloom_smtplib.pl");

@@ -15,6 +15,14 @@ namespace wareloom {
 
 class GenerationRun;
 
+// Markers and their values, in the order they are looked for.
+using Markers = std::vector<std::pair<std::string, std::string>>;
+
+// `text` with every occurrence of every marker replaced by its value, in one
+// pass: a value is copied as it is and never searched for markers itself.
+// Where two markers begin at the same place, the one listed first wins.
+std::string ReplaceMarkers(std::string_view text, const Markers& markers);
+
 // `text` for the inside of a double-quoted Perl string: backslashes, double
 // quotes, "$" and "@" get a backslash, so that nothing a catalog holds can end
 // the string or be read as a variable.
@@ -26,7 +34,7 @@ std::string PerlString(std::string_view text);
 std::string ThankYouText(std::string_view text);
 
 // The markers of "wareloom.setup" and their values, in the order they are replaced.
-std::vector<std::pair<std::string, std::string>> SetupMarkers(GenerationRun& run);
+Markers SetupMarkers(GenerationRun& run);
 
 // For a Windows server (the server type beginning with "windows" in any letter
 // case) every line feed of the file becomes CR LF; otherwise nothing changes.

@@ -18,14 +18,16 @@ std::string ColorToHtml(std::int64_t color);
 std::int64_t HtmlToColor(std::string_view html);
 
 // An amount in the form "#,##0.00", with "," and "." whatever the locale, since
-// the order scripts read these texts back: 1234.5 gives "1,234.50".
+// the order scripts read these texts back: 1234.5 gives "1,234.50". Every
+// finite amount is written out in full (1e308 as 309 grouped digits); infinity
+// and NaN give "0.00".
 std::string FormatAmount(double amount);
 
 // A number in its plain text form: 2.5 gives "2.5", 3 gives "3".
 std::string PlainNumber(double number);
 
 // The price as the pages show it: the symbol before the amount, or after it
-// with a blank between when `symbol_after` is set.
+// with a blank between when `symbol_after` is set; nothing for infinity or NaN.
 std::string PriceText(double price, std::string_view symbol, bool symbol_after);
 
 // Where the catalog directory lies below the web server's root, as a web path

@@ -1,6 +1,7 @@
 #include "core/generator/pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -179,9 +180,9 @@ bool PageBuilder::WriteOrderForms() {
   }
 
   // A missing template is told (not in autorun); the run goes on only where an
-  // order form page of an earlier run exists.
+  // order form page of an earlier run exists, but does not count as a success.
   auto missing = [&](const std::string& log_line, const std::string& message) {
-    run_.log().WriteLog(log_line, LogLevel::kErrorsOnly);
+    run_.LogError(log_line);
     if (run_.autorun()) return true;
     run_.ui().Ask({message, "Missing Template File", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
     return earlier_order_form;
@@ -651,7 +652,9 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
     block += "\r\n<SELECT NAME=\"option|" + std::to_string(number) + "|" + counter + "\">";
     for (const Row& value :
          catalog_.Select(kOptionsProductTable, {{"Option", Value(option)}, {"Product ID", Value(item.rowid())}})) {
-      const double difference = value.Double("price difference");
+      // A difference that is no number (from a catalog another tool wrote) adds nothing.
+      const double stored = value.Double("price difference");
+      const double difference = std::isfinite(stored) ? stored : 0;
       const std::string amount = FormatAmount(difference);
       block += "\r\n<OPTION VALUE=\"" + value.Text("option value") + "|" + amount + "\">" + value.Text("option value") +
                (difference != 0 ? " (" + amount + ")" : "") + "</OPTION>";

@@ -1,12 +1,14 @@
 #include "core/generator/picture_helpers.h"
 
+#include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -125,9 +127,6 @@ std::unique_ptr<PictureHelper> PictureHelper::Start(const std::string& path, boo
   int sockets[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return nullptr;
   // The helper talks on its standard input; the rest of its environment is ours.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, sockets[1], STDIN_FILENO);
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "VIPS_CONCURRENCY=", 17) != 0) environment.emplace_back(*entry);
@@ -138,11 +137,28 @@ std::unique_ptr<PictureHelper> PictureHelper::Start(const std::string& path, boo
   env_pointers.push_back(nullptr);
   std::string program = path;
   char* argv[] = {program.data(), nullptr};
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env_pointers.data());
-  posix_spawn_file_actions_destroy(&actions);
+
+  // Forked by hand rather than spawned, to set the parent-death signal before
+  // the helper runs: a helper busy with a large photo would otherwise outlive a
+  // killed program until it next wrote to its socket. The child calls only
+  // async-signal-safe functions, as other threads of ours may hold locks.
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (sockets[1] == STDIN_FILENO) {
+      ::fcntl(STDIN_FILENO, F_SETFD, 0);
+    } else if (::dup2(sockets[1], STDIN_FILENO) < 0) {
+      ::_exit(127);
+    }
+    // The signal comes when the thread that forked ends; ours owns the helper
+    // and ends it first. A parent that died before the signal was set is seen
+    // by our having been handed to another process.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
+    ::execve(path.c_str(), argv, env_pointers.data());
+    ::_exit(127);
+  }
   ::close(sockets[1]);
-  if (failed != 0) {
+  if (pid < 0) {
     ::close(sockets[0]);
     return nullptr;
   }

@@ -23,7 +23,9 @@ int ServePictureJobs(int fd);
 class PictureHelper {
  public:
   // Starts `path`; null when it cannot be started. `single_threaded` keeps
-  // libvips to one thread in it, for when a helper runs on every core.
+  // libvips to one thread in it, for when a helper runs on every core. The
+  // helper is killed when the thread that started it ends, the program's
+  // death included, so it is used and destroyed on that thread.
   static std::unique_ptr<PictureHelper> Start(const std::string& path, bool single_threaded);
   ~PictureHelper();
   PictureHelper(const PictureHelper&) = delete;
@@ -31,6 +33,8 @@ class PictureHelper {
 
   // The pictures of one job; nothing when the helper has gone away.
   std::optional<ItemPictures> Make(const ItemPictureJob& job);
+
+  pid_t pid() const { return pid_; }
 
  private:
   PictureHelper(pid_t pid, int fd) : pid_(pid), fd_(fd) {}

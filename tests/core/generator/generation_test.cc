@@ -648,6 +648,7 @@ TEST_F(GenerationTest, MissingOrderFormTemplates) {
   ui_.messages.clear();
   std::filesystem::remove(theme_ + "orderform.dat");
   result = Run(GenerationMode::kGenerate, true);
+  EXPECT_FALSE(result.ok());
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
   EXPECT_NE(LogText().find("Order form template dat file missing (" + theme_ +
@@ -660,6 +661,40 @@ TEST_F(GenerationTest, MissingOrderFormTemplates) {
   result = Run();
   EXPECT_EQ(ui_.messages.size(), 2u);
   EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_FALSE(result.ok());
+}
+
+// An unattended run goes on past a missing order form template, but its
+// result must not read as a success: that is what its exit status tells.
+TEST_F(GenerationTest, AMissingOrderFormTemplateFailsTheAutorun) {
+  Prefs({{"Order Enabled", Value(true)}});
+  const struct {
+    const char* missing;
+    const char* log_line;
+    const char* written;
+    const char* absent;
+  } cases[] = {
+      {"initialorderform.dat", "Initial order form template dat file missing (", "orderform.htm",
+       "initialorderform.htm"},
+      {"orderform.dat", "Order form template dat file missing (", "initialorderform.htm", "orderform.htm"},
+  };
+  ASSERT_TRUE(Run(GenerationMode::kGenerate, true).ok());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    WriteMarkerTheme(theme_);
+    std::filesystem::remove(theme_ + c.missing);
+    std::filesystem::remove_all(site_);
+    const GenerationResult result = Run(GenerationMode::kGenerate, true);
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_NE(
+        LogText().find(" - " + std::string(c.log_line) + theme_ + c.missing + ") please check catalog preferences\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(IsRegularFile(site_ + c.written));
+    EXPECT_FALSE(IsRegularFile(site_ + c.absent));
+    EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  }
 }
 
 TEST_F(GenerationTest, DirectoriesAndServerPathsThatCannotWork) {

@@ -1,10 +1,16 @@
 #include "core/generator/image_work.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "core/generator/generation.h"
+#include "core/generator/picture_helpers.h"
 #include "core/platform/files.h"
 #include "core/platform/vips.h"
 #include "tests/support/mock_clock.h"
@@ -149,7 +155,7 @@ TEST_F(ImageWorkTest, PicturesAreTheSameWhicheverWorkerMakesThem) {
   for (const std::string& file : here) EXPECT_FALSE(file.empty());
   // The helper program when it is built beside the tests, and one that leaves
   // at once: its pictures are then made here after all.
-  for (const std::string helper : {PictureHelperPath(), std::string("/bin/true")}) {
+  for (const std::string& helper : {PictureHelperPath(), std::string("/bin/true")}) {
     if (helper.empty()) continue;
     EXPECT_EQ(make(helper), here) << helper;
   }
@@ -293,10 +299,8 @@ TEST_F(ImageWorkTest, CleanUpRemovesWhatNoEnabledRowNeeds) {
 
 TEST(FilesAreIdenticalTest, Cases) {
   const testing::TempDir dir;
-  Settings settings;
-  MockClock clock;
-  ScriptedUi ui;
-  ActivityLog log(dir.path(), settings, clock, ui);
+  std::vector<std::string> errors;
+  const auto log = [&errors](const std::string& line) { errors.push_back(line); };
   const std::string a = dir.Write("a", std::string(1500, 'x'));
   const std::string same = dir.Write("same", std::string(1500, 'x'));
   std::string differs_late(1500, 'x');
@@ -310,6 +314,60 @@ TEST(FilesAreIdenticalTest, Cases) {
   EXPECT_FALSE(FilesAreIdentical(a, shorter, log));
   EXPECT_FALSE(FilesAreIdentical(empty, empty2, log));  // length 0 counts as different
   EXPECT_FALSE(FilesAreIdentical(a, dir / "missing", log));
+  EXPECT_TRUE(errors.empty());
+}
+
+// Whether process `pid` has ended: gone, or dead and waiting to be reaped by
+// whoever adopted it.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t name_end = line.rfind(')');
+  return name_end == std::string::npos || name_end + 2 >= line.size() || line[name_end + 2] == 'Z' ||
+         line[name_end + 2] == 'X';
+}
+
+TEST(PictureHelperTest, HelpersEndWithTheProgramThatStartedThem) {
+  const std::string path = PictureHelperPath();
+  if (path.empty()) GTEST_SKIP() << "the helper program is not built beside the tests";
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    // The program: two idle helpers, and a process of its own that keeps their
+    // sockets open, so that only the death of their parent can end them.
+    ::alarm(120);
+    ::close(channel[0]);
+    std::unique_ptr<PictureHelper> helpers[] = {PictureHelper::Start(path, true), PictureHelper::Start(path, true)};
+    pid_t pids[3] = {helpers[0] ? helpers[0]->pid() : 0, helpers[1] ? helpers[1]->pid() : 0, 0};
+    pids[2] = ::fork();
+    if (pids[2] == 0) {
+      ::alarm(120);
+      ::pause();
+      ::_exit(0);
+    }
+    if (::write(channel[1], pids, sizeof pids) != static_cast<ssize_t>(sizeof pids)) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  pid_t pids[3] = {};
+  const ssize_t got = ::read(channel[0], pids, sizeof pids);
+  ::close(channel[0]);
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  ASSERT_EQ(got, static_cast<ssize_t>(sizeof pids));
+  ASSERT_GT(pids[0], 0);
+  ASSERT_GT(pids[1], 0);
+  // A generous bound: this fails only when the helpers do not end at all.
+  for (int wait = 0; wait < 3000 && !(Ended(pids[0]) && Ended(pids[1])); ++wait) ::usleep(10'000);
+  EXPECT_TRUE(Ended(pids[0]));
+  EXPECT_TRUE(Ended(pids[1]));
+  for (const pid_t pid : pids) {
+    if (!Ended(pid)) ::kill(pid, SIGKILL);
+  }
 }
 
 }  // namespace

@@ -100,6 +100,29 @@ TEST(PerlTextTest, StringsAndTheThankYouText) {
   EXPECT_EQ(ThankYouText("5$ \\ |[{^*+?]}"), "5\\$ \\\\ \\|\\[\\{\\^\\*\\+\\?]}");
 }
 
+TEST(ReplaceMarkersTest, OnePassOverTheText) {
+  const Markers markers = {{"<1>", "one"}, {"<2>", "two"}};
+  const struct {
+    const char* text;
+    Markers markers;
+    const char* result;
+  } cases[] = {
+      {"a<1>b<2>c<1>", markers, "aonebtwocone"},
+      {"<1><1><2>", markers, "oneonetwo"},
+      {"none here", markers, "none here"},
+      {"<1>", {}, "<1>"},
+      // A value is never searched, for the markers after it or before it.
+      {"<1>-<2>", {{"<1>", "[<2>]"}, {"<2>", "two"}}, "[<2>]-two"},
+      {"<1>-<2>", {{"<1>", "one"}, {"<2>", "[<1>]"}}, "one-[<1>]"},
+      {"<1>", {{"<1>", "<1><1>"}}, "<1><1>"},
+      // Two markers that begin at the same place: the one listed first.
+      {"x<a>b", {{"<a>b", "long"}, {"<a>", "short"}}, "xlong"},
+      {"x<a>b", {{"<a>", "short"}, {"<a>b", "long"}}, "xshortb"},
+      {"x", {{"", "empty markers match nothing"}}, "x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplaceMarkers(c.text, c.markers), c.result) << c.text;
+}
+
 TEST_F(OrderScriptsTest, SetupMarkersForAUnixServerWithEverything) {
   catalog_->preferences().Set({{"Server URL To Secure CGI", Value("https://secure.example/cgi/")},
                                {"Admin Email", Value(" admin@kite.example ")},
@@ -313,6 +336,76 @@ TEST_F(OrderScriptsTest, PreparedScriptsCompileAndKeepAwkwardTextsIntact) {
                                     "' && REQUEST_METHOD=GET QUERY_STRING='page=../../etc/passwd' "
                                     "perl wareloom.cgi");
   EXPECT_NE(refused.find("not part of this catalog"), std::string::npos) << refused;
+}
+
+// A catalog value that holds the text of a marker stays that text: no value is
+// searched for markers, in this run or the next.
+TEST_F(OrderScriptsTest, AValueHoldingAMarkerStaysText) {
+  const std::string canary = program_.work("canary");
+  std::vector<std::string> markers;
+  {
+    NoGeneratorImages images;
+    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, false,
+                                        program_.program_directory() + "templates/_default/", scripts_, 2026});
+    for (const auto& [marker, value] : SetupMarkers(run)) markers.push_back(marker);
+  }
+  ASSERT_GT(markers.size(), 30u);
+  for (const std::string& marker : markers) {
+    SCOPED_TRACE(marker);
+    catalog_->preferences().Set({{"Server True Path To Cat HTML", Value("\\pre" + marker + "post\\")},
+                                 {"Order Enable Sales Tax", Value(true)},
+                                 {"Order Sales Tax Charge From", Value(".system(q{touch " + canary + "}).,x")}});
+    ASSERT_TRUE(Run(true).ok());
+    int status = 0;
+    const std::string compiled = Shell("perl -c '" + cgi_bin_ + "wareloom.setup'", &status);
+    EXPECT_EQ(status, 0) << compiled;
+    const std::string read_back = Shell("cd '" + cgi_bin_ +
+                                        "' && perl -e 'our %setup; do \"./wareloom.setup\" or die $@; "
+                                        "print join(\"|\", $setup{base_dir}, our @sales_tax_locations)'");
+    EXPECT_EQ(read_back, "/pre" + marker + "post|.system(q{touch " + canary + "}).|x");
+    EXPECT_FALSE(fs::exists(canary));
+  }
+}
+
+TEST_F(OrderScriptsTest, AValueHoldingAScriptMarkerStaysText) {
+  for (const char* server : {"UNIX", "Windows (NT,95,98)"}) {
+    for (const std::string marker :
+         {"<-- Perl Path -->", "#<-- Win CHDIR -->", "<-- Catalog Name -->", "<-- Sendmail Path -->"}) {
+      SCOPED_TRACE(std::string(server) + " " + marker);
+      const bool windows = std::string(server) != "UNIX";
+      const std::string perl = "/usr/bin/perl " + marker;
+      const std::string store = "Kite " + marker;
+      const std::string sendmail = "/usr/sbin/sendmail " + marker;
+      catalog_->preferences().Set({{"Server Type", Value(server)},
+                                   {"Preferences Perl Path", Value(perl)},
+                                   {"Server NT Path To CGI", Value("d:\\cgi" + marker + "\\")},
+                                   {"Store Name", Value(store)},
+                                   {"Preferences Sendmail Path", Value(sendmail)}});
+      // Copied and prepared, then found up to date, then prepared again.
+      for (const bool force : {true, false, true}) {
+        catalog_->preferences().Set("Server Force CGI Update", Value(force));
+        ASSERT_TRUE(Run(true).ok());
+        const std::string main_script = *ReadFile(cgi_bin_ + "wareloom.cgi");
+        const std::string line_end = windows ? "\r\n" : "\n";
+        EXPECT_TRUE(main_script.starts_with("#!" + perl + line_end)) << main_script.substr(0, 200);
+        EXPECT_EQ(main_script.find("chdir(") != std::string::npos, windows);
+        if (windows) {
+          EXPECT_NE(main_script.find(line_end + "chdir(\"d:\\\\cgi" + marker + "\");" + line_end), std::string::npos)
+              << main_script;
+        }
+        for (const std::string& name : ListFiles(cgi_bin_)) {
+          int status = 0;
+          const std::string output = Shell("perl -c '" + cgi_bin_ + name + "'", &status);
+          EXPECT_EQ(status, 0) << name << ": " << output;
+        }
+        EXPECT_EQ(Shell("cd '" + cgi_bin_ +
+                        "' && perl -e 'require \"./wareloom_order_lib.pl\"; require "
+                        "\"./wareloom_maillib.pl\"; print $Wareloom::Order::catalog_name, \"|\", "
+                        "$Wareloom::Mail::sendmail_path // \"smtp\"'"),
+                  store + "|" + (windows ? "smtp" : sendmail));
+      }
+    }
+  }
 }
 
 }  // namespace

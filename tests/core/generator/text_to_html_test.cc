@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/generator/page_parts.h"
 
 namespace wareloom {
@@ -35,6 +38,47 @@ TEST(TextToHtmlTest, LinesAddressesAndBlocks) {
   for (const auto& c : cases) EXPECT_EQ(TextToHtml(c.text), c.html) << "\"" << c.text << "\"";
 }
 
+// Text typed in the window has bare LF line ends: each is a line break as a
+// CR LF is, and bounds an address the same way.
+TEST(TextToHtmlTest, ABareLineFeedBreaksTheLineAsCrLfDoes) {
+  const struct {
+    const char* text;
+    const char* html;
+  } cases[] = {
+      {"line one\nline two", "\r\nline one<BR>\r\nline two"},
+      {"one\r\ntwo\nthree", "\r\none<BR>\r\ntwo<BR>\r\nthree"},
+      {"para one\n\npara two", "\r\npara one<BR>\r\n<BR>\r\npara two"},
+      {"crlf\r\n\r\nstays two", "\r\ncrlf<BR>\r\n<BR>\r\nstays two"},
+      {"trailing\n", "\r\ntrailing<BR>\r\n"},
+      {"mail me@x.example\nnext@y.example",
+       "\r\nmail <a href=\"mailto:me@x.example\">me@x.example</a><BR>\r\n<a "
+       "href=\"mailto:next@y.example\">next@y.example</a>"},
+      {"see http://a.example/x\nnext line",
+       "\r\nsee <a href=\"http://a.example/x\" Target=\"_blank\">http://a.example/x</a><BR>\r\nnext line"},
+      {"a bare\rCR is no break", "\r\na bare\rCR is no break"},
+      // Blocks keep their line ends as they are.
+      {"x\n<html>a\nb</html>", "\r\nx<BR>\r\n\r\na\nb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToHtml(c.text), c.html) << "\"" << c.text << "\"";
+}
+
+// Addresses close together: each scan stops at the link before it.
+TEST(TextToHtmlTest, AddressesSideBySide) {
+  const struct {
+    const char* text;
+    const char* html;
+  } cases[] = {
+      {"a@b<c@d", "\r\n<a href=\"mailto:a@b\">a@b</a><a href=\"mailto:<c@d\"><c@d</a>"},
+      {"x@y>z@w", "\r\n<a href=\"mailto:x@y>z@w\">x@y>z@w</a>"},
+      {"(a@b) (c@d)", "\r\n(<a href=\"mailto:a@b\">a@b</a>) (<a href=\"mailto:c@d\">c@d</a>)"},
+      {"(a@b),(c@d)", "\r\n(<a href=\"mailto:a@b),(c@d\">a@b),(c@d</a>)"},  // one address: no blank between
+      {"http://a.example<http://b.example",
+       "\r\n<a href=\"http://a.example\" Target=\"_blank\">http://a.example</a><<a href=\"http://b.example\" "
+       "Target=\"_blank\">http://b.example</a>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToHtml(c.text), c.html) << "\"" << c.text << "\"";
+}
+
 TEST(PagePartsTest, Colours) {
   EXPECT_EQ(ColorToHtml(255), "FF0000");  // red in the low byte
   EXPECT_EQ(ColorToHtml(0), "000000");
@@ -52,11 +96,37 @@ TEST(PagePartsTest, AmountsAndPrices) {
   const struct {
     double amount;
     const char* text;
-  } cases[] = {{0, "0.00"},     {1.5, "1.50"},        {1234.5, "1,234.50"},  {1234567.891, "1,234,567.89"},
-               {-2.5, "-2.50"}, {-1234, "-1,234.00"}, {999.999, "1,000.00"}, {-0.001, "0.00"}};
+  } cases[] = {{0, "0.00"},
+               {1.5, "1.50"},
+               {1234.5, "1,234.50"},
+               {1234567.891, "1,234,567.89"},
+               {-2.5, "-2.50"},
+               {-1234, "-1,234.00"},
+               {999.999, "1,000.00"},
+               {-0.001, "0.00"},
+               // Below 2^53 the cents are what "%.2f" makes of them.
+               {123456789012345.67, "123,456,789,012,345.67"},
+               {4503599627370495.5, "4,503,599,627,370,495.50"},
+               // Above, whole numbers with the digits that give the number back, not
+               // those of its binary value (1e23 is 99999999999999991611392 exactly).
+               {9007199254740992.0, "9,007,199,254,740,992.00"},
+               {1e23, "100,000,000,000,000,000,000,000.00"},
+               {-1.5e20, "-150,000,000,000,000,000,000.00"},
+               {std::numeric_limits<double>::infinity(), "0.00"},
+               {-std::numeric_limits<double>::infinity(), "0.00"},
+               {std::nan(""), "0.00"}};
   for (const auto& c : cases) EXPECT_EQ(FormatAmount(c.amount), c.text) << c.amount;
+  // The largest amounts in full: 1e308 is a 1 and 308 zeros, in groups of three.
+  std::string huge = "100";
+  for (int group = 0; group < 102; ++group) huge += ",000";
+  EXPECT_EQ(FormatAmount(1e308), huge + ".00");
+  EXPECT_EQ(FormatAmount(-1e308), "-" + huge + ".00");
+  EXPECT_TRUE(FormatAmount(std::numeric_limits<double>::max()).starts_with("179,769,313,486,231,570,000,000,"));
+  EXPECT_EQ(FormatAmount(std::numeric_limits<double>::max()).size(), 309u + 102u + 3u);
   EXPECT_EQ(PriceText(19.95, "$", false), "$19.95");
   EXPECT_EQ(PriceText(1234, "EUR", true), "1,234.00 EUR");
+  EXPECT_EQ(PriceText(std::numeric_limits<double>::infinity(), "$", false), "");
+  EXPECT_EQ(PriceText(std::nan(""), "EUR", true), "");
   EXPECT_EQ(PlainNumber(2.5), "2.5");
   EXPECT_EQ(PlainNumber(3), "3");
 }
