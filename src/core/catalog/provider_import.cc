@@ -64,14 +64,16 @@ void Import(const std::string& path, Catalog& catalog, Ui& ui) {
   const IniFile file = IniFile::Load(path);
   std::map<std::string_view, std::string> v;
   for (const ProviderKey& key : kKeys) {
-    v[key.key] = Trim(file.Get(kSection, key.key).value_or(std::string(key.default_value)));
+    // Every catalog field these values go to holds 255 characters.
+    v[key.key] = Trim(CutToCharacters(file.Get(kSection, key.key).value_or(std::string(key.default_value)), 255));
   }
   for (const ProviderKey& key : kKeys) {
     if (key.required && v[key.key].empty()) {
-      Warn(ui,
-           "The service provider configuration file you specified is either incomplete or not a valid configuration "
-           "file, please select another file or contact the the organization who provided the configuration file.",
-           kInvalidTitle);
+      ui.Ask(
+          {"The service provider configuration file you specified is either incomplete or not a valid "
+           "configuration file, please select another file or contact the the organization who provided the "
+           "configuration file.",
+           std::string(kApplicationTitle), MessageIcon::kNone, MessageButtons::kOk, Answer::kOk});
       return;
     }
   }

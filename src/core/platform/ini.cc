@@ -26,19 +26,10 @@ std::optional<std::pair<std::string, std::string>> KeyValue(std::string_view con
   return std::make_pair(Trim(content.substr(0, equals)), Trim(content.substr(equals + 1)));
 }
 
-// Drops one pair of matching surrounding quotes and cuts to the maximum length,
-// never in the middle of a UTF-8 sequence.
+// Drops one pair of matching surrounding quotes.
 std::string ValueAsRead(std::string value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
-  }
-  size_t characters = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(value[i]);
-    if ((byte & 0xC0) != 0x80 && ++characters > IniFile::kMaxValueLength) {
-      value.resize(i);
-      break;
-    }
   }
   return value;
 }

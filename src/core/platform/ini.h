@@ -1,7 +1,8 @@
 // Profile (INI) files as other tools write them: bracketed section headers and
 // "key=value" lines. Sections and keys are found without regard to case and may
-// contain blanks; a value read is trimmed, loses one pair of surrounding quotes
-// and is cut to 255 characters. Writing a key replaces its old line in place or
+// contain blanks; a value read is trimmed and loses one pair of surrounding
+// quotes. Values are read whole: a path longer than 255 characters is legal
+// here, and cutting it would silently point the program elsewhere. Writing a key replaces its old line in place or
 // adds it at the end of its section; every other line of the file, including
 // ones this reader cannot make sense of, is kept byte for byte.
 #ifndef WARELOOM_CORE_PLATFORM_INI_H_
@@ -16,9 +17,6 @@ namespace wareloom {
 
 class IniFile {
  public:
-  // The longest value a read returns, in characters.
-  static constexpr size_t kMaxValueLength = 255;
-
   IniFile() = default;
 
   // A profile file with the given text.

@@ -64,6 +64,39 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view find, std::
   return ReplaceMatches(text, ToLowerAscii(text), ToLowerAscii(find), replacement);
 }
 
+namespace {
+
+std::string WithLineEnds(std::string_view text, std::string_view line_end) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      result += line_end;
+    } else if (text[i] == '\n') {
+      result += line_end;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string WithCrLfLineEnds(std::string_view text) { return WithLineEnds(text, "\r\n"); }
+
+std::string WithLfLineEnds(std::string_view text) { return WithLineEnds(text, "\n"); }
+
+std::string CutToCharacters(std::string_view text, size_t characters) {
+  size_t counted = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) != 0x80 && ++counted > characters) return std::string(text.substr(0, i));
+  }
+  return std::string(text);
+}
+
 std::string DoubleAmpersands(std::string_view text) {
   std::string result;
   result.reserve(text.size());

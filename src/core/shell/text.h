@@ -26,6 +26,16 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 // The same, with ASCII letters of `find` matched without regard to case.
 std::string ReplaceAllNoCase(std::string_view text, std::string_view find, std::string_view replacement);
 
+// `text` cut to at most `characters` UTF-8 characters, never inside a sequence.
+std::string CutToCharacters(std::string_view text, size_t characters);
+
+// Line ends as the catalog stores them: every line break, whether LF, CR LF or
+// a lone CR, becomes CR LF. Text typed in the windows comes with bare LF.
+std::string WithCrLfLineEnds(std::string_view text);
+
+// Line ends as the windows' text boxes take them: every line break becomes LF.
+std::string WithLfLineEnds(std::string_view text);
+
 // Every "&" doubled, so that a name shows its ampersands in captions and lists.
 std::string DoubleAmpersands(std::string_view text);
 

@@ -158,12 +158,13 @@ TEST_F(ProviderImportTest, RefusesWithTheFirstFailedCheck) {
   const std::string html_url = " 'full URL to the HTML directory' is invalid.  This setting must begin with http://";
   const std::string cgi_url = " 'full URL to the catalog CGI' is invalid.  This setting must begin with http://";
   const std::string title = "Invalid Configuration File";
+  const std::string untitled(kApplicationTitle);  // the incomplete-file message has no title of its own
   const ImportCase cases[] = {
-      {"empty", "", {kIncomplete}, title, {}},
-      {"binary", std::string("\x00\xff\x13[Server Configuration\x00]\n\x01=\x02", 28), {kIncomplete}, title, {}},
-      {"truncated", kComplete.substr(0, kComplete.find("URLToCatalogCGI") + 12), {kIncomplete}, title, {}},
-      {"no-server", With("RemoteServer", "  "), {kIncomplete}, title, {}},
-      {"other-section", "[Server]\r\n" + kComplete.substr(kComplete.find("\r\n") + 2), {kIncomplete}, title, {}},
+      {"empty", "", {kIncomplete}, untitled, {}},
+      {"binary", std::string("\x00\xff\x13[Server Configuration\x00]\n\x01=\x02", 28), {kIncomplete}, untitled, {}},
+      {"truncated", kComplete.substr(0, kComplete.find("URLToCatalogCGI") + 12), {kIncomplete}, untitled, {}},
+      {"no-server", With("RemoteServer", "  "), {kIncomplete}, untitled, {}},
+      {"other-section", "[Server]\r\n" + kComplete.substr(kComplete.find("\r\n") + 2), {kIncomplete}, untitled, {}},
       {"relative-html",
        With("PathToCatalogHTML", "www/shop"),
        {"The value specified as the path to the catalog HTML directory" + path_end},

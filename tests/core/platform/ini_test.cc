@@ -48,14 +48,14 @@ TEST(IniFileTest, ReadsLikeOtherTools) {
             (std::vector<std::string>{"Server URL To Catalog CGI", "quoted", "single", "half", "empty", "dup", "DUP"}));
 }
 
-TEST(IniFileTest, ValuesAreCutTo255Characters) {
+// Paths past 255 characters are legal here: a cut value would point elsewhere.
+TEST(IniFileTest, LongValuesAreReadWhole) {
   const std::string ascii(300, 'a');
   std::string umlauts;
   for (int i = 0; i < 300; ++i) umlauts += "ü";
-  const IniFile file = IniFile::Parse("[s]\nascii=" + ascii + "\nexact=" + std::string(255, 'b') + "\nutf8=" + umlauts);
-  EXPECT_EQ(file.Get("s", "ascii"), std::string(255, 'a'));
-  EXPECT_EQ(file.Get("s", "exact"), std::string(255, 'b'));
-  EXPECT_EQ(file.Get("s", "utf8"), umlauts.substr(0, 255 * 2));
+  const IniFile file = IniFile::Parse("[s]\nascii=" + ascii + "\nutf8=" + umlauts);
+  EXPECT_EQ(file.Get("s", "ascii"), ascii);
+  EXPECT_EQ(file.Get("s", "utf8"), umlauts);
 }
 
 TEST(IniFileTest, WritingKeepsEveryOtherLine) {

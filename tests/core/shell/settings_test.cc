@@ -53,7 +53,8 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
   settings.logging_level = "Verbose";
   settings.auto_prune_log = false;
   settings.auto_prune_log_days = 30;
-  settings.last_open_file = "/home/me/My  Shop/" + std::string(255 - 18 - 9, 'x') + "store.qwl";
+  // Longer than the 255 characters some tools cut values to: read back whole.
+  settings.last_open_file = "/home/me/My  Shop/" + std::string(300 - 18 - 9, 'x') + "store.qwl";
   settings.form_top = -12;
   settings.form_left = 640;
   settings.publish_remind = false;
@@ -63,7 +64,7 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
   settings.display_image_properties = true;
   settings.image_properties_x = 100;
   settings.image_properties_y = 200;
-  ASSERT_EQ(settings.last_open_file.size(), 255u);
+  ASSERT_EQ(settings.last_open_file.size(), 300u);
   ASSERT_TRUE(SaveSettings(path, settings));
 
   EXPECT_EQ(ReadFile(path),
