@@ -22,12 +22,16 @@ Message Warning(std::string text, std::string title) {
   return Message{std::move(text), std::move(title), MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk};
 }
 
+std::string InUseText(const std::string& path) {
+  return "The catalog " + path + " is in use by another program. Please close that program and try again.";
+}
+
 // What to tell the user about a catalog the engine could not open.
 std::string OpenErrorText(const std::string& path, const sql::DatabaseError& error) {
   switch (error.code() & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return "The catalog " + path + " is in use by another program. Please close that program and try again.";
+      return InUseText(path);
     case SQLITE_CANTOPEN:
       return "The catalog " + path + " does not exist or cannot be read.";
     case SQLITE_NOTADB:
@@ -65,14 +69,28 @@ std::string DirectoryWithSlash(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// The directory a local file lies in, "." for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const std::string directory = DirectoryWithSlash(path);
+  return directory.empty() ? "." : directory;
+}
+
 }  // namespace
 
 std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
                                                      Ui& ui, ActivityLog& log) {
+  bool held_elsewhere = false;
+  std::optional<FileLock> lock = FileLock::TryLock(path, &held_elsewhere);
+  if (held_elsewhere) {
+    ui.Ask(Warning(InUseText(path), std::string(kUnableTitle)));
+    return OpenFailure::kUnusable;
+  }
   try {
     for (;;) {
       auto catalog = Catalog::Open(path);
-      if (catalog->db().read_only()) {
+      // The engine writes its journal beside the catalog: a directory it
+      // cannot write to makes the catalog as read-only as the file's own bits.
+      if (catalog->db().read_only() || !IsWritableDirectory(DirectoryOf(path))) {
         ui.Ask(Warning("The catalog " + path +
                            " is read-only. Wareloom keeps every change in its catalog at once, so it needs to write to "
                            "the file; please check its permissions and try again.",
@@ -90,7 +108,7 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
       if (version == kProgramSchemaVersion) {
         CreateIndexes(catalog->db());
         OpenCatalogState state = DeriveState(*catalog, path, program_directory);
-        return OpenedCatalog{std::move(catalog), std::move(state)};
+        return OpenedCatalog{std::move(catalog), std::move(state), std::move(lock)};
       }
       // One upgrade pass on the closed catalog, then open it again.
       const std::string version_text = catalog->preferences().Text("Version");
@@ -130,6 +148,11 @@ std::string BackupPath(const std::string& catalog_path) {
 
 std::string RestoreSparePath(const std::string& catalog_path) {
   return DirectoryWithSlash(catalog_path) + "~backup.tmp";
+}
+
+bool ChosenDirectoryExists(const std::string& chosen) {
+  const std::string directory = DirectoryWithSlash(chosen);
+  return !directory.empty() && IsDirectory(directory);
 }
 
 namespace {
@@ -194,13 +217,14 @@ std::optional<int> BackupCatalog(Application& app) {
   app.CloseCatalog();
   app.CloseMainWindow();
 
-  // The catalog path holds the whole catalog at every moment: the backup is
-  // made a second name of the current file before the compacted copy takes
-  // the catalog's name.
+  // At every moment one whole old catalog and one whole current catalog
+  // exist: the previous backup stays until a flushed, independent copy takes
+  // its name, and the compacted catalog is flushed before it takes the
+  // catalog's name. A crash anywhere leaves both files usable.
   ui.SetStatus("Deleting previous backup...");
   RemoveFile(compacted);
   ui.SetStatus("Backing up catalog...");
-  if (!LinkFileOver(catalog, backup) && !CopyFileAtomically(catalog, backup)) {
+  if (!CopyFileAtomically(catalog, backup) || !SyncToDisk(DirectoryOf(catalog))) {
     return ReportAndReopen(app, "Wareloom was unable to write the backup copy " + backup + ".");
   }
   ui.SetStatus("Compacting catalog...");
@@ -211,7 +235,7 @@ std::optional<int> BackupCatalog(Application& app) {
     return ReportAndReopen(
         app, "The backup copy " + backup + " was made, but the catalog could not be compacted (" + error.what() + ").");
   }
-  if (!RenameFile(compacted, catalog)) {
+  if (!SyncToDisk(compacted) || !RenameFile(compacted, catalog) || !SyncToDisk(DirectoryOf(catalog))) {
     RemoveFile(compacted);
     return ReportAndReopen(app, "The backup copy " + backup + " was made, but the catalog could not be compacted.");
   }

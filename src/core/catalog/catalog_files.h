@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "core/catalog/catalog.h"
+#include "core/platform/files.h"
 #include "core/shell/log.h"
 #include "core/shell/ui.h"
 
@@ -36,6 +37,9 @@ struct OpenCatalogState {
 struct OpenedCatalog {
   std::unique_ptr<Catalog> catalog;
   OpenCatalogState state;
+  // Held while the catalog is open, so that a second copy of the program
+  // refuses it instead of both writing into it.
+  std::optional<FileLock> lock;
 };
 
 // Why a catalog did not open (the user has been told).
@@ -44,7 +48,8 @@ enum class OpenFailure {
   kFatal,     // made by a newer version: the process ends
 };
 
-// Opens the catalog at `path`: adds a Preferences row when there is none,
+// Opens the catalog at `path`: refuses one that another copy of the program
+// has open, adds a Preferences row when there is none,
 // brings a catalog of an older version up to date one upgrade pass at a time,
 // refuses one of a newer version, and derives the theme directory, page
 // extension, template names and window title.
@@ -63,6 +68,10 @@ std::string BackupPath(const std::string& catalog_path);
 
 // The spare name Restore may use: the catalog's directory + "~backup.tmp".
 std::string RestoreSparePath(const std::string& catalog_path);
+
+// Whether the directory of a path chosen in a file dialog exists; the file
+// dialogs accept no other path.
+bool ChosenDirectoryExists(const std::string& chosen);
 
 // After a file dialog: go on with the chosen path, or show the dialog again.
 enum class PathChoice { kProceed, kChooseAgain };

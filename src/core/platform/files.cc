@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,18 +122,6 @@ bool CopyFileAtomically(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool LinkFileOver(const std::string& from, const std::string& to) {
-  const fs::path target(to);
-  const std::string temp = (target.parent_path() / ("." + target.filename().string() + ".link")).string();
-  ::unlink(temp.c_str());
-  if (::link(from.c_str(), temp.c_str()) != 0) return false;
-  if (::rename(temp.c_str(), to.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare) {
   if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
@@ -143,6 +132,13 @@ bool SwapFiles(const std::string& a, const std::string& b, const std::string& sp
     return false;
   }
   return ::rename(spare.c_str(), b.c_str()) == 0;
+}
+
+bool SyncToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
@@ -163,6 +159,8 @@ bool IsDirectory(const std::string& path) {
   std::error_code error;
   return fs::is_directory(path, error);
 }
+
+bool IsWritableDirectory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }
 
 bool MakeDirectory(const std::string& path) {
   std::error_code error;
@@ -197,6 +195,33 @@ std::optional<std::uintmax_t> FileLength(const std::string& path) {
   const auto size = fs::file_size(path, error);
   if (error) return std::nullopt;
   return size;
+}
+
+std::optional<FileLock> FileLock::TryLock(const std::string& path, bool* held_elsewhere) {
+  if (held_elsewhere != nullptr) *held_elsewhere = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // flock locks belong to this open file, so the engine's own opening and
+  // closing of the file never drops them (as it would drop fcntl locks).
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK && held_elsewhere != nullptr) *held_elsewhere = true;
+    ::close(fd);
+    return std::nullopt;
+  }
+  return FileLock(fd);
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool CopyMissingFiles(const std::string& from, const std::string& to) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wareloom {
@@ -29,14 +30,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, Fl
 // target, so `to` is either its old self or the whole copy. False on failure.
 bool CopyFileAtomically(const std::string& from, const std::string& to);
 
-// Makes `to` a second name of the file at `from`, replacing whatever `to` was
-// in one step. False when the file system cannot do it (no hard links).
-bool LinkFileOver(const std::string& from, const std::string& to);
-
 // Exchanges two files' names in one step where the file system can; otherwise
 // through `spare`, a free name in the same directory, in three renames. False
 // on failure.
 bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare);
+
+// Waits until the file's data (or a directory's entries: renames in it) are on
+// the disk. False on failure.
+bool SyncToDisk(const std::string& path);
 
 // Renames a file, replacing the target. False on failure.
 bool RenameFile(const std::string& from, const std::string& to);
@@ -49,6 +50,9 @@ bool IsRegularFile(const std::string& path);
 
 // True for an existing directory (links followed).
 bool IsDirectory(const std::string& path);
+
+// True when this process may create and delete files in the directory.
+bool IsWritableDirectory(const std::string& path);
 
 // Creates one directory whose parent exists. True when it exists afterwards.
 bool MakeDirectory(const std::string& path);
@@ -65,6 +69,26 @@ std::vector<std::string> ListFiles(const std::string& directory);
 
 // The length in bytes of the file at `path`, or nothing when it does not exist.
 std::optional<std::uintmax_t> FileLength(const std::string& path);
+
+// An advisory lock that other copies of the program see on a file they open,
+// held until the object goes. It does not touch the database engine's own
+// locks, which last only while the engine reads or writes.
+class FileLock {
+ public:
+  // The lock on the file at `path`, or nothing when another process holds it
+  // (`held_elsewhere` is set) or the file cannot be opened.
+  static std::optional<FileLock> TryLock(const std::string& path, bool* held_elsewhere = nullptr);
+
+  FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
 
 // Copies every file under `from` that is missing under `to`, creating
 // directories as needed; files already present under `to` are never replaced.

@@ -77,6 +77,7 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
     if (auto* catalog = std::get_if<OpenedCatalog>(&opened)) {
       catalog_ = std::move(catalog->catalog);
       open_state_ = std::move(catalog->state);
+      catalog_lock_ = std::move(catalog->lock);
       return std::nullopt;
     }
     // A catalog that cannot be used gives way to the default catalog, once.
@@ -130,7 +131,10 @@ void Application::CloseMainWindow() {
   PruneLogs(log_.directory(), settings_, Date{now.year, now.month, now.day});
 }
 
-void Application::CloseCatalog() { catalog_.reset(); }
+void Application::CloseCatalog() {
+  catalog_.reset();
+  catalog_lock_.reset();
+}
 
 std::optional<int> Application::ReplaceCatalog(const std::string& catalog_path) {
   if (catalog_) {

@@ -113,6 +113,7 @@ class Application {
   ActivityLog log_;
   std::unique_ptr<Catalog> catalog_;
   OpenCatalogState open_state_;
+  std::optional<FileLock> catalog_lock_;
 };
 
 }  // namespace wareloom

@@ -1,6 +1,11 @@
 #include "core/catalog/catalog_files.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -134,6 +139,54 @@ TEST_F(OpenCatalogTest, ALockedCatalogIsRefusedWithAMessage) {
   EXPECT_TRUE(std::holds_alternative<OpenedCatalog>(Open(path)));
 }
 
+TEST_F(OpenCatalogTest, ACatalogAnotherCopyHasOpenIsRefused) {
+  const std::string path = program_.MakeCatalog("shared.qwl");
+  auto first = Open(path);
+  ASSERT_TRUE(std::holds_alternative<OpenedCatalog>(first));
+  // Another copy of the program takes the lock through its own opening of the file.
+  auto second = Open(path);
+  ASSERT_TRUE(std::holds_alternative<OpenFailure>(second));
+  EXPECT_EQ(std::get<OpenFailure>(second), OpenFailure::kUnusable);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            "The catalog " + path + " is in use by another program. Please close that program and try again.");
+  first = OpenFailure::kUnusable;  // the first copy closes the catalog
+  EXPECT_TRUE(std::holds_alternative<OpenedCatalog>(Open(path)));
+}
+
+// The engine needs to write its journal beside the catalog, so a catalog in a
+// directory the user cannot write to is refused like a read-only file. Root
+// writes anywhere: the opening then runs in a child as an ordinary user.
+TEST_F(OpenCatalogTest, ACatalogInADirectoryTheUserCannotWriteIsRefused) {
+  std::string directory = "/tmp/wareloom-readonly-XXXXXX";
+  ASSERT_NE(::mkdtemp(directory.data()), nullptr);
+  const std::string path = directory + "/shop.qwl";
+  ASSERT_TRUE(CopyFileAtomically(program_.template_catalog(), path));
+  ::chmod(path.c_str(), 0666);
+  ::chmod(directory.c_str(), 0555);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                             ::setresuid(65534, 65534, 65534) != 0)) {
+      ::_exit(3);
+    }
+    ScriptedUi ui;
+    auto opened = OpenCatalog(path, program_.program_directory(), ui, log_);
+    const bool refused = std::holds_alternative<OpenFailure>(opened) &&
+                         std::get<OpenFailure>(opened) == OpenFailure::kUnusable && ui.messages.size() == 1 &&
+                         ui.messages[0].text.starts_with("The catalog " + path + " is read-only.");
+    ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(directory.c_str(), 0755);
+  std::filesystem::remove_all(directory);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened or another message; 3: could not become an ordinary user";
+}
+
 TEST(BackupPathTest, DropsTheLastFourCharacters) {
   EXPECT_EQ(BackupPath("/home/me/shop.qwl"), "/home/me/shop.bak");
   EXPECT_EQ(BackupPath("/home/me/shop.db"), "/home/me/sho.bak");
@@ -239,6 +292,84 @@ TEST_F(CatalogCommandsTest, BackupTwiceKeepsThePreviousStateAndCompacts) {
   ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
   EXPECT_EQ(Catalog::Open(backup)->Select("Categories").size(), 2u);  // the first backup is gone
   EXPECT_FALSE(IsRegularFile(program_.work("~compact.tmp")));
+}
+
+// The names of the categories in a closed catalog file, after the engine has
+// checked the whole file.
+std::vector<std::string> CategoriesOf(const std::string& path) {
+  auto db = sql::Database::Open(path, sql::Database::Mode::kExisting);
+  EXPECT_EQ(db->Query("PRAGMA integrity_check")[0][0].AsText(), "ok") << path;
+  std::vector<std::string> names;
+  for (const auto& row : db->Query("SELECT Category FROM Categories ORDER BY Category")) {
+    names.push_back(row[0].AsText());
+  }
+  return names;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_ino == second.st_ino &&
+         first.st_dev == second.st_dev;
+}
+
+TEST_F(CatalogCommandsTest, ABackupWhoseCompactionFailsIsStillAnIndependentCopy) {
+  const std::string backup = program_.work("shop.bak");
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
+  AddCategory("Balls");
+  // The engine cannot compact into a name a directory holds.
+  ASSERT_TRUE(MakeDirectory(program_.work("~compact.tmp")));
+  ASSERT_TRUE(WriteFileAtomically(program_.work("~compact.tmp/keep"), "x"));
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.starts_with("The backup copy " + backup + " was made, but the catalog could not"))
+      << ui_.messages[0].text;
+  EXPECT_EQ(app_->current_catalog_path, current_);
+  EXPECT_EQ(Categories(), (std::vector<std::string>{"Balls", "Kites"}));
+
+  // Later edits change the catalog only.
+  AddCategory("Cords");
+  EXPECT_FALSE(SameFile(current_, backup));
+  app_->CloseCatalog();
+  EXPECT_EQ(CategoriesOf(backup), (std::vector<std::string>{"Balls", "Kites"}));
+  EXPECT_EQ(CategoriesOf(current_), (std::vector<std::string>{"Balls", "Cords", "Kites"}));
+}
+
+TEST_F(CatalogCommandsTest, ABackupKilledAnywhereLeavesAWholeBackupAndAWholeCatalog) {
+  for (int i = 0; i < 40; ++i) {
+    app_->catalog()->Insert("Products", {{"Product Name", Value("Item " + std::to_string(i))},
+                                         {"Photo", Value(sql::Blob(200'000, static_cast<unsigned char>(i)))}});
+  }
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);  // the previous backup: Kites
+  AddCategory("Balls");
+  app_->CloseCatalog();
+  const std::string backup = program_.work("shop.bak");
+
+  // Kill a backup at points spread over its run, from before its first step
+  // to after its last.
+  for (const int delay_us : {0, 500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000}) {
+    SCOPED_TRACE(delay_us);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ScriptedUi ui;
+      MockClock clock{LocalDateTime{2026, 12, 12, 10, 0, 0, 0}};
+      Application app(ui, clock, program_.program_directory(), program_.settings_path());
+      if (app.StartUp(true, current_)) ::_exit(2);
+      BackupCatalog(app);
+      ::_exit(0);
+    }
+    ::usleep(static_cast<useconds_t>(delay_us));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    EXPECT_EQ(CategoriesOf(current_), (std::vector<std::string>{"Balls", "Kites"}));
+    const std::vector<std::string> backed_up = CategoriesOf(backup);
+    EXPECT_TRUE(backed_up == std::vector<std::string>{"Kites"} ||
+                backed_up == (std::vector<std::string>{"Balls", "Kites"}));
+    EXPECT_FALSE(SameFile(current_, backup));
+  }
 }
 
 TEST_F(CatalogCommandsTest, RestoreSwapsAndASecondRestoreUndoesIt) {
