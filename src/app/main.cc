@@ -1,25 +1,41 @@
-// Wareloom's entry point: wareloom [--headless | --version] [CATALOG [generate|publish|genpub]]
+// Wareloom's entry point: wareloom [--headless | --help | --version] [CATALOG [generate|publish|genpub]]
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "core/commands/guard.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
+#include "core/platform/files.h"
 #include "core/publisher/publish.h"
 #include "core/shell/application.h"
 #include "core/shell/headless_ui.h"
 #include "core/shell/program_dirs.h"
+#include "core/shell/text.h"
 #include "core/shell/version.h"
 #include "gui/gui_app.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "Usage: wareloom [--headless | --help | --version] [CATALOG [generate|publish|genpub]]\n"
+    "\n"
+    "  CATALOG            the catalog file (.qwl) to open\n"
+    "  generate           generate the web catalog of CATALOG, then exit\n"
+    "  publish            publish the web catalog of CATALOG to its server, then exit\n"
+    "  genpub             generate, then publish, then exit\n"
+    "  --headless         run the action without any window (also when there is no display)\n"
+    "  --help             show this text\n"
+    "  --version          show the version and the program's directories\n";
+
 // Start-up and the autorun without any window: messages go to the log and to
-// standard error, questions take their default answers. The exit status is 0
-// only when everything completed without a recorded problem.
+// standard error, one line each, the log lines of a publish run to standard
+// output as they are written, questions take their default answers. The exit
+// status is 0 only when everything completed without a recorded problem; a
+// last line says how the run ended.
 int RunHeadless(const std::string& program_directory, const std::string& command_line) {
   using namespace wareloom;
   SystemClock clock;
@@ -28,23 +44,60 @@ int RunHeadless(const std::string& program_directory, const std::string& command
   ui.set_log(&app.log());
   app.generate_action = [](Application& application) {
     ImageWork images(application.program_directory());
-    const GenerateCommandResult generated = GenerateCommand(application, GenerationMode::kGenerate, images);
+    GenerateCommandResult generated;
+    if (!RunGuarded(application.ui(), &application.log(),
+                    [&] { generated = GenerateCommand(application, GenerationMode::kGenerate, images); })) {
+      return false;
+    }
     return generated.started && generated.result.ok();
   };
   app.publish_action = [](Application& application) {
     ImageWork images(application.program_directory());
-    const auto published = RemotePublishCommand(application, images);
+    PublishRunners runners;
+    runners.publish = [](PublishContext context) {
+      // What the publish window would list, so a long run is never silent.
+      context.echo = [](const std::string& line) { std::cout << line << std::endl; };
+      return Publisher(std::move(context)).RunAll();
+    };
+    std::optional<PublishResult> published;
+    if (!RunGuarded(application.ui(), &application.log(),
+                    [&] { published = RemotePublishCommand(application, images, runners); })) {
+      return false;
+    }
     return published && !published->cancelled && published->errors.empty();
   };
-  if (const auto exit_status = app.StartUp(true, command_line)) return *exit_status;
-  int status = 0;
-  if (app.autorun.requested) {
-    status = app.RunAutorun();
-  } else {
-    app.CloseMainWindow();
-    app.CloseCatalog();
+  const CommandLine asked = ReadCommandLine(command_line);
+  std::optional<int> exit_status = app.StartUp(true, command_line);
+  if (!exit_status) {
+    exit_status = 0;
+    if (app.autorun.requested) {
+      exit_status = app.RunAutorun();
+    } else {
+      app.CloseMainWindow();
+      app.CloseCatalog();
+    }
   }
-  return status == 0 && ui.problems_shown() == 0 ? 0 : 1;
+  const int status = *exit_status == 0 && ui.problems_shown() == 0 ? 0 : 1;
+  const std::string what = asked.autorun_action.empty() ? "Start-up of " + app.current_catalog_path
+                                                        : "'" + asked.autorun_action + "' of " + asked.autorun_catalog;
+  std::cout << "Wareloom: " << what
+            << (status == 0 ? " completed without errors." : " ended with errors; see " + app.log().today_file())
+            << std::endl;
+  return status;
+}
+
+// Whether the words after the options name a catalog and an action word that
+// is none of the program's: a path of several words must end in an action or
+// be an existing file.
+bool NamesAnUnknownAction(const std::vector<std::string>& words) {
+  if (words.size() < 2) return false;
+  const std::string last = wareloom::ToLowerAscii(words.back());
+  for (const char* action : {"generate", "publish", "genpub"}) {
+    if (last.ends_with(action)) return false;
+  }
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  return !wareloom::IsRegularFile(wareloom::Trim(joined));
 }
 
 // Whether windows can be shown: an X or Wayland display, or a Qt platform
@@ -71,17 +124,29 @@ int main(int argc, char** argv) {
   using namespace wareloom;
   bool headless = false;
   bool version = false;
-  std::string command_line;
+  std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--headless") {
       headless = true;
     } else if (word == "--version") {
       version = true;
+    } else if (word == "--help" || word == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (word.starts_with("-")) {
+      std::cerr << "wareloom: unknown option " << word << "\n\n" << kUsage;
+      return 2;
     } else {
-      command_line += (command_line.empty() ? "" : " ") + word;
+      words.push_back(word);
     }
   }
+  if (NamesAnUnknownAction(words)) {
+    std::cerr << "wareloom: " << words.back() << " is not an action (generate, publish or genpub)\n\n" << kUsage;
+    return 2;
+  }
+  std::string command_line;
+  for (const std::string& word : words) command_line += (command_line.empty() ? "" : " ") + word;
 
   const std::string program_directory = ProgramDirectory();
   if (!PrepareProgramDirectory(program_directory, ResourceDirectory())) {

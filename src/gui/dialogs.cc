@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/commands/guard.h"
 #include "core/generator/generation.h"
 #include "core/shell/log.h"
 #include "core/shell/paths.h"
@@ -353,7 +354,12 @@ void PublishWindow::Run() {
     list_->setCurrentRow(list_->count() - 1);
   };
   Publisher publisher(context_);
-  result_ = publisher.RunAll();
+  if (!RunGuarded(ui_, &context_.log, [&] { result_ = publisher.RunAll(); })) {
+    // The run ended half-way: the log must not echo into this window any more.
+    context_.log.set_echo(nullptr);
+    result_ = PublishResult{};
+    result_->errors.push_back("The publish run stopped on an unexpected error.");
+  }
   publish_run_active = false;
   ui_.set_target(previous);
   done(QDialog::Accepted);

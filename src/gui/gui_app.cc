@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "core/commands/guard.h"
 #include "core/publisher/publish.h"
 #include "core/shell/system.h"
 #include "gui/dialogs.h"
@@ -71,6 +72,10 @@ void GuiApp::ShowMainWindow() {
   // Without a window manager the window may never be told it is active; it
   // then fills itself (and runs the autorun) once the event loop turns.
   QTimer::singleShot(0, window_, [window = window_] { window->Activate(); });
+  // A catalog the start-up has just made asks for its first category.
+  if (app_->new_catalog && !app_->autorun.requested) {
+    QTimer::singleShot(0, window_, [window = window_] { window->AddCategoryCommand(); });
+  }
   QCoreApplication::processEvents();
 }
 
@@ -79,7 +84,14 @@ void GuiApp::Replace(std::function<std::optional<int>()> command) {
   // opens the new catalog; the old window goes and a new one is built.
   MainWindow* old = window_;
   old->Retire();
-  const std::optional<int> status = command();
+  std::optional<int> status;
+  if (!RunGuarded(ui_, &app_->log(), [&] { status = command(); })) {
+    // The command failed half-way with the catalog closed: open it again.
+    app_->CloseCatalog();
+    if (!RunGuarded(ui_, &app_->log(), [&] { status = app_->ReplaceCatalog(app_->current_catalog_path); })) {
+      status = 1;
+    }
+  }
   old->hide();
   old->deleteLater();
   window_ = nullptr;

@@ -20,6 +20,7 @@
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/provider_import.h"
 #include "core/catalog/schema.h"
+#include "core/commands/guard.h"
 #include "core/publisher/publish.h"
 #include "core/shell/paths.h"
 #include "core/shell/text.h"
@@ -127,8 +128,12 @@ QAction* MainWindow::Action(QMenu* menu, const QString& caption, const QKeySeque
                             std::function<void()> run) {
   auto* action = menu->addAction(caption);
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  connect(action, &QAction::triggered, this, Guarded(std::move(run)));
   return action;
+}
+
+std::function<void()> MainWindow::Guarded(std::function<void()> run) {
+  return [this, run = std::move(run)] { RunGuarded(ui_, &app_.log(), run); };
 }
 
 void MainWindow::NotAvailable(const QString& command) {
@@ -152,7 +157,7 @@ void MainWindow::BuildMenus() {
   Action(edit, "&User Preferences...", QKeySequence("Ctrl+U"), [this] { ShowUserPreferences(); });
 
   category_menu_ = menuBar()->addMenu("&Category");
-  Action(category_menu_, "&Add...", {}, later("Add Category"));
+  Action(category_menu_, "&Add...", {}, [this] { AddCategoryCommand(); });
   category_delete_ = Action(category_menu_, "&Delete", {}, later("Delete Category"));
   category_rename_ = Action(category_menu_, "&Rename...", {}, later("Rename Category"));
   category_properties_ = Action(category_menu_, "&Properties...", {}, later("Category Properties"));
@@ -239,14 +244,15 @@ void MainWindow::BuildToolbar() {
     button->setAutoRaise(true);
     button->setAccessibleName(QString(kToolTips[spec.index]).trimmed());
     // QToolButton runs its command on release over it and does not stay down.
-    connect(button, &QToolButton::clicked, this, [run = commands[spec.index]] { run(); });
+    connect(button, &QToolButton::clicked, this, Guarded(commands[spec.index]));
     bar->addWidget(button);
     buttons_[static_cast<size_t>(spec.index)] = button;
   }
   bar->addSeparator();
   sort_label_ = new QLabel("Sort Items By:");
   sort_choice_ = new QComboBox;
-  connect(sort_choice_, &QComboBox::activated, this, [this](int index) { ChooseSort(index); });
+  connect(sort_choice_, &QComboBox::activated, this,
+          [this](int index) { RunGuarded(ui_, &app_.log(), [&] { ChooseSort(index); }); });
   bar->addWidget(sort_label_);
   bar->addWidget(sort_choice_);
 }
@@ -254,9 +260,10 @@ void MainWindow::BuildToolbar() {
 void MainWindow::BuildBody() {
   categories_ = MakeList("Category");
   sub_categories_ = MakeList("Sub Category");
-  connect(categories_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ChooseCategory(item); });
+  connect(categories_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { RunGuarded(ui_, &app_.log(), [&] { ChooseCategory(item); }); });
   connect(sub_categories_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { ChooseSubCategory(item); });
+          [this](QTreeWidgetItem* item) { RunGuarded(ui_, &app_.log(), [&] { ChooseSubCategory(item); }); });
   connect(categories_, &QTreeWidget::itemDoubleClicked, this, [this] { NotAvailable("Category Properties"); });
   connect(sub_categories_, &QTreeWidget::itemDoubleClicked, this, [this] { NotAvailable("Sub Category Properties"); });
   categories_->viewport()->installEventFilter(this);
@@ -275,7 +282,8 @@ void MainWindow::BuildBody() {
   selector_model->setHorizontalHeaderLabels({"Item Name", "Price"});
   item_selector_->setModel(selector_model);
   item_selector_->setMinimumContentsLength(30);
-  connect(item_selector_, &QComboBox::activated, this, [this](int index) { ChooseItem(index); });
+  connect(item_selector_, &QComboBox::activated, this,
+          [this](int index) { RunGuarded(ui_, &app_.log(), [&] { ChooseItem(index); }); });
   add_item_ = new QPushButton("Add");
   delete_item_ = new QPushButton("  Delete");
   connect(add_item_, &QPushButton::clicked, this, [this] { NotAvailable("Add Item"); });
@@ -495,7 +503,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::Activate() {
   if (retired_) return;
-  Refresh();
+  RunGuarded(ui_, &app_.log(), [this] { Refresh(); });
   if (first_activation_done_) return;
   first_activation_done_ = true;
   if (app_.autorun.requested) {
@@ -657,7 +665,7 @@ void MainWindow::LoadItemFields() {
   catalog_number_->setText(row != nullptr ? Q(row->Text("Catalog Number")) : QString());
   weight_->setText(row != nullptr ? QString::number(row->Double("Weight")) : QString());
   short_description_->setText(row != nullptr ? Q(row->Text("Short Description")) : QString());
-  description_->setPlainText(row != nullptr ? Q(row->Text("Description")) : QString());
+  description_->setPlainText(row != nullptr ? Q(WithLfLineEnds(row->Text("Description"))) : QString());
   disabled_->setChecked(row != nullptr && row->Bool("Disabled"));
   label_as_new_->setChecked(row != nullptr && row->Bool("Label As New"));
   const QString placement = row != nullptr ? Q(row->Text("Image Placement")) : QString("Right");
@@ -729,10 +737,14 @@ void MainWindow::StoreCurrentItem() {
   if (!current_row_ || app_.catalog() == nullptr) return;
   const std::int64_t counter = state_.item_counter;
   const ItemEdits edits = std::exchange(edits_, ItemEdits{});
-  if (!StoreItemRecord(*app_.catalog(), counter, edits)) return;
-  // The list keeps its order until it is rebuilt; only the row is read again.
-  const auto rows = app_.catalog()->Select(kProductsTable, {{"Counter", Value(counter)}}, "", true);
-  if (!rows.empty() && *current_row_ < items_.size()) items_[*current_row_] = rows.front();
+  // Leaving an item goes on even when its record cannot be written: the user
+  // is told, and the window moves on.
+  RunGuarded(ui_, &app_.log(), [&] {
+    if (!StoreItemRecord(*app_.catalog(), counter, edits)) return;
+    // The list keeps its order until it is rebuilt; only the row is read again.
+    const auto rows = app_.catalog()->Select(kProductsTable, {{"Counter", Value(counter)}}, "", true);
+    if (!rows.empty() && *current_row_ < items_.size()) items_[*current_row_] = rows.front();
+  });
 }
 
 void MainWindow::ChooseCategory(QTreeWidgetItem* item) {
@@ -833,7 +845,8 @@ GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
   GenerationDialog dialog(
       preview, ui_,
       [this, mode, &command] {
-        command = GenerateCommand(app_, mode, images_);
+        // A failure the run could not handle itself ends it like a Cancel.
+        if (!RunGuarded(ui_, &app_.log(), [&] { command = GenerateCommand(app_, mode, images_); })) return true;
         return command.result.cancelled;
       },
       this);
@@ -867,6 +880,8 @@ void MainWindow::RemotePublish() {
   Refresh();
 }
 
+void MainWindow::AddCategoryCommand() { NotAvailable("Add Category"); }
+
 void MainWindow::ShowUserPreferences() {
   UserPreferencesDialog dialog(app_.settings(), app_.settings_path(), ui_, this);
   if (dialog.exec() == QDialog::Accepted) ApplyToolTips();
@@ -888,7 +903,7 @@ std::optional<std::string> MainWindow::ChooseCatalogFile(const QString& title, b
     if (!initial_name.isEmpty()) dialog.selectFile(initial_name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const std::string chosen = S(dialog.selectedFiles().front());
-    if (PathExists(false, DirectoryPart(chosen))) return chosen;
+    if (ChosenDirectoryExists(chosen)) return chosen;
   }
 }
 
@@ -940,8 +955,13 @@ void MainWindow::BackupRestoreCommand(bool backup) {
 
 void MainWindow::ImportProviderCommand() {
   const QString path = QFileDialog::getOpenFileName(this, "Import", Q(DirectoryPart(app_.current_catalog_path)),
-                                                    "Service Provider Configuration Files (*.wlc);;All Files (*)");
-  if (path.isEmpty()) return;
+                                                    "Wareloom Config Files (*.wlc)");
+  // The import also runs after Cancel: it marks the item pages for rewriting
+  // whatever the outcome.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct RestoreCursor {
+    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+  } restore;
   ImportProviderConfiguration(S(path), *app_.catalog(), ui_);
 }
 

@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow {
   void StoreCurrentItem();
 
   // The commands, for the menus, the toolbar and the tests.
+  void AddCategoryCommand();
   GenerateCommandResult GenerateHtml(GenerationMode mode);
   void RemotePublish();
   void ShowUserPreferences();
@@ -96,6 +97,8 @@ class MainWindow : public QMainWindow {
   void ChooseSort(int index);
   void NotAvailable(const QString& command);
   QAction* Action(QMenu* menu, const QString& caption, const QKeySequence& shortcut, std::function<void()> run);
+  // `run` behind the error boundary: a failure it throws becomes a message.
+  std::function<void()> Guarded(std::function<void()> run);
   void NewCatalogCommand();
   void OpenCatalogCommand();
   void SaveAsCommand();

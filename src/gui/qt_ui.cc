@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "core/platform/desktop.h"
 #include "core/shell/system.h"
@@ -92,7 +93,22 @@ std::string help_file;
 
 void OpenWithDesktop(const std::string& target, const std::string& working_directory) {
   static XdgDesktop desktop;
-  OpenDocument(desktop, target, working_directory);
+  const std::optional<int> request = desktop.Open(target, working_directory);
+  if (!request) {
+    QtUi().Ask(OpenFailedMessage(target));
+    return;
+  }
+  // The desktop takes a moment to say whether it found a program: follow the
+  // request without holding up the window, and speak up if it failed.
+  auto* poll = new QTimer(qApp);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, request = *request, target] {
+    const std::optional<int> outcome = desktop.Outcome(request);
+    if (!outcome) return;
+    poll->stop();
+    poll->deleteLater();
+    if (*outcome != 0) QtUi().Ask(OpenFailedMessage(target));
+  });
+  poll->start(100);
 }
 
 void SetHelpFile(std::string path) { help_file = std::move(path); }
@@ -114,7 +130,12 @@ Answer QtUi::Ask(const Message& message) {
   QMessageBox box(IconFor(message.icon), Q(message.title.empty() ? kApplicationTitle : message.title), Q(message.text),
                   ButtonsFor(message.buttons), DialogParent());
   box.setDefaultButton(ButtonFor(message.default_answer));
-  return AnswerFor(box.exec());
+  // A message in the middle of a busy command still takes the ordinary pointer.
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const Answer answer = AnswerFor(box.exec());
+  if (busy) QApplication::restoreOverrideCursor();
+  return answer;
 }
 
 std::optional<std::string> QtUi::Input(const InputRequest& request) {

@@ -33,7 +33,7 @@ c.execute('INSERT INTO Products (Category, "Sub Category", "Product Name", Price
 c.execute('INSERT INTO Products (Category, "Product Name", Price) VALUES (?, ?, ?)', ("Books", "Atlas", 30))
 c.commit()
 PY
-"$binary" --headless "$shop" generate || fail "generate exited $?"
+"$binary" --headless "$shop" generate >"$work/out" || fail "generate exited $?"
 for f in index.htm cat1.htm cat2.htm subcat1.htm items/item1.htm items/item2.htm initialorderform.htm orderform.htm; do
   test -f "$site/$f" || fail "no $f"
 done
@@ -43,6 +43,34 @@ grep -q "Checking order form page\.\.\." "$log" || fail "no order form line"
 grep -q " - Starting 'generate' AutoRun event for catalog $shop\.$(printf '\r')\$" "$log" || fail "no start line"
 grep -q " - Completed AutoRun event\.$(printf '\r')\$" "$log" || fail "no completion line"
 grep -q "^LastOpenFile=$shop\$" "$XDG_CONFIG_HOME/wareloom/wareloom.ini" || fail "catalog not remembered"
+
+grep -q "^Wareloom: 'generate' of $shop completed without errors\.\$" "$work/out" || fail "no summary line"
+
+# The command line: usage on request, refusals that run nothing.
+"$binary" --help >"$work/out" || fail "--help exited $?"
+grep -q "^Usage: wareloom " "$work/out" || fail "no usage for --help"
+for args in "--frobnicate" "-x $shop generate" "$shop frobnicate"; do
+  lines_before=$(wc -l <"$log")
+  set +e
+  # shellcheck disable=SC2086
+  "$binary" --headless $args >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+  [ "$status" = 2 ] || fail "'$args' exited $status, not 2"
+  grep -q "^Usage: wareloom " "$work/err" || fail "no usage for '$args'"
+  [ "$(wc -l <"$log")" = "$lines_before" ] || fail "'$args' ran something"
+done
+
+# A catalog another copy of the program has open is refused, and the run says so.
+flock -o "$shop" sleep 30 >/dev/null 2>&1 &
+holder=$!
+sleep 0.3
+if "$binary" --headless "$shop" generate >"$work/out" 2>"$work/err"; then fail "a catalog in use was generated"; fi
+grep -q "is in use by another program" "$work/err" || fail "no in-use message"
+grep -q "^Wareloom: 'generate' of $shop ended with errors" "$work/out" || fail "no failure summary"
+pkill -P $holder || true
+kill $holder 2>/dev/null || true
+wait $holder 2>/dev/null || true
 
 newer="$work/newer.qwl"
 cp "$shop" "$newer"

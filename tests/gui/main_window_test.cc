@@ -4,9 +4,13 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 
 #include "core/catalog/schema.h"
@@ -15,6 +19,7 @@
 #include "core/shell/application.h"
 #include "core/shell/log.h"
 #include "gui/dialogs.h"
+#include "gui/gui_app.h"
 #include "gui/qt_ui.h"
 #include "tests/support/program_fixture.h"
 
@@ -79,6 +84,90 @@ struct Fixture {
   SystemClock clock;
   std::unique_ptr<Application> app;
   std::unique_ptr<MainWindow> window;
+};
+
+// Answers the modal dialogs a command opens, in order: a file dialog gets a
+// path, a message box a button. Every message box's text is kept.
+class DialogDriver {
+ public:
+  DialogDriver() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Step(); });
+    poll_.start(5);
+  }
+
+  void ChooseFile(const std::string& path) { steps_.push_back({path, {}}); }
+  void CancelFileDialog() { steps_.push_back({{}, {}}); }
+  void Press(QMessageBox::StandardButton button) { steps_.push_back({{}, button}); }
+  bool done() const { return steps_.empty(); }
+
+  std::vector<std::string> messages;
+  std::vector<std::string> unexpected;  // dialogs no step was waiting for
+
+ private:
+  struct Step_ {
+    std::string path;
+    std::optional<QMessageBox::StandardButton> button;
+  };
+
+  void Step() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      if (steps_.empty() || steps_.front().button) return Unexpected(modal);
+      const std::string path = steps_.front().path;
+      steps_.pop_front();
+      if (path.empty()) return files->reject();
+      files->selectFile(QString::fromStdString(path));
+      static_cast<QDialog*>(files)->accept();  // QFileDialog checks the chosen file
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      if (steps_.empty() || !steps_.front().button) return Unexpected(modal);
+      messages.push_back(box->text().toStdString());
+      QAbstractButton* button = box->button(*steps_.front().button);
+      steps_.pop_front();
+      if (button != nullptr) button->click();
+    }
+  }
+
+  void Unexpected(QWidget* modal) {
+    unexpected.push_back(modal->windowTitle().toStdString());
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) unexpected.back() += ": " + box->text().toStdString();
+    modal->close();
+  }
+
+  QTimer poll_;
+  std::deque<Step_> steps_;
+};
+
+// The windowed program on a catalog, as started from the command line.
+struct RunningProgram {
+  RunningProgram() {
+    catalog_path = program.MakeCatalog("shop.qwl");
+    Catalog::Open(catalog_path)->Insert(kCategoriesTable, {{"Category", Value("Kites")}});
+    WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
+    gui = std::make_unique<GuiApp>(program.program_directory(), program.settings_path());
+    if (gui->Start(catalog_path)) QFAIL("the catalog did not open");
+  }
+
+  // Chooses a menu command of the current main window.
+  void Trigger(const QString& menu, const QString& caption) {
+    for (QAction* top : gui->window()->menuBar()->actions()) {
+      if (top->text() != menu) continue;
+      for (QAction* action : top->menu()->actions()) {
+        if (action->text() == caption) {
+          action->trigger();
+          QCoreApplication::processEvents();
+          return;
+        }
+      }
+    }
+    QFAIL(qPrintable("no command " + caption));
+  }
+
+  int CategoryCount() const { return gui->window()->categories()->topLevelItemCount(); }
+
+  testing::ProgramFixture program;
+  std::string catalog_path;
+  std::unique_ptr<GuiApp> gui;
 };
 
 }  // namespace
@@ -151,6 +240,21 @@ class GuiTest : public QObject {
     QVERIFY(!zephyr.Bool("Changed"));
   }
 
+  void ADatabaseErrorDuringAnEditEndsInAMessage() {
+    Fixture f;
+    f.window->price_box()->selectAll();
+    QTest::keyClicks(f.window->price_box(), "42.5");
+    // Another program breaks the catalog under the window.
+    sql::Database::Open(f.catalog_path, sql::Database::Mode::kExisting)->Execute("DROP TABLE Products");
+    emit f.window->item_selector()->activated(2);
+    QVERIFY(!f.ui.answered.empty());
+    QVERIFY2(f.ui.answered[0].text.starts_with(
+                 "Wareloom could not finish this command. The catalog engine failed: no such table: Products."),
+             f.ui.answered[0].text.c_str());
+    QVERIFY(ReadFile(f.app->log().today_file())->find("no such table: Products") != std::string::npos);
+    QVERIFY(f.window->isVisible());
+  }
+
   void UserPreferencesRefuseZeroDaysAndRoundTheDays() {
     Fixture f;
     UserPreferencesDialog dialog(f.app->settings(), f.app->settings_path(), f.ui, f.window.get());
@@ -181,6 +285,100 @@ class GuiTest : public QObject {
     QVERIFY(viewer.text()->toPlainText().startsWith(
         "*****\nTo view previous of log entries, please use an external editor...\n"));
     QVERIFY(viewer.text()->toPlainText().endsWith("****\nEnd of log..."));
+  }
+
+  void FileCommandsRunToTheEndThroughTheirDialogs() {
+    RunningProgram p;
+    DialogDriver driver;
+    const std::string other = p.program.MakeCatalog("other.qwl");
+    Catalog::Open(other)->Insert(kCategoriesTable, {{"Category", Value("Old")}});
+
+    // New: the open catalog is refused, an existing file is replaced only
+    // after Yes, and a name in a directory opens as a new empty catalog.
+    driver.ChooseFile(p.catalog_path);
+    driver.Press(QMessageBox::Ok);
+    driver.ChooseFile(other);
+    driver.Press(QMessageBox::No);
+    driver.ChooseFile(other);
+    driver.Press(QMessageBox::Yes);
+    p.Trigger("&File", "&New");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.messages, (std::vector<std::string>{
+                                  "You can not overwrite the currently open file",
+                                  other + " already exists, are you sure you wish to overwrite this file, with a new "
+                                          "empty catalog?",
+                                  other + " already exists, are you sure you wish to overwrite this file, with a new "
+                                          "empty catalog?",
+                              }));
+    QCOMPARE(p.gui->app().current_catalog_path, other);
+    QVERIFY(p.gui->window()->windowTitle().endsWith(QString::fromStdString(other)));
+    QCOMPARE(p.CategoryCount(), 0);
+
+    const std::string fresh = p.program.work("new shop/fresh.qwl");
+    QVERIFY(MakeDirectory(p.program.work("new shop")));
+    driver.ChooseFile(fresh);
+    p.Trigger("&File", "&New");
+    QVERIFY(driver.done());
+    QCOMPARE(p.gui->app().current_catalog_path, fresh);
+    QVERIFY(IsRegularFile(fresh));
+
+    // Open: another catalog opens; the open one again changes nothing.
+    driver.ChooseFile(p.catalog_path);
+    p.Trigger("&File", "&Open...");
+    QVERIFY(driver.done());
+    QCOMPARE(p.gui->app().current_catalog_path, p.catalog_path);
+    QCOMPARE(p.CategoryCount(), 1);
+    MainWindow* window = p.gui->window();
+    driver.ChooseFile(p.catalog_path);
+    p.Trigger("&File", "&Open...");
+    QVERIFY(driver.done());
+    QCOMPARE(p.gui->window(), window);
+
+    // Save As: the catalog goes on in the new file.
+    const std::string copy = p.program.work("copy.qwl");
+    driver.ChooseFile(copy);
+    p.Trigger("&File", "Save &As...");
+    QVERIFY(driver.done());
+    QCOMPARE(p.gui->app().current_catalog_path, copy);
+    QVERIFY(p.gui->window()->windowTitle().endsWith(QString::fromStdString(copy)));
+    QCOMPARE(p.CategoryCount(), 1);
+    QCOMPARE(driver.unexpected, std::vector<std::string>{});
+  }
+
+  void ImportAfterCancelStillMarksTheItemPages() {
+    RunningProgram p;
+    DialogDriver driver;
+    Catalog* catalog = p.gui->app().catalog();
+    catalog->preferences().Set("Preferences force item page update", Value(false));
+    driver.CancelFileDialog();
+    for (QAction* action : p.gui->window()->findChildren<QAction*>()) {
+      if (action->text() == "Service Provider Configuration File...") action->trigger();
+    }
+    QVERIFY(driver.done());
+    QVERIFY(catalog->preferences().Bool("Preferences force item page update"));
+    QCOMPARE(driver.messages, std::vector<std::string>{});
+    QCOMPARE(driver.unexpected, std::vector<std::string>{});
+  }
+
+  void TypedLineBreaksReachThePageAsSeparateLines() {
+    Fixture f;
+    // The shipped item page template, which shows the description.
+    QVERIFY(CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/templates/_default/item.dat",
+                               f.program.program_directory() + "templates/_default/item.dat"));
+    QTest::keyClicks(f.window->description_box(), "Red");
+    QTest::keyClick(f.window->description_box(), Qt::Key_Return);
+    QTest::keyClicks(f.window->description_box(), "Blue ");
+    emit f.window->item_selector()->activated(2);  // Zephyr; Albatross is stored
+    const Row albatross = f.app->catalog()->Select(kProductsTable, {{"Product Name", Value("Albatross")}})[0];
+    QCOMPARE(albatross.Text("Description"), std::string("Red\r\nBlue A kite"));
+    // Shown again with the window's own line ends.
+    emit f.window->item_selector()->activated(0);
+    QCOMPARE(f.window->description_box()->toPlainText(), QString("Red\nBlue A kite"));
+
+    QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate).result.ok());
+    const auto page = ReadFile(f.program.work("site/items/item" + std::to_string(albatross.Int("Counter")) + ".htm"));
+    QVERIFY(page.has_value());
+    QVERIFY2(page->find("Red<BR>\r\nBlue A kite") != std::string::npos, page->c_str());
   }
 
   void GenerationRunsToTheEndAndCancelStopsIt() {

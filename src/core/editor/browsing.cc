@@ -56,7 +56,11 @@ std::vector<Row> CurrentItemList(Catalog& catalog, std::string_view category, st
   return catalog.Select(kProductsTable, where, sort_field, true);
 }
 
-std::string SelectorPrice(double price) { return (price < 0 ? "-$" : "$") + FormatAmount(std::fabs(price)); }
+std::string SelectorPrice(double price) {
+  // A catalog written by another tool may hold what is no amount at all.
+  if (!std::isfinite(price)) return "";
+  return (price < 0 ? "-$" : "$") + FormatAmount(std::fabs(price));
+}
 
 std::optional<size_t> FindItemRow(const std::vector<Row>& items, std::string_view name) {
   for (size_t i = 0; i < items.size(); ++i) {
@@ -142,7 +146,7 @@ bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& ed
   number_field("Weight", edits.weight);
   text_field("Short Description",
              edits.short_description ? std::optional(edits.short_description->substr(0, 255)) : std::nullopt);
-  text_field("Description", edits.description);
+  text_field("Description", edits.description ? std::optional(WithCrLfLineEnds(*edits.description)) : std::nullopt);
   flag_field("Disabled", edits.disabled);
   flag_field("Label As New", edits.label_as_new);
   std::string placement = edits.image_placement.value_or(row.Text("Image Placement"));

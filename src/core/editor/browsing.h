@@ -104,7 +104,8 @@ struct ItemEdits {
 // Writes the current item record when it is left: an Image Placement other
 // than top, left or right becomes "Right"; a changed image quality sets Image
 // Changed; any changed field sets Changed. A price or weight that is not a
-// number keeps the stored value. Returns whether the record was written.
+// number keeps the stored value. The description is stored with CR LF line
+// ends, as catalogs hold it, whatever line ends the window gave. Returns whether the record was written.
 bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& edits);
 
 // Where the main window opens, from the remembered FormLeft and FormTop: a

@@ -1,7 +1,9 @@
 #include "core/shell/system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace wareloom {
 
@@ -27,7 +29,18 @@ void WaitSeconds(float seconds, Ui& ui, Clock& clock) {
 }
 
 int OpenDocument(Desktop& desktop, const std::string& target, const std::string& working_directory) {
-  return desktop.Open(target, working_directory);
+  const std::optional<int> request = desktop.Open(target, working_directory);
+  if (!request) return -1;
+  for (;;) {
+    if (const std::optional<int> outcome = desktop.Outcome(*request)) return *outcome;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+Message OpenFailedMessage(const std::string& target) {
+  return Message{
+      "Wareloom could not start a program to show " + target + ". Please open it yourself in your web browser.",
+      std::string(kApplicationTitle), MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk};
 }
 
 }  // namespace wareloom

@@ -14,8 +14,13 @@ namespace wareloom {
 void WaitSeconds(float seconds, Ui& ui, Clock& clock);
 
 // Asks the desktop to open a file, document or web address with its default
-// action. Returns the desktop's result code, which callers may ignore.
+// action and waits (a few seconds at most) until it is known whether that
+// worked. Returns 0 when the target was handed over, else a failure code.
 int OpenDocument(Desktop& desktop, const std::string& target, const std::string& working_directory);
+
+// The message for a page or address the desktop could not open, so that the
+// user can open it by hand.
+Message OpenFailedMessage(const std::string& target);
 
 }  // namespace wareloom
 

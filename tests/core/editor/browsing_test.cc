@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/catalog/schema.h"
+#include "core/shell/text.h"
 #include "tests/support/program_fixture.h"
 
 namespace wareloom {
@@ -84,6 +88,8 @@ TEST_F(BrowsingTest, ItemListFollowsTheSubCategoryAndTheSortField) {
   EXPECT_EQ(SortFieldForOrderBy(5), "");
   EXPECT_EQ(SelectorPrice(1234.5), "$1,234.50");
   EXPECT_EQ(SelectorPrice(-2), "-$2.00");
+  EXPECT_EQ(SelectorPrice(std::numeric_limits<double>::infinity()), "");
+  EXPECT_EQ(SelectorPrice(std::nan("")), "");
 }
 
 TEST_F(BrowsingTest, OptionSlotsAndStatusPanels) {
@@ -158,6 +164,18 @@ TEST_F(BrowsingTest, StoringAnItemRecord) {
   const Row hammer = catalog_->Select(kProductsTable, {{"Counter", Value(2)}})[0];
   EXPECT_EQ(hammer.Text("Image Placement"), "Right");
   EXPECT_FALSE(hammer.Bool("Changed"));
+  // Line breaks typed in the window are stored as CR LF; the stored text shown
+  // back in the window and left alone is no edit.
+  ItemEdits typed;
+  typed.description = "Red\nBlue\n\nGreen\r\nend";
+  EXPECT_TRUE(StoreItemRecord(*catalog_, 1, typed));
+  const std::string stored = catalog_->Select(kProductsTable, {{"Counter", Value(1)}})[0].Text("Description");
+  EXPECT_EQ(stored, "Red\r\nBlue\r\n\r\nGreen\r\nend");
+  ItemEdits shown;
+  shown.description = WithLfLineEnds(stored);
+  EXPECT_EQ(*shown.description, "Red\nBlue\n\nGreen\nend");
+  EXPECT_FALSE(StoreItemRecord(*catalog_, 1, shown));
+
   ItemEdits gone;
   gone.description = "gone";
   EXPECT_FALSE(StoreItemRecord(*catalog_, 999, gone));

@@ -78,6 +78,13 @@ TEST(OpenDocumentTest, HandsTheTargetToTheOpenerUntouched) {
   XdgDesktop missing(dir / "no-such-opener");
   EXPECT_NE(OpenDocument(missing, "index.htm", ""), 0);
   EXPECT_NE(OpenDocument(desktop, "index.htm", dir / "no-such-dir"), 0);
+
+  // An opener that finds no program to open the page with gives up: the
+  // request fails with its code, so the user can be told.
+  const std::string failing = dir.Write("no-browser", "#!/bin/sh\nexit 3\n");
+  ASSERT_EQ(::chmod(failing.c_str(), 0755), 0);
+  XdgDesktop no_browser(failing);
+  EXPECT_EQ(OpenDocument(no_browser, "index.htm", ""), 3);
 }
 
 TEST(HeadlessUiTest, MessagesGoToTheLogAndQuestionsTakeTheirDefault) {
