@@ -50,7 +50,6 @@ inline bool GenerateBenchCatalog(const std::string& dir, GeneratorImages& images
   SystemClock clock;
   Settings settings;
   settings.logging_level = "Errors Only";
-  settings.page_banner = PageBanner(2026);
   ActivityLog log(dir + "/", settings, clock, ui);
   GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true,
                                       ResourceDirectory() + "templates/_default/", ResourceDirectory() + "cgi/", 2026});

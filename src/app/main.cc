@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/text.h"
+#include "core/base/version.h"
 #include "core/commands/guard.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
@@ -14,8 +16,6 @@
 #include "core/shell/application.h"
 #include "core/shell/headless_ui.h"
 #include "core/shell/program_dirs.h"
-#include "core/shell/text.h"
-#include "core/shell/version.h"
 #include "gui/gui_app.h"
 
 namespace {

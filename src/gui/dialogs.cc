@@ -11,13 +11,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/base/version.h"
 #include "core/commands/guard.h"
 #include "core/generator/generation.h"
 #include "core/shell/log.h"
-#include "core/shell/paths.h"
 #include "core/shell/system.h"
-#include "core/shell/text.h"
-#include "core/shell/version.h"
 
 namespace wareloom {
 

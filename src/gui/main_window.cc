@@ -17,13 +17,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/provider_import.h"
 #include "core/catalog/schema.h"
 #include "core/commands/guard.h"
 #include "core/publisher/publish.h"
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
 #include "gui/dialogs.h"
 
 // The icons are compiled into this static library; its resources need a call.

@@ -46,7 +46,6 @@ TEST(GeneratedStoreTest, TheBrowserShowsTheItemPicturesAtTheirSizes) {
                                                  {"Photo", Value(testing::JpegPhoto(1200, 900))},
                                                  {"Image Changed", Value(true)}});
   Settings settings;
-  settings.page_banner = PageBanner(2026);
   testing::MockClock clock;
   testing::ScriptedUi ui;
   ActivityLog log(program.program_directory() + "catlogs/", settings, clock, ui);

@@ -4,8 +4,8 @@
 #include <set>
 #include <string_view>
 
+#include "core/base/text.h"
 #include "core/catalog/schema.h"
-#include "core/shell/text.h"
 
 namespace wareloom::testing {
 

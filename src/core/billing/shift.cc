@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/shell/text.h"
+#include "core/base/text.h"
 
 namespace wareloom {
 

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/base/version.h"
 #include "core/catalog/upgrade.h"
 #include "core/platform/files.h"
 #include "core/preferences/themes.h"
 #include "core/shell/application.h"
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
-#include "core/shell/version.h"
 
 namespace wareloom {
 

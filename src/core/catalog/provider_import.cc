@@ -2,9 +2,10 @@
 
 #include <map>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/platform/files.h"
 #include "core/platform/ini.h"
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
 
 namespace wareloom {
 

@@ -1,6 +1,6 @@
 #include "core/catalog/schema.h"
 
-#include "core/shell/text.h"
+#include "core/base/text.h"
 
 namespace wareloom {
 

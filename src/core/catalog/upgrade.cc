@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/text.h"
 #include "core/catalog/schema.h"
 #include "core/platform/files.h"
 #include "core/platform/sqlite.h"
-#include "core/shell/text.h"
 
 namespace wareloom {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/base/text.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
 #include "core/generator/page_parts.h"
-#include "core/shell/text.h"
 
 namespace wareloom {
 

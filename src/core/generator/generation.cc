@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
 #include "core/generator/order_scripts.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/pages.h"
 #include "core/platform/files.h"
 #include "core/shell/application.h"
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
 
 namespace wareloom {
 

@@ -11,11 +11,11 @@
 #include <mutex>
 #include <thread>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
 #include "core/generator/generation.h"
 #include "core/generator/picture_helpers.h"
 #include "core/platform/files.h"
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
 
 namespace wareloom {
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/base/version.h"
 #include "core/billing/shift.h"
 #include "core/generator/generation.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
-#include "core/shell/version.h"
 
 namespace wareloom {
 

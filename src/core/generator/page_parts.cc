@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/base/version.h"
 
 namespace wareloom {
 
@@ -99,6 +100,14 @@ std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std:
   if (use_top) attributes += "TOPMARGIN=\"" + std::to_string(top) + "\" ";
   if (use_left) attributes += "LEFTMARGIN=\"" + std::to_string(left) + "\" ";
   return attributes;
+}
+
+std::string PageBanner(int current_year) {
+  const std::string rule = "<!-- ************************************************* -->\r\n";
+  return rule + "<!--  Catalog Created by Quorvin Wareloom v" + std::to_string(kVersionMajor) + "." +
+         std::to_string(kVersionMinor) + std::to_string(kVersionRevision) + "       -->\r\n" +
+         "<!--  Your store, woven from your catalog.             -->\r\n" + "<!--  " + std::string(kProductWebAddress) +
+         "  -->\r\n" + "<!--  " + std::to_string(current_year) + "  -->\r\n" + rule + "\r\n\r\n\r\n";
 }
 
 }  // namespace wareloom

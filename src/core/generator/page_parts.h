@@ -23,6 +23,11 @@ std::int64_t HtmlToColor(std::string_view html);
 // and NaN give "0.00".
 std::string FormatAmount(double amount);
 
+// The comment block put in front of every page template: two fixed lines naming
+// the program and its version, three of our own, the closing line and three
+// empty lines, every line ending in CR LF.
+std::string PageBanner(int current_year);
+
 // A number in its plain text form: 2.5 gives "2.5", 3 gives "3".
 std::string PlainNumber(double number);
 

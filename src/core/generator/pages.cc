@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <map>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/base/version.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
-#include "core/shell/version.h"
 
 namespace wareloom {
 
@@ -96,7 +96,7 @@ std::string PageBuilder::ReadTemplate(const std::string& name) const {
   const std::string path = run_.theme_directory() + name;
   const auto text = ReadFile(path);
   if (!text) throw GenerationError(53, "File not found: " + path);
-  return run_.settings().page_banner + *text;
+  return PageBanner(run_.current_year()) + *text;
 }
 
 std::string PageBuilder::NavigationBar(bool page_bar, bool item_bar) const {

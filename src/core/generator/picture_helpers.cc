@@ -13,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/paths.h"
 #include "core/platform/vips.h"
-#include "core/shell/paths.h"
 
 extern char** environ;
 

@@ -5,21 +5,9 @@
 
 #include <chrono>
 
+#include "core/base/dates.h"
+
 namespace wareloom {
-
-// A local calendar date and time of day.
-struct LocalDateTime {
-  int year = 1970;
-  int month = 1;  // 1 to 12
-  int day = 1;    // 1 to 31
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;
-
-  // Seconds since local midnight, with fractions.
-  double SecondsSinceMidnight() const { return hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0; }
-};
 
 class Clock {
  public:

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/base/text.h"
+
 namespace wareloom {
 
 namespace fs = std::filesystem;
@@ -239,6 +241,22 @@ bool CopyMissingFiles(const std::string& from, const std::string& to) {
     }
   }
   return ok && !error;
+}
+
+bool PathExists(bool create, std::string_view path) {
+  const std::string trimmed = Trim(path);
+  if (trimmed.empty()) return false;
+  const size_t last_slash = trimmed.rfind('/');
+  const std::string directories = last_slash == std::string::npos ? "" : trimmed.substr(0, last_slash + 1);
+  const std::string name = trimmed.substr(directories.size());
+
+  // Walk the directory part one "/" at a time ("/" itself, then "/home/", ...).
+  for (size_t slash = directories.find('/'); slash != std::string::npos; slash = directories.find('/', slash + 1)) {
+    const std::string directory = directories.substr(0, slash + 1);
+    if (IsDirectory(directory)) continue;
+    if (!create || !MakeDirectory(directory.substr(0, slash))) return false;
+  }
+  return name.empty() || IsRegularFile(directories + name);
 }
 
 }  // namespace wareloom

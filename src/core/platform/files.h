@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,15 @@ bool IsDirectory(const std::string& path);
 
 // True when this process may create and delete files in the directory.
 bool IsWritableDirectory(const std::string& path);
+
+// Whether `path` exists. Every directory of the path's directory part must
+// exist; with `create` the missing ones are made on the way. A path ending in
+// "/" names a directory and exists once its directories do; any other path
+// exists when it names a regular file. So a directory named without its final
+// "/" does not count, and with `create` the directories of a missing file are
+// made while the result is still false. An empty or blank path, or any failure
+// on the way, gives false.
+bool PathExists(bool create, std::string_view path);
 
 // Creates one directory whose parent exists. True when it exists afterwards.
 bool MakeDirectory(const std::string& path);

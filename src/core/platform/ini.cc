@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "core/base/text.h"
 #include "core/platform/files.h"
-#include "core/shell/text.h"
 
 namespace wareloom {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/base/text.h"
 #include "core/platform/files.h"
-#include "core/shell/text.h"
 
 namespace wareloom::sql {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "core/base/paths.h"
 #include "core/platform/files.h"
-#include "core/shell/paths.h"
 
 namespace wareloom {
 

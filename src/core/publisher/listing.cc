@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "core/shell/text.h"
+#include "core/base/text.h"
 
 namespace wareloom {
 

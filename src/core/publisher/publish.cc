@@ -6,15 +6,15 @@
 #include <ctime>
 #include <unordered_set>
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
 #include "core/generator/generation.h"
 #include "core/platform/files.h"
 #include "core/publisher/client_errors.h"
 #include "core/publisher/listing.h"
 #include "core/publisher/sync_rules.h"
 #include "core/shell/application.h"
-#include "core/shell/paths.h"
 #include "core/shell/system.h"
-#include "core/shell/text.h"
 
 namespace wareloom {
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
+#include "core/base/paths.h"
+#include "core/base/text.h"
 
 namespace wareloom {
 

@@ -1,9 +1,9 @@
 #include "core/shell/application.h"
 
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/base/version.h"
 #include "core/platform/files.h"
-#include "core/shell/paths.h"
-#include "core/shell/text.h"
-#include "core/shell/version.h"
 
 namespace wareloom {
 
@@ -52,7 +52,7 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
   std::string command_text;
   if (first_run) {
     command_text = Trim(command_line);
-    settings_ = LoadSettings(settings_path_, clock_.Now().year);
+    settings_ = LoadSettings(settings_path_);
     if (!settings_.dont_show_splash && show_splash) show_splash();
     ui_.Yield();
   }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/base/text.h"
 #include "core/platform/files.h"
-#include "core/shell/text.h"
 
 namespace wareloom {
 

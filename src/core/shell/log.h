@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/dates.h"
 #include "core/platform/clock.h"
-#include "core/shell/dates.h"
 #include "core/shell/settings.h"
 #include "core/shell/ui.h"
 

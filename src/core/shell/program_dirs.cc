@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/base/paths.h"
 #include "core/platform/files.h"
-#include "core/shell/paths.h"
 
 namespace wareloom {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/numbers.h"
+#include "core/base/text.h"
+#include "core/base/version.h"
 #include "core/platform/ini.h"
-#include "core/shell/text.h"
-#include "core/shell/version.h"
 
 namespace wareloom {
 
@@ -14,27 +15,6 @@ namespace {
 
 constexpr int kMinPruneDays = 1;
 constexpr int kMaxPruneDays = 999;
-
-// Parses a decimal number from the start of `text`; `used` receives the number
-// of characters it took (0 when there is no number).
-double ParseNumberPrefix(std::string_view text, size_t& used) {
-  used = 0;
-  size_t start = 0;
-  if (!text.empty() && text[0] == '+') start = 1;  // from_chars takes "-" but not "+"
-  double value = 0;
-  const auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
-  if (result.ec == std::errc::invalid_argument) return 0;
-  if (start == 1 && start < text.size() && text[start] == '-') return 0;
-  used = static_cast<size_t>(result.ptr - text.data());
-  return result.ec == std::errc() ? value : std::numeric_limits<double>::infinity();
-}
-
-std::optional<int> RoundToInt(double value) {
-  if (!std::isfinite(value)) return std::nullopt;
-  const double rounded = std::round(value);
-  if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max()) return std::nullopt;
-  return static_cast<int>(rounded);
-}
 
 std::string YesNoText(bool value) { return value ? "True" : "False"; }
 
@@ -68,32 +48,7 @@ class Reader {
 
 }  // namespace
 
-std::optional<bool> ParseYesNo(std::string_view text) {
-  const std::string trimmed = Trim(text);
-  if (EqualsNoCase(trimmed, "true")) return true;
-  if (EqualsNoCase(trimmed, "false")) return false;
-  size_t used = 0;
-  const double number = ParseNumberPrefix(trimmed, used);
-  if (used == 0 || used != trimmed.size() || !std::isfinite(number)) return std::nullopt;
-  return number != 0;
-}
-
-std::optional<int> ParseWholeNumber(std::string_view text) {
-  const std::string trimmed = Trim(text);
-  size_t used = 0;
-  const double number = ParseNumberPrefix(trimmed, used);
-  if (used == 0 || used != trimmed.size()) return std::nullopt;
-  return RoundToInt(number);
-}
-
-double LeadingNumber(std::string_view text) {
-  const std::string trimmed = Trim(text);
-  size_t used = 0;
-  const double number = ParseNumberPrefix(trimmed, used);
-  return std::isfinite(number) ? number : 0;
-}
-
-Settings LoadSettings(const std::string& path, int current_year) {
+Settings LoadSettings(const std::string& path) {
   const IniFile file = IniFile::Load(path);
   const Reader read(file);
   Settings settings;
@@ -116,7 +71,6 @@ Settings LoadSettings(const std::string& path, int current_year) {
   read.Text("AuthorizeNet25URL", settings.authorize_net25_url);
   read.Text("AuthorizeNet30URL", settings.authorize_net30_url);
   read.Text("BillingShiftSchedule", settings.billing_shift_schedule);
-  settings.page_banner = PageBanner(current_year);
   return settings;
 }
 
@@ -145,14 +99,6 @@ bool SaveSettings(const std::string& path, const Settings& settings) {
   write("ImagePropertiesY", std::to_string(settings.image_properties_y));
   write("BillingShiftSchedule", settings.billing_shift_schedule);
   return file.Save(path);
-}
-
-std::string PageBanner(int current_year) {
-  const std::string rule = "<!-- ************************************************* -->\r\n";
-  return rule + "<!--  Catalog Created by Quorvin Wareloom v" + std::to_string(kVersionMajor) + "." +
-         std::to_string(kVersionMinor) + std::to_string(kVersionRevision) + "       -->\r\n" +
-         "<!--  Your store, woven from your catalog.             -->\r\n" + "<!--  " + std::string(kProductWebAddress) +
-         "  -->\r\n" + "<!--  " + std::to_string(current_year) + "  -->\r\n" + rule + "\r\n\r\n\r\n";
 }
 
 std::optional<Message> ApplyUserPreferences(const UserPreferencesEntry& entry, Settings& settings) {

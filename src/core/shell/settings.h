@@ -9,14 +9,12 @@
 #include <string_view>
 
 #include "core/billing/shift.h"
+#include "core/ordering/gateways.h"
 #include "core/shell/ui.h"
 
 namespace wareloom {
 
 inline constexpr std::string_view kSettingsSection = "General Info";
-
-inline constexpr std::string_view kDefaultAuthorizeNet25Url = "https://www.authorize.net/scripts/authnet25/WebLink.asp";
-inline constexpr std::string_view kDefaultAuthorizeNet30Url = "https://secure.authorize.net/gateway/transact.dll";
 
 // Every member starts at its default, which is what a missing file or key gives.
 struct Settings {
@@ -40,25 +38,16 @@ struct Settings {
   std::string authorize_net30_url = std::string(kDefaultAuthorizeNet30Url);
   // The shift schedule of the billing information the order scripts mail.
   std::string billing_shift_schedule = std::string(kDefaultShiftSchedule);
-
-  // The comment block in front of every generated page; built by LoadSettings.
-  std::string page_banner;
 };
 
 // Reads every key from the file at `path`. A missing file or key, or a value that
 // does not convert to its type or lies outside its range, gives the default.
-// Builds the page banner with `current_year`.
-Settings LoadSettings(const std::string& path, int current_year);
+Settings LoadSettings(const std::string& path);
 
 // Writes every key into the file at `path`, keeping whatever else the file holds
 // (other keys and sections, comments, lines it cannot read). Creates the file and
 // its directory when missing. False when the file could not be written.
 bool SaveSettings(const std::string& path, const Settings& settings);
-
-// The comment block put in front of every page template: two fixed lines naming
-// the program and its version, three of our own, the closing line and three
-// empty lines, every line ending in CR LF.
-std::string PageBanner(int current_year);
 
 // What the User Preferences dialog holds when OK is pressed.
 struct UserPreferencesEntry {
@@ -73,15 +62,6 @@ struct UserPreferencesEntry {
 // returns nothing, or returns the message to show, with `settings` untouched.
 // The caller saves the settings and applies the pop-up help afterwards.
 std::optional<Message> ApplyUserPreferences(const UserPreferencesEntry& entry, Settings& settings);
-
-// Conversions of profile values, exposed for the other readers of profile files.
-// "True"/"False" in any case, or a number (non-zero is true).
-std::optional<bool> ParseYesNo(std::string_view text);
-// A decimal number (blanks around it allowed) rounded to a whole number; nothing
-// when the text is not a number or does not fit.
-std::optional<int> ParseWholeNumber(std::string_view text);
-// The number at the start of the text after leading blanks (0 when there is none).
-double LeadingNumber(std::string_view text);
 
 }  // namespace wareloom
 

@@ -249,7 +249,7 @@ TEST_F(CatalogCommandsTest, NewReplacesTheFileWithAnEmptyCatalogAndOpensIt) {
   EXPECT_TRUE(Categories().empty());
   EXPECT_FALSE(app_->new_catalog);  // no add-category command after New
   // The catalog left behind was remembered when the window closed.
-  EXPECT_EQ(LoadSettings(program_.settings_path(), 2026).last_open_file, current_);
+  EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, current_);
 }
 
 TEST_F(CatalogCommandsTest, OpenAndSaveAs) {

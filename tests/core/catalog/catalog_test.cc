@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/text.h"
 #include "core/platform/files.h"
-#include "core/shell/text.h"
 #include "tests/support/program_fixture.h"
 
 namespace wareloom {

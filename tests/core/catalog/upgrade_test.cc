@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <map>
 
+#include "core/base/text.h"
 #include "core/catalog/catalog.h"
 #include "core/catalog/catalog_files.h"
 #include "core/platform/files.h"
-#include "core/shell/text.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/old_catalogs.h"
 #include "tests/support/program_fixture.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/text.h"
 #include "core/catalog/schema.h"
-#include "core/shell/text.h"
 #include "tests/support/program_fixture.h"
 
 namespace wareloom {

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
+#include "core/base/version.h"
+#include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
 #include "core/shell/application.h"
-#include "core/shell/version.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -70,7 +71,6 @@ class GenerationTest : public ::testing::Test {
     WriteMarkerTheme(theme_);
     catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
     site_ = program_.work("site/");
-    settings_.page_banner = PageBanner(2026);
     Prefs({{"Preferences Set", Value(true)},
            {"HTML File", Value(site_ + "index.htm")},
            {"Store Name", Value("Kite & Co")},
@@ -111,7 +111,7 @@ class GenerationTest : public ::testing::Test {
 
   std::string Page(const std::string& name) { return ReadFile(site_ + name).value_or("<missing " + name + ">"); }
   // A page as the marker templates frame it: the banner, the frame, one CR LF.
-  std::string Framed(const std::string& frame) { return settings_.page_banner + frame + "\r\n"; }
+  std::string Framed(const std::string& frame) { return PageBanner(2026) + frame + "\r\n"; }
   std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
 
   std::string Head(const std::string& title) {

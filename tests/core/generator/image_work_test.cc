@@ -48,7 +48,6 @@ class ImageWorkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings_.logging_level = "Verbose";
-    settings_.page_banner = PageBanner(2026);
     theme_ = program_.program_directory() + "templates/_default/";
     catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
     site_ = program_.work("site/");

@@ -8,10 +8,10 @@
 #include <map>
 #include <memory>
 
+#include "core/base/text.h"
 #include "core/generator/generation.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
-#include "core/shell/text.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -41,7 +41,6 @@ class OrderScriptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings_.logging_level = "Verbose";
-    settings_.page_banner = PageBanner(2026);
     scripts_ = program_.script_directory();
     for (const char* name : kTemplates) {
       // Templates older than anything the runs write.

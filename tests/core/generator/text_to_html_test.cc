@@ -143,5 +143,17 @@ TEST(PagePartsTest, CatalogWebPathAndMargins) {
   EXPECT_EQ(MarginAttributes(false, 5, false, 10), "");
 }
 
+TEST(PagePartsTest, PageBanner) {
+  const std::string rule = "<!-- ************************************************* -->\r\n";
+  const std::string banner = PageBanner(2026);
+  EXPECT_EQ(banner.substr(0, rule.size()), rule);
+  EXPECT_EQ(banner.substr(rule.size(), 59), "<!--  Catalog Created by Quorvin Wareloom v1.00       -->\r\n");
+  EXPECT_EQ(banner.substr(banner.size() - rule.size() - 6), rule + "\r\n\r\n\r\n");
+  EXPECT_NE(banner.find("2026"), std::string::npos);
+  int lines = 0;
+  for (size_t at = banner.find("\r\n"); at != std::string::npos; at = banner.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 9);  // six comment lines and three empty ones
+}
+
 }  // namespace
 }  // namespace wareloom

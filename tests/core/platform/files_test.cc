@@ -47,5 +47,42 @@ TEST(FilesTest, CopyMissingFilesNeverReplaces) {
   EXPECT_FALSE(CopyMissingFiles(from / "nothing-here", to.path()));
 }
 
+TEST(PathExistsTest, WithoutCreating) {
+  const TempDir dir;
+  dir.Write("shop/store.qwl", "x");
+  const struct {
+    std::string path;
+    bool expected;
+  } cases[] = {
+      {dir / "shop/store.qwl", true},
+      {"  " + (dir / "shop/store.qwl") + " ", true},
+      {dir / "shop", false},  // a directory counts only with its final "/"
+      {dir / "shop/", true},
+      {dir / "shop/missing.qwl", false},
+      {dir / "missing/", false},
+      {dir / "shop/store.qwl/", false},  // a file is no directory
+      {"", false},
+      {"   ", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PathExists(false, c.path), c.expected) << "\"" << c.path << "\"";
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST(PathExistsTest, CreatingMakesEveryMissingDirectory) {
+  const TempDir dir;
+  EXPECT_FALSE(PathExists(true, dir / "one/two/page.htm"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "one/two"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "one/two/page.htm"));
+
+  EXPECT_TRUE(PathExists(true, dir / "catlogs/"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "catlogs"));
+
+  // A directory that cannot be made (a file stands in its way) gives false.
+  dir.Write("blocker", "x");
+  EXPECT_FALSE(PathExists(true, dir / "blocker/sub/file.txt"));
+}
+
 }  // namespace
 }  // namespace wareloom

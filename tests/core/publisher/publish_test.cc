@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/base/text.h"
 #include "core/platform/files.h"
-#include "core/shell/text.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"

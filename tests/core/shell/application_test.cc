@@ -150,7 +150,7 @@ TEST_F(StartUpTest, AutorunLogsItsStartAndCompletionAndExits) {
   EXPECT_EQ(ran, (std::vector<std::string>{"generate", "publish"}));
   EXPECT_EQ(ReadFile(TodaysLog()), "12/12/2026 09:15:00 - Starting 'genpub' AutoRun event for catalog " + shop +
                                        ".\r\n12/12/2026 09:15:00 - Completed AutoRun event.\r\n");
-  EXPECT_EQ(LoadSettings(program_.settings_path(), 2026).last_open_file, shop);
+  EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, shop);
   EXPECT_EQ(app_->catalog(), nullptr);
 }
 
@@ -203,7 +203,7 @@ TEST_F(StartUpTest, ClosingTheWindowSavesSettingsAndPrunesLogs) {
   ASSERT_EQ(app_->StartUp(true, shop), std::nullopt);
   app_->on_window_closing = [](Settings& settings) { settings.form_top = 120; };
   app_->CloseMainWindow();
-  const Settings saved = LoadSettings(program_.settings_path(), 2026);
+  const Settings saved = LoadSettings(program_.settings_path());
   EXPECT_EQ(saved.last_open_file, shop);
   EXPECT_EQ(saved.form_top, 120);
   EXPECT_FALSE(IsRegularFile(old_log));

@@ -36,9 +36,8 @@ void ExpectDefaults(const Settings& s) {
 
 TEST(SettingsTest, MissingFileGivesDefaults) {
   const TempDir dir;
-  const Settings settings = LoadSettings(dir / "wareloom.ini", 2026);
+  const Settings settings = LoadSettings(dir / "wareloom.ini");
   ExpectDefaults(settings);
-  EXPECT_FALSE(settings.page_banner.empty());
 }
 
 TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
@@ -76,7 +75,7 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
                 "DisplayImageProperties=True\nImagePropertiesX=100\nImagePropertiesY=200\n"
                 "BillingShiftSchedule=7,3,11,5,2,13,1,9,4,12,6,10,8\n");
 
-  const Settings loaded = LoadSettings(path, 2026);
+  const Settings loaded = LoadSettings(path);
   EXPECT_EQ(loaded.last_open_file, settings.last_open_file);
   EXPECT_EQ(loaded.order_by, 3);
   EXPECT_TRUE(loaded.dont_show_splash);
@@ -127,7 +126,7 @@ TEST(SettingsTest, ValuesThatDoNotConvertGiveDefaults) {
     SCOPED_TRACE(c.line);
     const TempDir dir;
     const std::string path = dir.Write("wareloom.ini", std::string("[general info]\r\n") + c.line + "\r\n");
-    c.check(LoadSettings(path, 2026));
+    c.check(LoadSettings(path));
   }
 }
 
@@ -136,7 +135,7 @@ TEST(SettingsTest, SaveKeepsWhatTheUserHad) {
   const std::string path = dir.Write("wareloom.ini",
                                      "[Elsewhere]\r\nmine=1\r\n[General Info]\r\nFormTop=word\r\n"
                                      "My Own Key=kept\r\n; note\r\n");
-  Settings settings = LoadSettings(path, 2026);
+  Settings settings = LoadSettings(path);
   settings.form_top = 5;
   ASSERT_TRUE(SaveSettings(path, settings));
   const IniFile saved = IniFile::Load(path);
@@ -147,25 +146,13 @@ TEST(SettingsTest, SaveKeepsWhatTheUserHad) {
 
   const std::string binary("\x00\xff\x10garbage\x00", 11);
   const std::string binary_path = dir.Write("binary.ini", binary);
-  ExpectDefaults(LoadSettings(binary_path, 2026));
+  ExpectDefaults(LoadSettings(binary_path));
   ASSERT_TRUE(SaveSettings(binary_path, Settings{}));
   EXPECT_EQ(ReadFile(binary_path)->substr(0, binary.size()), binary);
-  ExpectDefaults(LoadSettings(binary_path, 2026));
+  ExpectDefaults(LoadSettings(binary_path));
 
   dir.Write("blocker", "x");
   EXPECT_FALSE(SaveSettings(dir / "blocker/wareloom.ini", settings));
-}
-
-TEST(SettingsTest, PageBanner) {
-  const std::string rule = "<!-- ************************************************* -->\r\n";
-  const std::string banner = PageBanner(2026);
-  EXPECT_EQ(banner.substr(0, rule.size()), rule);
-  EXPECT_EQ(banner.substr(rule.size(), 59), "<!--  Catalog Created by Quorvin Wareloom v1.00       -->\r\n");
-  EXPECT_EQ(banner.substr(banner.size() - rule.size() - 6), rule + "\r\n\r\n\r\n");
-  EXPECT_NE(banner.find("2026"), std::string::npos);
-  int lines = 0;
-  for (size_t at = banner.find("\r\n"); at != std::string::npos; at = banner.find("\r\n", at + 2)) ++lines;
-  EXPECT_EQ(lines, 9);  // six comment lines and three empty ones
 }
 
 TEST(UserPreferencesTest, OkStoresOrRefusesTheDays) {

@@ -1,6 +1,6 @@
 // The program's name, version and the texts derived from them.
-#ifndef WARELOOM_CORE_SHELL_VERSION_H_
-#define WARELOOM_CORE_SHELL_VERSION_H_
+#ifndef WARELOOM_CORE_BASE_VERSION_H_
+#define WARELOOM_CORE_BASE_VERSION_H_
 
 #include <string>
 #include <string_view>
@@ -29,4 +29,4 @@ inline std::string VersionText() {
 
 }  // namespace wareloom
 
-#endif  // WARELOOM_CORE_SHELL_VERSION_H_
+#endif  // WARELOOM_CORE_BASE_VERSION_H_

@@ -1,7 +1,6 @@
-#include "core/shell/paths.h"
+#include "core/base/paths.h"
 
-#include "core/platform/files.h"
-#include "core/shell/text.h"
+#include "core/base/text.h"
 
 namespace wareloom {
 
@@ -39,21 +38,5 @@ std::string FileNamePart(std::string_view text) {
 }
 
 bool HasNoPathSeparator(std::string_view text) { return text.find_first_of("/\\") == std::string_view::npos; }
-
-bool PathExists(bool create, std::string_view path) {
-  const std::string trimmed = Trim(path);
-  if (trimmed.empty()) return false;
-  const size_t last_slash = trimmed.rfind('/');
-  const std::string directories = last_slash == std::string::npos ? "" : trimmed.substr(0, last_slash + 1);
-  const std::string name = trimmed.substr(directories.size());
-
-  // Walk the directory part one "/" at a time ("/" itself, then "/home/", ...).
-  for (size_t slash = directories.find('/'); slash != std::string::npos; slash = directories.find('/', slash + 1)) {
-    const std::string directory = directories.substr(0, slash + 1);
-    if (IsDirectory(directory)) continue;
-    if (!create || !MakeDirectory(directory.substr(0, slash))) return false;
-  }
-  return name.empty() || IsRegularFile(directories + name);
-}
 
 }  // namespace wareloom

@@ -1,7 +1,7 @@
 // Text routines shared by every part of the program: trimming, case-blind
 // comparison, marker replacement and the ampersand forms of names in captions.
-#ifndef WARELOOM_CORE_SHELL_TEXT_H_
-#define WARELOOM_CORE_SHELL_TEXT_H_
+#ifndef WARELOOM_CORE_BASE_TEXT_H_
+#define WARELOOM_CORE_BASE_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -46,4 +46,4 @@ std::string StripAmpersands(std::string_view text);
 
 }  // namespace wareloom
 
-#endif  // WARELOOM_CORE_SHELL_TEXT_H_
+#endif  // WARELOOM_CORE_BASE_TEXT_H_

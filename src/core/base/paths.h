@@ -1,8 +1,8 @@
-// Taking paths apart and testing them. Local paths are POSIX paths and split at
+// Taking paths apart. Local paths are POSIX paths and split at
 // "/"; server paths keep the backslash form the catalog stores, which is what
 // WithTrailingBackslash is for.
-#ifndef WARELOOM_CORE_SHELL_PATHS_H_
-#define WARELOOM_CORE_SHELL_PATHS_H_
+#ifndef WARELOOM_CORE_BASE_PATHS_H_
+#define WARELOOM_CORE_BASE_PATHS_H_
 
 #include <string>
 #include <string_view>
@@ -33,15 +33,6 @@ std::string FileNamePart(std::string_view text);
 // True when the text contains neither "/" nor a backslash.
 bool HasNoPathSeparator(std::string_view text);
 
-// Whether `path` exists. Every directory of the path's directory part must
-// exist; with `create` the missing ones are made on the way. A path ending in
-// "/" names a directory and exists once its directories do; any other path
-// exists when it names a regular file. So a directory named without its final
-// "/" does not count, and with `create` the directories of a missing file are
-// made while the result is still false. An empty or blank path, or any failure
-// on the way, gives false.
-bool PathExists(bool create, std::string_view path);
-
 }  // namespace wareloom
 
-#endif  // WARELOOM_CORE_SHELL_PATHS_H_
+#endif  // WARELOOM_CORE_BASE_PATHS_H_

@@ -1,4 +1,4 @@
-#include "core/shell/text.h"
+#include "core/base/text.h"
 
 #include <algorithm>
 

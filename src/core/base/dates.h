@@ -1,14 +1,26 @@
 // Calendar dates and the fixed forms the program writes them in: the log line's
 // date and time, and the long date of the log list. The forms are fixed rather
 // than taken from the locale so that logs read the same on every machine.
-#ifndef WARELOOM_CORE_SHELL_DATES_H_
-#define WARELOOM_CORE_SHELL_DATES_H_
+#ifndef WARELOOM_CORE_BASE_DATES_H_
+#define WARELOOM_CORE_BASE_DATES_H_
 
 #include <string>
 
-#include "core/platform/clock.h"
-
 namespace wareloom {
+
+// A local calendar date and time of day.
+struct LocalDateTime {
+  int year = 1970;
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+
+  // Seconds since local midnight, with fractions.
+  double SecondsSinceMidnight() const { return hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0; }
+};
 
 struct Date {
   int year = 1970;
@@ -34,4 +46,4 @@ std::string LongDate(const Date& date);
 
 }  // namespace wareloom
 
-#endif  // WARELOOM_CORE_SHELL_DATES_H_
+#endif  // WARELOOM_CORE_BASE_DATES_H_

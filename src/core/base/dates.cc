@@ -1,4 +1,4 @@
-#include "core/shell/dates.h"
+#include "core/base/dates.h"
 
 #include <array>
 #include <chrono>
