@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"

@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
 

@@ -36,7 +36,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-std::optional<std::string> ReadFile(const std::string& path) {
+std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};
@@ -63,7 +63,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return content;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) {
+bool PosixFileSystem::WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) {
   const fs::path target(path);
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -89,7 +89,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, Fl
   return true;
 }
 
-bool CopyFileAtomically(const std::string& from, const std::string& to) {
+bool PosixFileSystem::CopyFileAtomically(const std::string& from, const std::string& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   const fs::path target(to);
@@ -124,7 +124,7 @@ bool CopyFileAtomically(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare) {
+bool PosixFileSystem::SwapFiles(const std::string& a, const std::string& b, const std::string& spare) {
   if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // No exchange on this file system: every file keeps a name at every moment.
@@ -136,53 +136,55 @@ bool SwapFiles(const std::string& a, const std::string& b, const std::string& sp
   return ::rename(spare.c_str(), b.c_str()) == 0;
 }
 
-bool SyncToDisk(const std::string& path) {
+bool PosixFileSystem::SyncToDisk(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   return ::close(fd) == 0 && ok;
 }
 
-bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
-bool AppendToFile(const std::string& path, const std::string& text) {
+bool PosixFileSystem::AppendToFile(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   const bool ok = WriteAll(fd, text.data(), text.size());
   return ::close(fd) == 0 && ok;
 }
 
-bool IsRegularFile(const std::string& path) {
+bool PosixFileSystem::IsRegularFile(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
 }
 
-bool IsDirectory(const std::string& path) {
+bool PosixFileSystem::IsDirectory(const std::string& path) {
   std::error_code error;
   return fs::is_directory(path, error);
 }
 
-bool IsWritableDirectory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }
+bool PosixFileSystem::IsWritableDirectory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }
 
-bool MakeDirectory(const std::string& path) {
+bool PosixFileSystem::MakeDirectory(const std::string& path) {
   std::error_code error;
   fs::create_directory(path, error);
   return IsDirectory(path);
 }
 
-bool MakeDirectories(const std::string& path) {
+bool PosixFileSystem::MakeDirectories(const std::string& path) {
   std::error_code error;
   fs::create_directories(path, error);
   return IsDirectory(path);
 }
 
-bool RemoveFile(const std::string& path) {
+bool PosixFileSystem::RemoveFile(const std::string& path) {
   std::error_code error;
   fs::remove(path, error);
   return !fs::exists(fs::symlink_status(path, error));
 }
 
-std::vector<std::string> ListFiles(const std::string& directory) {
+std::vector<std::string> PosixFileSystem::ListFiles(const std::string& directory) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
@@ -192,11 +194,17 @@ std::vector<std::string> ListFiles(const std::string& directory) {
   return names;
 }
 
-std::optional<std::uintmax_t> FileLength(const std::string& path) {
+std::optional<std::uintmax_t> PosixFileSystem::FileLength(const std::string& path) {
   std::error_code error;
   const auto size = fs::file_size(path, error);
   if (error) return std::nullopt;
   return size;
+}
+
+std::optional<std::int64_t> PosixFileSystem::ModifiedSeconds(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(info.st_mtime);
 }
 
 std::optional<FileLock> FileLock::TryLock(const std::string& path, bool* held_elsewhere) {
@@ -226,7 +234,7 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool CopyMissingFiles(const std::string& from, const std::string& to) {
+bool PosixFileSystem::CopyMissingFiles(const std::string& from, const std::string& to) {
   std::error_code error;
   if (!fs::is_directory(from, error)) return false;
   bool ok = MakeDirectories(to);
@@ -258,5 +266,22 @@ bool PathExists(bool create, std::string_view path) {
   }
   return name.empty() || IsRegularFile(directories + name);
 }
+
+namespace {
+
+FileSystem* installed_file_system = nullptr;
+
+}  // namespace
+
+FileSystem& CurrentFileSystem() {
+  static PosixFileSystem posix;
+  return installed_file_system != nullptr ? *installed_file_system : posix;
+}
+
+ScopedFileSystem::ScopedFileSystem(FileSystem& file_system) : previous_(installed_file_system) {
+  installed_file_system = &file_system;
+}
+
+ScopedFileSystem::~ScopedFileSystem() { installed_file_system = previous_; }
 
 }  // namespace wareloom

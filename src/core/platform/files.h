@@ -1,6 +1,11 @@
 // The file system as the program uses it: whole-file reads, crash-safe whole-file
 // writes, appends, and the existence tests. Failures are reported as values;
 // nothing here throws.
+//
+// Every access goes through a `FileSystem`, so a test can make any call fail
+// on purpose (a full disk on the third write, a rename refused): the free
+// functions below forward to the file system installed with
+// `ScopedFileSystem`, or to the POSIX one.
 #ifndef WARELOOM_CORE_PLATFORM_FILES_H_
 #define WARELOOM_CORE_PLATFORM_FILES_H_
 
@@ -13,47 +18,167 @@
 
 namespace wareloom {
 
-// The whole content of the file at `path`, or nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path);
-
 // Whether a write waits until the data is on the disk before it takes the
 // target's name. The user's own files (catalogs, settings) always do; files
 // the program can make again (generated pages) need not.
 enum class Flush { kToDisk, kNo };
 
+// The operations; each says on failure what the free function of the same name
+// below says, and leaves errno set where the system set it.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  virtual bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) = 0;
+  virtual bool CopyFileAtomically(const std::string& from, const std::string& to) = 0;
+  virtual bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare) = 0;
+  virtual bool SyncToDisk(const std::string& path) = 0;
+  virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+  virtual bool AppendToFile(const std::string& path, const std::string& text) = 0;
+  virtual bool IsRegularFile(const std::string& path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  virtual bool IsWritableDirectory(const std::string& path) = 0;
+  virtual bool MakeDirectory(const std::string& path) = 0;
+  virtual bool MakeDirectories(const std::string& path) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
+  virtual std::vector<std::string> ListFiles(const std::string& directory) = 0;
+  virtual std::optional<std::uintmax_t> FileLength(const std::string& path) = 0;
+  virtual std::optional<std::int64_t> ModifiedSeconds(const std::string& path) = 0;
+  virtual bool CopyMissingFiles(const std::string& from, const std::string& to) = 0;
+};
+
+// The real one.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::optional<std::string> ReadFile(const std::string& path) override;
+  bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) override;
+  bool CopyFileAtomically(const std::string& from, const std::string& to) override;
+  bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare) override;
+  bool SyncToDisk(const std::string& path) override;
+  bool RenameFile(const std::string& from, const std::string& to) override;
+  bool AppendToFile(const std::string& path, const std::string& text) override;
+  bool IsRegularFile(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
+  bool IsWritableDirectory(const std::string& path) override;
+  bool MakeDirectory(const std::string& path) override;
+  bool MakeDirectories(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
+  std::vector<std::string> ListFiles(const std::string& directory) override;
+  std::optional<std::uintmax_t> FileLength(const std::string& path) override;
+  std::optional<std::int64_t> ModifiedSeconds(const std::string& path) override;
+  bool CopyMissingFiles(const std::string& from, const std::string& to) override;
+};
+
+// Forwards every call to another file system; a test derives from it and
+// overrides the calls it wants to fail.
+class FileSystemWrapper : public FileSystem {
+ public:
+  explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
+
+  std::optional<std::string> ReadFile(const std::string& path) override { return target_.ReadFile(path); }
+  bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) override {
+    return target_.WriteFileAtomically(path, content, flush);
+  }
+  bool CopyFileAtomically(const std::string& from, const std::string& to) override {
+    return target_.CopyFileAtomically(from, to);
+  }
+  bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare) override {
+    return target_.SwapFiles(a, b, spare);
+  }
+  bool SyncToDisk(const std::string& path) override { return target_.SyncToDisk(path); }
+  bool RenameFile(const std::string& from, const std::string& to) override { return target_.RenameFile(from, to); }
+  bool AppendToFile(const std::string& path, const std::string& text) override {
+    return target_.AppendToFile(path, text);
+  }
+  bool IsRegularFile(const std::string& path) override { return target_.IsRegularFile(path); }
+  bool IsDirectory(const std::string& path) override { return target_.IsDirectory(path); }
+  bool IsWritableDirectory(const std::string& path) override { return target_.IsWritableDirectory(path); }
+  bool MakeDirectory(const std::string& path) override { return target_.MakeDirectory(path); }
+  bool MakeDirectories(const std::string& path) override { return target_.MakeDirectories(path); }
+  bool RemoveFile(const std::string& path) override { return target_.RemoveFile(path); }
+  std::vector<std::string> ListFiles(const std::string& directory) override { return target_.ListFiles(directory); }
+  std::optional<std::uintmax_t> FileLength(const std::string& path) override { return target_.FileLength(path); }
+  std::optional<std::int64_t> ModifiedSeconds(const std::string& path) override {
+    return target_.ModifiedSeconds(path);
+  }
+  bool CopyMissingFiles(const std::string& from, const std::string& to) override {
+    return target_.CopyMissingFiles(from, to);
+  }
+
+ private:
+  FileSystem& target_;
+};
+
+// The file system every call below goes to: the one a `ScopedFileSystem`
+// installed, else the POSIX one.
+FileSystem& CurrentFileSystem();
+
+// Installs a file system for its lifetime (tests), restoring the previous one.
+// Not for use while another thread is reading files.
+class ScopedFileSystem {
+ public:
+  explicit ScopedFileSystem(FileSystem& file_system);
+  ~ScopedFileSystem();
+  ScopedFileSystem(const ScopedFileSystem&) = delete;
+  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+ private:
+  FileSystem* previous_;
+};
+
+// The whole content of the file at `path`, or nothing when it cannot be read.
+inline std::optional<std::string> ReadFile(const std::string& path) { return CurrentFileSystem().ReadFile(path); }
+
 // Writes `content` to a temporary file in the target's directory and renames it
 // over `path`, so that a crash leaves either the old file or the new one, never
 // half of one. An existing target keeps its permission bits. False on failure,
 // in which case the target is untouched.
-bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush = Flush::kToDisk);
+inline bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush = Flush::kToDisk) {
+  return CurrentFileSystem().WriteFileAtomically(path, content, flush);
+}
 
 // Copies the file at `from` to `to` through a temporary file renamed over the
 // target, so `to` is either its old self or the whole copy. False on failure.
-bool CopyFileAtomically(const std::string& from, const std::string& to);
+inline bool CopyFileAtomically(const std::string& from, const std::string& to) {
+  return CurrentFileSystem().CopyFileAtomically(from, to);
+}
 
 // Exchanges two files' names in one step where the file system can; otherwise
 // through `spare`, a free name in the same directory, in three renames. False
 // on failure.
-bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare);
+inline bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare) {
+  return CurrentFileSystem().SwapFiles(a, b, spare);
+}
 
 // Waits until the file's data (or a directory's entries: renames in it) are on
 // the disk. False on failure.
-bool SyncToDisk(const std::string& path);
+inline bool SyncToDisk(const std::string& path) { return CurrentFileSystem().SyncToDisk(path); }
+
+// The time of the file's last change in seconds since the epoch, or nothing
+// when it does not exist.
+inline std::optional<std::int64_t> ModifiedSeconds(const std::string& path) {
+  return CurrentFileSystem().ModifiedSeconds(path);
+}
 
 // Renames a file, replacing the target. False on failure.
-bool RenameFile(const std::string& from, const std::string& to);
+inline bool RenameFile(const std::string& from, const std::string& to) {
+  return CurrentFileSystem().RenameFile(from, to);
+}
 
 // Appends `text` to the file at `path`, creating it when missing. False on failure.
-bool AppendToFile(const std::string& path, const std::string& text);
+inline bool AppendToFile(const std::string& path, const std::string& text) {
+  return CurrentFileSystem().AppendToFile(path, text);
+}
 
 // True for an existing regular file (links followed).
-bool IsRegularFile(const std::string& path);
+inline bool IsRegularFile(const std::string& path) { return CurrentFileSystem().IsRegularFile(path); }
 
 // True for an existing directory (links followed).
-bool IsDirectory(const std::string& path);
+inline bool IsDirectory(const std::string& path) { return CurrentFileSystem().IsDirectory(path); }
 
 // True when this process may create and delete files in the directory.
-bool IsWritableDirectory(const std::string& path);
+inline bool IsWritableDirectory(const std::string& path) { return CurrentFileSystem().IsWritableDirectory(path); }
 
 // Whether `path` exists. Every directory of the path's directory part must
 // exist; with `create` the missing ones are made on the way. A path ending in
@@ -65,20 +190,31 @@ bool IsWritableDirectory(const std::string& path);
 bool PathExists(bool create, std::string_view path);
 
 // Creates one directory whose parent exists. True when it exists afterwards.
-bool MakeDirectory(const std::string& path);
+inline bool MakeDirectory(const std::string& path) { return CurrentFileSystem().MakeDirectory(path); }
 
 // Creates the directory and every missing parent. True when it exists afterwards.
-bool MakeDirectories(const std::string& path);
+inline bool MakeDirectories(const std::string& path) { return CurrentFileSystem().MakeDirectories(path); }
 
 // Removes a file. True when it no longer exists afterwards.
-bool RemoveFile(const std::string& path);
+inline bool RemoveFile(const std::string& path) { return CurrentFileSystem().RemoveFile(path); }
 
 // The names (not paths) of the regular files in `directory`, in no particular
 // order; empty when the directory cannot be read.
-std::vector<std::string> ListFiles(const std::string& directory);
+inline std::vector<std::string> ListFiles(const std::string& directory) {
+  return CurrentFileSystem().ListFiles(directory);
+}
 
 // The length in bytes of the file at `path`, or nothing when it does not exist.
-std::optional<std::uintmax_t> FileLength(const std::string& path);
+inline std::optional<std::uintmax_t> FileLength(const std::string& path) {
+  return CurrentFileSystem().FileLength(path);
+}
+
+// Copies every file under `from` that is missing under `to`, creating
+// directories as needed; files already present under `to` are never replaced.
+// False when anything could not be copied.
+inline bool CopyMissingFiles(const std::string& from, const std::string& to) {
+  return CurrentFileSystem().CopyMissingFiles(from, to);
+}
 
 // An advisory lock that other copies of the program see on a file they open,
 // held until the object goes. It does not touch the database engine's own
@@ -99,11 +235,6 @@ class FileLock {
   explicit FileLock(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
-
-// Copies every file under `from` that is missing under `to`, creating
-// directories as needed; files already present under `to` are never replaced.
-// False when anything could not be copied.
-bool CopyMissingFiles(const std::string& from, const std::string& to);
 
 }  // namespace wareloom
 

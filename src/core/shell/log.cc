@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "core/base/text.h"
 #include "core/platform/files.h"
@@ -101,20 +100,23 @@ std::string LogViewerFile(const std::string& directory, std::string_view entry) 
 }
 
 std::string LogViewerText(const std::string& path) {
-  const auto length = FileLength(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!length || !IsRegularFile(path) || !in) return "No Log Data To Display...";
+  const std::optional<std::string> content = ReadFile(path);
+  if (!content) return "No Log Data To Display...";
 
   std::string text;
-  if (*length > kViewerTailBytes) {
+  std::string_view rest = *content;
+  if (rest.size() > kViewerTailBytes) {
     // Start at byte (length - 60000) counting from 1, so the first line may be cut.
-    in.seekg(static_cast<std::streamoff>(*length - kViewerTailBytes - 1));
+    rest.remove_prefix(rest.size() - kViewerTailBytes - 1);
     text = "*****\r\nTo view previous of log entries, please use an external editor...\r\n";
   }
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    text += "\r\n" + line;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    text += "\r\n";
+    text += line;
   }
   return text + "\r\n****\r\nEnd of log...";
 }

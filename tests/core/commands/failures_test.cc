@@ -1,0 +1,98 @@
+// Failures of the file system and the catalog engine in the middle of a user
+// command, made on purpose: each must end in a message, never in a crash or a
+// half-stored result.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "core/catalog/catalog_files.h"
+#include "core/catalog/schema.h"
+#include "core/commands/guard.h"
+#include "core/editor/browsing.h"
+#include "core/generator/generation.h"
+#include "core/generator/images.h"
+#include "core/shell/application.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/mock_clock.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/scripted_ui.h"
+
+namespace wareloom {
+namespace {
+
+using sql::Value;
+using testing::FailingFileSystem;
+
+class CommandFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    catalog_path_ = program_.MakeCatalog("shop.qwl");
+    {
+      auto catalog = Catalog::Open(catalog_path_);
+      catalog->preferences().Set({{"Preferences Set", Value(true)},
+                                  {"HTML File", Value(program_.work("site/index.htm"))},
+                                  {"Store Name", Value("Kite Shop")}});
+      catalog->Insert(kCategoriesTable, {{"Category", Value("Kites")}});
+      catalog->Insert(kProductsTable,
+                      {{"Category", Value("Kites")}, {"Product Name", Value("Delta")}, {"Price", Value(12.0)}});
+    }
+    app_ = std::make_unique<Application>(ui_, clock_, program_.program_directory(), program_.settings_path());
+    ASSERT_EQ(app_->StartUp(true, catalog_path_), std::nullopt);
+  }
+
+  testing::ProgramFixture program_;
+  testing::ScriptedUi ui_;
+  testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
+  std::unique_ptr<Application> app_;
+  std::string catalog_path_;
+};
+
+TEST_F(CommandFailureTest, AFullDiskWhileAPageIsWrittenEndsInTheRunsErrorMessage) {
+  FailingFileSystem disk_full(FailingFileSystem::Operation::kWrite, 1, ENOSPC, "/items/item");
+  const ScopedFileSystem installed(disk_full);
+  NoGeneratorImages images;
+  ui_.answers = {Answer::kNo};  // do not go on after the error
+  const GenerateCommandResult generated = GenerateCommand(*app_, GenerationMode::kGenerate, images);
+  EXPECT_EQ(disk_full.failures(), 1);
+  EXPECT_TRUE(generated.started);
+  EXPECT_FALSE(generated.result.ok());
+  ASSERT_FALSE(ui_.messages.empty());
+  const std::string& text = ui_.messages.back().text;
+  EXPECT_NE(text.find("Unable to write " + program_.work("site/items/item1.htm") + ": No space left on device"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(ui_.messages.back().title, "Error");
+  EXPECT_FALSE(IsRegularFile(program_.work("site/items/item1.htm")));
+}
+
+TEST_F(CommandFailureTest, ASaveAsWhoseCopyFailsEndsInAMessageAndKeepsTheCatalog) {
+  const std::string copy = program_.work("copy.qwl");
+  FailingFileSystem refused(FailingFileSystem::Operation::kCopy, 1, EXDEV, "copy.qwl");
+  const ScopedFileSystem installed(refused);
+  ASSERT_EQ(SaveCatalogAs(*app_, copy), std::nullopt);
+  EXPECT_EQ(refused.failures(), 1);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "Wareloom was unable to save the catalog as " + copy + ".");
+  EXPECT_EQ(app_->current_catalog_path, catalog_path_);
+  ASSERT_NE(app_->catalog(), nullptr);
+  EXPECT_EQ(app_->catalog()->Select(kCategoriesTable).size(), 1u);
+  EXPECT_FALSE(IsRegularFile(copy));
+}
+
+TEST_F(CommandFailureTest, ADatabaseErrorWhileAnItemIsStoredEndsInAMessage) {
+  sql::Database::Open(catalog_path_, sql::Database::Mode::kExisting)->Execute("DROP TABLE Products");
+  ItemEdits edits;
+  edits.price = "13";
+  const bool completed = RunGuarded(ui_, &app_->log(), [&] { StoreItemRecord(*app_->catalog(), 1, edits); });
+  EXPECT_FALSE(completed);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            "Wareloom could not finish this command. The catalog has no table Products. Please check that the disk "
+            "has room and that no other program is using the catalog, then try again.");
+  EXPECT_EQ(ui_.messages[0].icon, MessageIcon::kWarning);
+  EXPECT_NE(ReadFile(app_->log().today_file()).value_or("").find("The catalog has no table Products"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace wareloom
