@@ -7,6 +7,7 @@
 
 #include "core/base/text.h"
 #include "core/base/version.h"
+#include "core/commands/generate_command.h"
 #include "core/commands/guard.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
@@ -46,10 +47,10 @@ int RunHeadless(const std::string& program_directory, const std::string& command
     ImageWork images(application.program_directory());
     GenerateCommandResult generated;
     if (!RunGuarded(application.ui(), &application.log(),
-                    [&] { generated = GenerateCommand(application, GenerationMode::kGenerate, images); })) {
+                    [&] { generated = GenerateCommand(ContextOf(application), GenerationMode::kGenerate, images); })) {
       return false;
     }
-    return generated.started && generated.result.ok();
+    return Succeeded(generated);
   };
   app.publish_action = [](Application& application) {
     ImageWork images(application.program_directory());

@@ -16,7 +16,7 @@ GuiApp::GuiApp(std::string program_directory, std::string settings_path)
   app_->generate_action = [this](Application&) {
     if (window_ == nullptr) return false;
     const GenerateCommandResult generated = window_->GenerateHtml(GenerationMode::kGenerate);
-    return generated.started && generated.result.ok();
+    return Succeeded(generated);
   };
   app_->publish_action = [this](Application& application) {
     if (window_ == nullptr) return false;

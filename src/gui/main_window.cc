@@ -22,6 +22,7 @@
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/provider_import.h"
 #include "core/catalog/schema.h"
+#include "core/commands/catalog_commands.h"
 #include "core/commands/guard.h"
 #include "core/publisher/publish.h"
 #include "gui/dialogs.h"
@@ -835,7 +836,7 @@ GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
   if (mode == GenerationMode::kGenerate) StoreCurrentItem();
   Catalog& catalog = *app_.catalog();
   if (!catalog.preferences().Bool("Preferences Set")) {
-    const GenerateCommandResult refused = GenerateCommand(app_, mode, images_);
+    const GenerateCommandResult refused = GenerateCommand(ContextOf(app_), mode, images_);
     if (refused.open_preferences) NotAvailable("Catalog Preferences");
     return refused;
   }
@@ -846,7 +847,8 @@ GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
       preview, ui_,
       [this, mode, &command] {
         // A failure the run could not handle itself ends it like a Cancel.
-        if (!RunGuarded(ui_, &app_.log(), [&] { command = GenerateCommand(app_, mode, images_); })) return true;
+        if (!RunGuarded(ui_, &app_.log(), [&] { command = GenerateCommand(ContextOf(app_), mode, images_); }))
+          return true;
         return command.result.cancelled;
       },
       this);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/commands/generate_command.h"
 #include "core/editor/browsing.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"

@@ -8,7 +8,6 @@
 #include "core/catalog/upgrade.h"
 #include "core/platform/files.h"
 #include "core/preferences/themes.h"
-#include "core/shell/application.h"
 
 namespace wareloom {
 
@@ -52,13 +51,6 @@ OpenCatalogState DeriveState(Catalog& catalog, const std::string& path, const st
   state.page_extension = html_file.empty() ? ".htm" : "." + FileExtension(FileNamePart(html_file));
   state.window_title = std::string(kWindowTitlePrefix) + path;
   return state;
-}
-
-// Runs the start-up sequence again on the same catalog after a command failed
-// half-way, telling the user first.
-std::optional<int> ReportAndReopen(Application& app, const std::string& text) {
-  app.ui().Ask(Warning(text, std::string(kApplicationTitle)));
-  return app.ReplaceCatalog(app.current_catalog_path);
 }
 
 // The directory of a local path with its final "/" (empty for a bare name).
@@ -119,22 +111,20 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
   }
 }
 
-bool CopyTemplateCatalog(Application& app, const std::string& target) {
-  if (!IsRegularFile(app.TemplateCatalogPath())) {
-    app.ui().Ask(Warning(
+bool CopyTemplateCatalog(const std::string& template_path, const std::string& target, Ui& ui) {
+  if (!IsRegularFile(template_path)) {
+    ui.Ask(Warning(
         "Wareloom was unable to create a new database, please reinstall Wareloom to fix this problem, the program can "
         "not continue.",
         "Unable To Create New Database"));
     return false;
   }
-  if (!CopyFileAtomically(app.TemplateCatalogPath(), target)) {
-    app.ui().Ask(Warning("Wareloom was unable to create the new catalog " + target +
-                             ". Please check that the folder exists and can be written to.",
-                         "Unable To Create New Database"));
+  if (!CopyFileAtomically(template_path, target)) {
+    ui.Ask(Warning("Wareloom was unable to create the new catalog " + target +
+                       ". Please check that the folder exists and can be written to.",
+                   "Unable To Create New Database"));
     return false;
   }
-  app.new_catalog = true;
-  app.settings().display_image_properties = false;
   return true;
 }
 
@@ -153,68 +143,9 @@ bool ChosenDirectoryExists(const std::string& chosen) {
   return !directory.empty() && IsDirectory(directory);
 }
 
-namespace {
-
-// Refuses the open catalog's path (in any letter case) and asks before another
-// existing file is replaced.
-PathChoice CheckReplacedPath(Application& app, const std::string& chosen, Message question) {
-  if (!IsRegularFile(chosen)) return PathChoice::kProceed;
-  if (EqualsNoCase(chosen, app.current_catalog_path)) {
-    app.ui().Ask(Warning("You can not overwrite the currently open file", "Can't Overwrite Open File"));
-    return PathChoice::kChooseAgain;
-  }
-  return app.ui().Ask(question) == Answer::kYes ? PathChoice::kProceed : PathChoice::kChooseAgain;
-}
-
-}  // namespace
-
-PathChoice CheckNewCatalogPath(Application& app, const std::string& chosen) {
-  return CheckReplacedPath(
-      app, chosen,
-      {chosen + " already exists, are you sure you wish to overwrite this file, with a new empty catalog?",
-       "Overwrite existing file?", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kNo});
-}
-
-PathChoice CheckSaveAsPath(Application& app, const std::string& chosen) {
-  return CheckReplacedPath(app, chosen,
-                           {chosen + " already exists, are you sure you wish to overwrite the file?",
-                            "Overwrite existing file?", MessageIcon::kWarning, MessageButtons::kYesNo, Answer::kNo});
-}
-
-std::optional<int> NewCatalog(Application& app, const std::string& chosen) {
-  app.CloseCatalog();
-  app.CloseMainWindow();
-  // The copy replaces any file at the chosen path in one step.
-  if (!CopyTemplateCatalog(app, chosen)) {
-    if (!IsRegularFile(app.TemplateCatalogPath())) return 1;
-    return app.ReplaceCatalog(app.current_catalog_path);
-  }
-  return app.ReplaceCatalog(chosen);
-}
-
-std::optional<int> OpenOtherCatalog(Application& app, const std::string& chosen) {
-  if (EqualsNoCase(chosen, app.current_catalog_path)) return std::nullopt;
-  return app.ReplaceCatalog(chosen);
-}
-
-std::optional<int> SaveCatalogAs(Application& app, const std::string& chosen) {
-  const std::string current = app.current_catalog_path;
-  app.CloseCatalog();
-  app.CloseMainWindow();
-  if (!CopyFileAtomically(current, chosen)) {
-    return ReportAndReopen(app, "Wareloom was unable to save the catalog as " + chosen + ".");
-  }
-  return app.ReplaceCatalog(chosen);
-}
-
-std::optional<int> BackupCatalog(Application& app) {
-  const std::string catalog = app.current_catalog_path;
+std::optional<std::string> BackupCatalogFile(const std::string& catalog, Ui& ui) {
   const std::string backup = BackupPath(catalog);
   const std::string compacted = DirectoryWithSlash(catalog) + "~compact.tmp";
-  Ui& ui = app.ui();
-  app.CloseCatalog();
-  app.CloseMainWindow();
-
   // At every moment one whole old catalog and one whole current catalog
   // exist: the previous backup stays until a flushed, independent copy takes
   // its name, and the compacted catalog is flushed before it takes the
@@ -223,39 +154,33 @@ std::optional<int> BackupCatalog(Application& app) {
   RemoveFile(compacted);
   ui.SetStatus("Backing up catalog...");
   if (!CopyFileAtomically(catalog, backup) || !SyncToDisk(DirectoryOf(catalog))) {
-    return ReportAndReopen(app, "Wareloom was unable to write the backup copy " + backup + ".");
+    return "Wareloom was unable to write the backup copy " + backup + ".";
   }
   ui.SetStatus("Compacting catalog...");
   try {
     sql::Database::Open(catalog, sql::Database::Mode::kExisting)->CompactInto(compacted);
   } catch (const sql::DatabaseError& error) {
     RemoveFile(compacted);
-    return ReportAndReopen(
-        app, "The backup copy " + backup + " was made, but the catalog could not be compacted (" + error.what() + ").");
+    return "The backup copy " + backup + " was made, but the catalog could not be compacted (" + error.what() + ").";
   }
   if (!SyncToDisk(compacted) || !RenameFile(compacted, catalog) || !SyncToDisk(DirectoryOf(catalog))) {
     RemoveFile(compacted);
-    return ReportAndReopen(app, "The backup copy " + backup + " was made, but the catalog could not be compacted.");
+    return "The backup copy " + backup + " was made, but the catalog could not be compacted.";
   }
-  return app.ReplaceCatalog(catalog);
+  return std::nullopt;
 }
 
-std::optional<int> RestoreCatalog(Application& app) {
-  const std::string catalog = app.current_catalog_path;
+std::optional<std::string> RestoreCatalogFile(const std::string& catalog, Ui& ui) {
   const std::string backup = BackupPath(catalog);
   const std::string spare = RestoreSparePath(catalog);
-  app.CloseCatalog();
-  app.CloseMainWindow();
-
-  app.ui().SetStatus("Restoring catalog, please wait...");
+  ui.SetStatus("Restoring catalog, please wait...");
   RemoveFile(spare);
   if (!IsRegularFile(backup)) {
-    app.ui().Ask(
-        Warning("No backup copy for this catalog was found. Unable to restore from backup.", "Not Backup Found"));
+    ui.Ask(Warning("No backup copy for this catalog was found. Unable to restore from backup.", "Not Backup Found"));
   } else if (!SwapFiles(catalog, backup, spare)) {
-    return ReportAndReopen(app, "Wareloom was unable to restore the backup copy " + backup + ".");
+    return "Wareloom was unable to restore the backup copy " + backup + ".";
   }
-  return app.ReplaceCatalog(catalog);
+  return std::nullopt;
 }
 
 }  // namespace wareloom

@@ -1,6 +1,6 @@
-// Opening the catalog chosen at start-up, and the commands that replace the
-// open catalog file: New, Open, Save As, Backup Catalog and Restore Catalog.
-// The file dialogs belong to the windows; these take the chosen paths.
+// Opening the catalog chosen at start-up, and the file work of the commands
+// that replace the open catalog file (New, Save As, Backup Catalog, Restore
+// Catalog); the commands themselves are in core/commands.
 //
 // No step ever leaves the user's catalog half-written or without a copy: new
 // files are written beside their target and renamed over it, and backup and
@@ -20,8 +20,6 @@
 #include "core/shell/ui.h"
 
 namespace wareloom {
-
-class Application;
 
 // The values derived from the open catalog at every opening.
 struct OpenCatalogState {
@@ -57,10 +55,9 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
                                                      Ui& ui, ActivityLog& log);
 
 // Makes a new catalog at `target` from the template catalog, replacing any
-// file there; sets the new catalog flag and forgets the image properties
-// window. False, after telling the user, when there is no template catalog (the
-// process ends) or the file could not be written.
-bool CopyTemplateCatalog(Application& app, const std::string& target);
+// file there. False, after telling the user, when there is no template
+// catalog (the process ends) or the file could not be written.
+bool CopyTemplateCatalog(const std::string& template_path, const std::string& target, Ui& ui);
 
 // The backup file of a catalog: its directory + its file name without the last
 // 4 characters + ".bak".
@@ -73,23 +70,16 @@ std::string RestoreSparePath(const std::string& catalog_path);
 // dialogs accept no other path.
 bool ChosenDirectoryExists(const std::string& chosen);
 
-// After a file dialog: go on with the chosen path, or show the dialog again.
-enum class PathChoice { kProceed, kChooseAgain };
+// Backup of the closed catalog at `catalog`: an independent copy as its
+// backup file, then the catalog compacted in place, telling `ui` each step.
+// Nothing when it worked, else the text to tell the user; the catalog file is
+// whole either way.
+std::optional<std::string> BackupCatalogFile(const std::string& catalog, Ui& ui);
 
-// New: refuses the open catalog's path and asks before replacing another file.
-PathChoice CheckNewCatalogPath(Application& app, const std::string& chosen);
-// Save As: the same, with its own question.
-PathChoice CheckSaveAsPath(Application& app, const std::string& chosen);
-
-// The commands, after their checks. Each closes the catalog and the main
-// window, does its work and runs the start-up sequence again; the result is
-// the exit status when the process must end. Opening the catalog that is
-// already open does nothing.
-std::optional<int> NewCatalog(Application& app, const std::string& chosen);
-std::optional<int> OpenOtherCatalog(Application& app, const std::string& chosen);
-std::optional<int> SaveCatalogAs(Application& app, const std::string& chosen);
-std::optional<int> BackupCatalog(Application& app);
-std::optional<int> RestoreCatalog(Application& app);
+// Restore of the closed catalog at `catalog`: it and its backup file exchange
+// names. Tells the user when there is no backup. Nothing when it worked or
+// there was nothing to do, else the text to tell the user.
+std::optional<std::string> RestoreCatalogFile(const std::string& catalog, Ui& ui);
 
 // The text of the "Compact Database" dialog before Backup and before Restore.
 inline constexpr std::string_view kBackupExplanation =

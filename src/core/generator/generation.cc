@@ -10,7 +10,6 @@
 #include "core/generator/page_parts.h"
 #include "core/generator/pages.h"
 #include "core/platform/files.h"
-#include "core/shell/application.h"
 
 namespace wareloom {
 
@@ -117,7 +116,7 @@ bool GenerationRun::Prepare() {
   const std::string extension = StorefrontExtension(p.Text("HTML File"));
   page_extension_ = preview() ? "~" + extension : extension;
 
-  // Step 1. The web path matters to the pages only when they take orders.
+  // The catalog's web path; it matters to the pages only when they take orders.
   const std::string publish_path = p.Text("publish path to catalog html");
   const std::string server_path = p.Text("server path to html");
   const auto web_path = CatalogWebPath(publish_path, server_path);
@@ -134,13 +133,13 @@ bool GenerationRun::Prepare() {
   margin_attributes_ =
       MarginAttributes(p.Bool("Margin Use Top"), p.Int("margin top"), p.Bool("Margin Use Left"), p.Int("margin left"));
 
-  // Step 2.
+  // The start line.
   context_.log.WriteLog(
       std::string(preview() ? "Begining HTML preview for catalog \" " : "Begining HTML generation for catalog \" ") +
           p.Text("Store Name") + " \"",
       LogLevel::kTerse);
 
-  // Step 3: the preview writes its own storefront page in place of the real one.
+  // The catalog directory; the preview writes its own storefront page in place of the real one.
   const std::string html_file = Trim(p.Text("HTML File"));
   catalog_directory_ = WithTrailingSlash(DirectoryPart(html_file));
   if (preview() && IsRegularFile(html_file)) {
@@ -152,13 +151,13 @@ bool GenerationRun::Prepare() {
 }
 
 bool GenerationRun::MakeDirectories() {
-  // Step 4.
+  // The catalog directory itself.
   if (!PathExists(true, catalog_directory_)) {
     EndWith("The specified path to the initial catalog page is invalid, please check the catalog preferences.",
             std::string(kInvalidDrive));
     return false;
   }
-  // Step 5.
+  // The order scripts' directories and the scripts.
   if (order_enabled_) {
     for (const char* directory : {"admin", "carts", "cgi-bin"}) {
       if (!PathExists(true, catalog_directory_ + directory + "/")) {
@@ -171,9 +170,9 @@ bool GenerationRun::MakeDirectories() {
     }
     if (!preview() && !Guarded([this] { PrepareOrderScripts(*this); })) return false;
   }
-  // Step 6.
+  // A script preparation that gave up ends the run.
   if (cancelled()) return false;
-  // Step 7.
+  // The directories of the images and the item pages.
   images_directory_ = catalog_directory_ + "images/";
   items_directory_ = catalog_directory_ + "items/";
   MakeDirectory(images_directory_);
@@ -208,14 +207,14 @@ GenerationResult GenerationRun::RunSteps() {
   bool go_on = true;
   if (!Guarded([&] { go_on = Prepare(); }) || !go_on) return result();
 
-  // Step 8.
+  // The size limits of the item pictures.
   const Preferences& p = prefs();
   thumbnail_max_width_ = SizeLimit(p, "Preferences item thumbnail max width");
   thumbnail_max_height_ = SizeLimit(p, "Preferences item thumbnail max height");
   image_max_width_ = SizeLimit(p, "Preferences item image  max width");
   image_max_height_ = SizeLimit(p, "Preferences item image  max height");
 
-  // Step 9.
+  // The branding icon and the theme's graphics.
   if (!Guarded([&] {
         context_.log.WriteLog("Checking branding icon...", LogLevel::kTerse);
         context_.images.RefreshBrandingIcon(*this);
@@ -229,10 +228,10 @@ GenerationResult GenerationRun::RunSteps() {
     return result();
   }
 
-  // Step 10.
+  // The page templates must all be there.
   if (!CheckTemplates()) return result();
 
-  // Step 11.
+  // The enabled categories and the progress bar's length.
   PageBuilder pages(*this);
   std::vector<Row> categories;
   if (!Guarded([&] {
@@ -245,7 +244,7 @@ GenerationResult GenerationRun::RunSteps() {
     return result();
   }
 
-  // Steps 12 to 14.
+  // The search form, the order form pages and the page templates.
   if (!Guarded([&] {
         context_.log.WriteLog("Checking order form page...", LogLevel::kTerse);
         pages.BuildSearchForm();
@@ -259,7 +258,7 @@ GenerationResult GenerationRun::RunSteps() {
   }
   if (!Guarded([&] { pages.ReadTemplates(); })) return result();
 
-  // Steps 15 and 16.
+  // The category, sub category and item pages, then the storefront page.
   if (!Guarded([&] {
         pages.BuildStorefrontListing(categories,
                                      [this](const std::function<void()>& category) { return Guarded(category); });
@@ -273,35 +272,15 @@ GenerationResult GenerationRun::RunSteps() {
     return result();
   }
 
-  // Step 18.
+  // The item pages are up to date: no forced rewrite next time.
   if (!preview() && p.Bool("Preferences force item page update")) {
     if (!Guarded([&] { catalog().preferences().Set("Preferences force item page update", Value(false)); })) {
       return result();
     }
   }
-  // Step 19.
+  // The pages and images of disabled or deleted rows go.
   if (!preview() && !cancelled()) Guarded([&] { context_.images.CleanUpOldFiles(*this); });
   return result();
-}
-
-GenerateCommandResult GenerateCommand(Application& app, GenerationMode mode, GeneratorImages& images) {
-  GenerateCommandResult command;
-  Catalog& catalog = *app.catalog();
-  if (!catalog.preferences().Bool("Preferences Set")) {
-    const Answer answer = app.ui().Ask(
-        {"Before you can generate HTML you must update the preferences for this catalog, would you like to display "
-         "the catalog preferences now?",
-         "Preferences Setup Required", MessageIcon::kQuestion, MessageButtons::kYesNo, Answer::kNo});
-    command.result.cancelled = true;
-    command.open_preferences = answer == Answer::kYes;
-    return command;
-  }
-  command.started = true;
-  GenerationRun run(GenerationContext{catalog, app.settings(), app.log(), app.ui(), images, mode, app.autorun.running,
-                                      app.open_state().theme_directory, app.program_directory() + "cgi/",
-                                      app.clock().Now().year});
-  command.result = run.Run();
-  return command;
 }
 
 std::string PreviewNoticeText(std::string_view html_file) {

@@ -20,8 +20,6 @@
 
 namespace wareloom {
 
-class Application;
-
 enum class GenerationMode { kGenerate, kPreview };
 
 // A failure inside the run, shown by the run's error prompt.
@@ -147,17 +145,6 @@ class GenerationRun {
 // "Catalog Number" or "Counter" for the sort choice 1 to 4 ("Product Name" for
 // anything else).
 std::string_view ItemOrderField(int order_by);
-
-// What the Generate HTML and Preview HTML commands did.
-struct GenerateCommandResult {
-  bool started = false;           // false: the preferences were not set
-  bool open_preferences = false;  // the user asked for the preferences dialog
-  GenerationResult result;
-};
-
-// The commands: asks for the preferences when they were never set, otherwise
-// runs the generation. The windows show it behind the generation dialog.
-GenerateCommandResult GenerateCommand(Application& app, GenerationMode mode, GeneratorImages& images);
 
 // The text of the notice after a preview.
 std::string PreviewNoticeText(std::string_view html_file);

@@ -8,6 +8,7 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/commands/generate_command.h"
 #include "core/generator/generation.h"
 #include "core/platform/files.h"
 #include "core/publisher/client_errors.h"
@@ -422,7 +423,7 @@ std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorIma
     if (answer == Answer::kYes) {
       const bool cancelled = runners.generate
                                  ? runners.generate()
-                                 : GenerateCommand(app, GenerationMode::kGenerate, images).result.cancelled;
+                                 : GenerateCommand(ContextOf(app), GenerationMode::kGenerate, images).result.cancelled;
       if (cancelled) return std::nullopt;
     }
   }

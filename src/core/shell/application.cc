@@ -86,7 +86,7 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
     }
     autorun = AutorunState{};
     current_catalog_path = DefaultCatalogPath();
-    if (!IsRegularFile(current_catalog_path) && !CopyTemplateCatalog(*this, current_catalog_path)) return 1;
+    if (!IsRegularFile(current_catalog_path) && !MakeNewCatalog(current_catalog_path)) return 1;
   }
 }
 
@@ -99,7 +99,7 @@ bool Application::ChooseCatalog(const CommandLine& command_line) {
     current_catalog_path = settings_.last_open_file;
   } else {
     current_catalog_path = DefaultCatalogPath();
-    if (!IsRegularFile(current_catalog_path)) return CopyTemplateCatalog(*this, current_catalog_path);
+    if (!IsRegularFile(current_catalog_path)) return MakeNewCatalog(current_catalog_path);
   }
   return true;
 }
@@ -129,6 +129,13 @@ void Application::CloseMainWindow() {
   SaveSettings(settings_path_, settings_);
   const LocalDateTime now = clock_.Now();
   PruneLogs(log_.directory(), settings_, Date{now.year, now.month, now.day});
+}
+
+bool Application::MakeNewCatalog(const std::string& path) {
+  if (!CopyTemplateCatalog(TemplateCatalogPath(), path, ui_)) return false;
+  new_catalog = true;
+  settings_.display_image_properties = false;
+  return true;
 }
 
 void Application::CloseCatalog() {

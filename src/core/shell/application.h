@@ -63,6 +63,11 @@ class Application {
   // it owns, saves the settings and prunes the logs.
   void CloseMainWindow();
 
+  // Makes a new catalog at `path` from the template catalog, replacing any file
+  // there; sets the new catalog flag and forgets the image properties window.
+  // False, after telling the user, when it could not be made.
+  bool MakeNewCatalog(const std::string& path);
+
   // Closes the catalog database (the commands that replace the catalog do).
   void CloseCatalog();
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "core/commands/catalog_commands.h"
 #include "core/platform/files.h"
 #include "core/shell/application.h"
 #include "tests/support/mock_clock.h"

@@ -7,6 +7,8 @@
 
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/schema.h"
+#include "core/commands/catalog_commands.h"
+#include "core/commands/generate_command.h"
 #include "core/commands/guard.h"
 #include "core/editor/browsing.h"
 #include "core/generator/generation.h"
@@ -52,7 +54,7 @@ TEST_F(CommandFailureTest, AFullDiskWhileAPageIsWrittenEndsInTheRunsErrorMessage
   const ScopedFileSystem installed(disk_full);
   NoGeneratorImages images;
   ui_.answers = {Answer::kNo};  // do not go on after the error
-  const GenerateCommandResult generated = GenerateCommand(*app_, GenerationMode::kGenerate, images);
+  const GenerateCommandResult generated = GenerateCommand(ContextOf(*app_), GenerationMode::kGenerate, images);
   EXPECT_EQ(disk_full.failures(), 1);
   EXPECT_TRUE(generated.started);
   EXPECT_FALSE(generated.result.ok());

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/base/version.h"
+#include "core/commands/generate_command.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
@@ -744,7 +745,7 @@ TEST_F(GenerationTest, TheCommandAsksForPreferencesFirst) {
   Application app(ui_, clock_, program.program_directory(), program.settings_path());
   ASSERT_EQ(app.StartUp(true, catalog_->path()), std::nullopt);
   ui_.answers = {Answer::kYes};
-  const GenerateCommandResult command = GenerateCommand(app, GenerationMode::kGenerate, images_);
+  const GenerateCommandResult command = GenerateCommand(ContextOf(app), GenerationMode::kGenerate, images_);
   EXPECT_FALSE(command.started);
   EXPECT_TRUE(command.open_preferences);
   EXPECT_TRUE(command.result.cancelled);

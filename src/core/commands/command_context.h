@@ -1,0 +1,42 @@
+// What a user command may reach: the open catalog and what was derived from it
+// at opening, the user interface, the activity log, the settings, the clock,
+// the file system and the program's directory. Commands take this rather than
+// the application, so none can reach further than it needs.
+#ifndef WARELOOM_CORE_COMMANDS_COMMAND_CONTEXT_H_
+#define WARELOOM_CORE_COMMANDS_COMMAND_CONTEXT_H_
+
+#include <string>
+
+#include "core/catalog/catalog.h"
+#include "core/catalog/catalog_files.h"
+#include "core/platform/clock.h"
+#include "core/platform/files.h"
+#include "core/shell/application.h"
+#include "core/shell/log.h"
+#include "core/shell/settings.h"
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+struct CommandContext {
+  Catalog& catalog;
+  const OpenCatalogState& open_state;
+  Ui& ui;
+  ActivityLog& log;
+  Settings& settings;
+  Clock& clock;
+  FileSystem& files;
+  const std::string& program_directory;  // with a final "/"
+  bool autorun_running = false;          // questions are skipped, some messages too
+};
+
+// The context of the application's open catalog. REQUIRES: a catalog is open.
+inline CommandContext ContextOf(Application& app) {
+  return CommandContext{*app.catalog(),      app.open_state(),        app.ui(),
+                        app.log(),           app.settings(),          app.clock(),
+                        CurrentFileSystem(), app.program_directory(), app.autorun.running};
+}
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_COMMANDS_COMMAND_CONTEXT_H_
