@@ -128,11 +128,7 @@ bool CopyTemplateCatalog(const std::string& template_path, const std::string& ta
   return true;
 }
 
-std::string BackupPath(const std::string& catalog_path) {
-  const std::string directory = DirectoryWithSlash(catalog_path);
-  const std::string name = catalog_path.substr(directory.size());
-  return directory + name.substr(0, name.size() < 4 ? 0 : name.size() - 4) + ".bak";
-}
+std::string BackupPath(const std::string& catalog_path) { return CatalogCopyPath(catalog_path, ""); }
 
 std::string RestoreSparePath(const std::string& catalog_path) {
   return DirectoryWithSlash(catalog_path) + "~backup.tmp";

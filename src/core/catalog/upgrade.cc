@@ -310,11 +310,15 @@ const Step* StepFrom(int version) {
 
 }  // namespace
 
-std::string PassCopyPath(const std::string& catalog_path, const std::string& version_text) {
+std::string CatalogCopyPath(const std::string& catalog_path, std::string_view prefix) {
   const size_t slash = catalog_path.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : catalog_path.substr(0, slash + 1);
   const std::string name = catalog_path.substr(directory.size());
-  return directory + Trim(version_text) + name.substr(0, name.size() < 4 ? 0 : name.size() - 4) + ".bak";
+  return directory + std::string(prefix) + name.substr(0, name.size() < 4 ? 0 : name.size() - 4) + ".bak";
+}
+
+std::string PassCopyPath(const std::string& catalog_path, const std::string& version_text) {
+  return CatalogCopyPath(catalog_path, Trim(version_text));
 }
 
 bool IsUpgradableVersion(int version) { return StepFrom(version) != nullptr; }

@@ -4,11 +4,17 @@
 #define WARELOOM_CORE_CATALOG_UPGRADE_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/shell/log.h"
 #include "core/shell/ui.h"
 
 namespace wareloom {
+
+// The name of a kept copy of a catalog: its directory + `prefix` + its file
+// name without the last 4 characters + ".bak". Backups and upgrade passes
+// name their copies so.
+std::string CatalogCopyPath(const std::string& catalog_path, std::string_view prefix);
 
 // The copy a pass keeps: the catalog's directory + the trimmed version text +
 // the file name without its last 4 characters + ".bak" (070store.bak).

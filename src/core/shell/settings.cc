@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include "core/base/numbers.h"
 #include "core/base/text.h"
@@ -18,86 +19,94 @@ constexpr int kMaxPruneDays = 999;
 
 std::string YesNoText(bool value) { return value ? "True" : "False"; }
 
-class Reader {
- public:
-  explicit Reader(const IniFile& file) : file_(file) {}
+// How a key's value is read: text as it stands, "True"/"False", a whole number
+// within bounds, or the number at the start of the text, rounded.
+enum class KeyKind { kText, kYesNo, kWhole, kLeading };
 
-  void Text(std::string_view key, std::string& target) const {
-    if (auto value = file_.Get(kSettingsSection, key)) target = std::move(*value);
-  }
-  void YesNo(std::string_view key, bool& target) const {
-    if (auto value = file_.Get(kSettingsSection, key)) target = ParseYesNo(*value).value_or(target);
-  }
-  void Whole(std::string_view key, int& target, int low, int high) const {
-    if (auto value = file_.Get(kSettingsSection, key)) {
-      const auto number = ParseWholeNumber(*value);
-      if (number && *number >= low && *number <= high) target = *number;
+struct SettingsKey {
+  std::string_view name;
+  KeyKind kind;
+  std::variant<std::string Settings::*, bool Settings::*, int Settings::*> member;
+  int low = std::numeric_limits<int>::min();
+  int high = std::numeric_limits<int>::max();
+};
+
+// Every key, in the order a new settings file lists them.
+const SettingsKey kKeys[] = {
+    {"OrderBy", KeyKind::kWhole, &Settings::order_by},
+    {"DontShowSplash", KeyKind::kYesNo, &Settings::dont_show_splash},
+    {"ShowToolTips", KeyKind::kYesNo, &Settings::show_tool_tips},
+    {"PaintSizeMode", KeyKind::kWhole, &Settings::paint_size_mode, 0, 3},
+    {"LastTab", KeyKind::kWhole, &Settings::last_tab},
+    {"LoggingLevel", KeyKind::kText, &Settings::logging_level},
+    {"AutoPruneLog", KeyKind::kYesNo, &Settings::auto_prune_log},
+    {"AutoPruneLogDays", KeyKind::kWhole, &Settings::auto_prune_log_days, kMinPruneDays, kMaxPruneDays},
+    {"LastOpenFile", KeyKind::kText, &Settings::last_open_file},
+    {"FormTop", KeyKind::kWhole, &Settings::form_top},
+    {"FormLeft", KeyKind::kWhole, &Settings::form_left},
+    {"PublishRemind", KeyKind::kYesNo, &Settings::publish_remind},
+    {"ShowWareloomIcon", KeyKind::kYesNo, &Settings::show_wareloom_icon},
+    {"AuthorizeNet25URL", KeyKind::kText, &Settings::authorize_net25_url},
+    {"AuthorizeNet30URL", KeyKind::kText, &Settings::authorize_net30_url},
+    {"DisplayImageProperties", KeyKind::kYesNo, &Settings::display_image_properties},
+    {"ImagePropertiesX", KeyKind::kLeading, &Settings::image_properties_x},
+    {"ImagePropertiesY", KeyKind::kLeading, &Settings::image_properties_y},
+    {"BillingShiftSchedule", KeyKind::kText, &Settings::billing_shift_schedule},
+};
+
+// Reads one key into `settings`; a value that does not convert, or lies out of
+// bounds, leaves the default.
+void ReadKey(const SettingsKey& key, const std::string& value, Settings& settings) {
+  switch (key.kind) {
+    case KeyKind::kText:
+      settings.*std::get<std::string Settings::*>(key.member) = value;
+      break;
+    case KeyKind::kYesNo: {
+      bool& target = settings.*std::get<bool Settings::*>(key.member);
+      target = ParseYesNo(value).value_or(target);
+      break;
+    }
+    case KeyKind::kWhole: {
+      const auto number = ParseWholeNumber(value);
+      if (number && *number >= key.low && *number <= key.high)
+        settings.*std::get<int Settings::*>(key.member) = *number;
+      break;
+    }
+    case KeyKind::kLeading: {
+      int& target = settings.*std::get<int Settings::*>(key.member);
+      target = RoundToInt(LeadingNumber(value)).value_or(target);
+      break;
     }
   }
-  void Whole(std::string_view key, int& target) const {
-    Whole(key, target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  }
-  // Read as the number at the start of the text, rounded.
-  void Leading(std::string_view key, int& target) const {
-    if (auto value = file_.Get(kSettingsSection, key)) target = RoundToInt(LeadingNumber(*value)).value_or(target);
-  }
+}
 
- private:
-  const IniFile& file_;
-};
+std::string KeyText(const SettingsKey& key, const Settings& settings) {
+  switch (key.kind) {
+    case KeyKind::kText:
+      return settings.*std::get<std::string Settings::*>(key.member);
+    case KeyKind::kYesNo:
+      return YesNoText(settings.*std::get<bool Settings::*>(key.member));
+    case KeyKind::kWhole:
+    case KeyKind::kLeading:
+      return std::to_string(settings.*std::get<int Settings::*>(key.member));
+  }
+  return "";
+}
 
 }  // namespace
 
 Settings LoadSettings(const std::string& path) {
   const IniFile file = IniFile::Load(path);
-  const Reader read(file);
   Settings settings;
-  read.Text("LoggingLevel", settings.logging_level);
-  read.YesNo("AutoPruneLog", settings.auto_prune_log);
-  read.Whole("AutoPruneLogDays", settings.auto_prune_log_days, kMinPruneDays, kMaxPruneDays);
-  read.Text("LastOpenFile", settings.last_open_file);
-  read.YesNo("ShowToolTips", settings.show_tool_tips);
-  read.Whole("PaintSizeMode", settings.paint_size_mode, 0, 3);
-  read.Whole("LastTab", settings.last_tab);
-  read.YesNo("DontShowSplash", settings.dont_show_splash);
-  read.Whole("OrderBy", settings.order_by);
-  read.Whole("FormTop", settings.form_top);
-  read.Whole("FormLeft", settings.form_left);
-  read.YesNo("PublishRemind", settings.publish_remind);
-  read.YesNo("ShowWareloomIcon", settings.show_wareloom_icon);
-  read.YesNo("DisplayImageProperties", settings.display_image_properties);
-  read.Leading("ImagePropertiesX", settings.image_properties_x);
-  read.Leading("ImagePropertiesY", settings.image_properties_y);
-  read.Text("AuthorizeNet25URL", settings.authorize_net25_url);
-  read.Text("AuthorizeNet30URL", settings.authorize_net30_url);
-  read.Text("BillingShiftSchedule", settings.billing_shift_schedule);
+  for (const SettingsKey& key : kKeys) {
+    if (const auto value = file.Get(kSettingsSection, key.name)) ReadKey(key, *value, settings);
+  }
   return settings;
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings) {
   IniFile file = IniFile::Load(path);
-  const auto write = [&file](std::string_view key, const std::string& value) {
-    file.Set(kSettingsSection, key, value);
-  };
-  write("OrderBy", std::to_string(settings.order_by));
-  write("DontShowSplash", YesNoText(settings.dont_show_splash));
-  write("ShowToolTips", YesNoText(settings.show_tool_tips));
-  write("PaintSizeMode", std::to_string(settings.paint_size_mode));
-  write("LastTab", std::to_string(settings.last_tab));
-  write("LoggingLevel", settings.logging_level);
-  write("AutoPruneLog", YesNoText(settings.auto_prune_log));
-  write("AutoPruneLogDays", std::to_string(settings.auto_prune_log_days));
-  write("LastOpenFile", settings.last_open_file);
-  write("FormTop", std::to_string(settings.form_top));
-  write("FormLeft", std::to_string(settings.form_left));
-  write("PublishRemind", YesNoText(settings.publish_remind));
-  write("ShowWareloomIcon", YesNoText(settings.show_wareloom_icon));
-  write("AuthorizeNet25URL", settings.authorize_net25_url);
-  write("AuthorizeNet30URL", settings.authorize_net30_url);
-  write("DisplayImageProperties", YesNoText(settings.display_image_properties));
-  write("ImagePropertiesX", std::to_string(settings.image_properties_x));
-  write("ImagePropertiesY", std::to_string(settings.image_properties_y));
-  write("BillingShiftSchedule", settings.billing_shift_schedule);
+  for (const SettingsKey& key : kKeys) file.Set(kSettingsSection, key.name, KeyText(key, settings));
   return file.Save(path);
 }
 
