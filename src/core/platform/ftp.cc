@@ -18,39 +18,39 @@ void StartCurl() {
 int ClientCode(CURLcode code) {
   switch (code) {
     case CURLE_OK:
-      return 0;
+      return ftp::kNoError;
     case CURLE_COULDNT_RESOLVE_HOST:
-      return 22005;
+      return ftp::kInvalidHostname;
     case CURLE_COULDNT_CONNECT:
-      return 22008;
+      return ftp::kCannotConnect;
     case CURLE_LOGIN_DENIED:
-      return 22039;
+      return ftp::kLoginRefused;
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_QUOTE_ERROR:
     case CURLE_UPLOAD_FAILED:
     case CURLE_REMOTE_FILE_NOT_FOUND:
-      return 22049;
+      return ftp::kCannotAccessRemote;
     case CURLE_OPERATION_TIMEDOUT:
-      return 22020;
+      return ftp::kTimedOut;
     case CURLE_SEND_ERROR:
-      return 22016;
+      return ftp::kCannotWriteToSocket;
     case CURLE_RECV_ERROR:
-      return 22015;
+      return ftp::kCannotReadFromSocket;
     case CURLE_PARTIAL_FILE:
-      return 22017;
+      return ftp::kEndOfFileOnDataConnection;
     case CURLE_READ_ERROR:
-      return 22037;
+      return ftp::kCannotReadLocalFile;
     case CURLE_FILE_COULDNT_READ_FILE:
-      return 22036;
+      return ftp::kCannotOpenLocalFile;
     case CURLE_ABORTED_BY_CALLBACK:
-      return 22029;
+      return ftp::kTransferAborted;
     case CURLE_REMOTE_DISK_FULL:
-      return 22042;
+      return ftp::kInsufficientStorage;
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_CANT_GET_HOST:
-      return 22034;
+      return ftp::kCannotDeterminePassiveAddress;
     default:
-      return 22052;
+      return ftp::kUnexpectedServerError;
   }
 }
 
@@ -212,10 +212,10 @@ void FtpClient::Connect() {
 
 std::string FtpClient::PrintWorkingDirectory() {
   if (!connected_ || login_directory_.empty()) {
-    error_ = 22045;  // the server does not tell its directory
+    error_ = ftp::kCommandNotImplemented;  // the server does not tell its directory
     return "";
   }
-  error_ = 0;
+  error_ = ftp::kNoError;
   return login_directory_;
 }
 
@@ -234,7 +234,7 @@ void FtpClient::SendCommand(const std::string& command) { Perform(current_, true
 void FtpClient::PutFile(const std::string& remote_name, const std::string& local_path) {
   FILE* file = std::fopen(local_path.c_str(), "rb");
   if (file == nullptr) {
-    error_ = 22036;
+    error_ = ftp::kCannotOpenLocalFile;
     return;
   }
   std::fseek(file, 0, SEEK_END);

@@ -1,7 +1,7 @@
 // The FTP client the publisher drives: one control connection per session
-// item, synchronous operations that leave an error code (0 for success, the
-// publisher's 22001-22053 codes otherwise; 22049 when a directory does not
-// exist), over libcurl. Also speaks FTPS when the host is given as ftps://.
+// item, synchronous operations that leave an error code (ftp::kNoError for
+// success, one of the codes in ftp_errors.h otherwise), over libcurl. Also
+// speaks FTPS when the host is given as ftps://.
 #ifndef WARELOOM_CORE_PLATFORM_FTP_H_
 #define WARELOOM_CORE_PLATFORM_FTP_H_
 
@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/platform/ftp_errors.h"
 
 namespace wareloom {
 
@@ -28,13 +30,14 @@ class FtpClient {
   void Connect();
   bool connected() const { return connected_; }
 
-  // The error code of the last operation; set to 0 by clear_error.
+  // The error code of the last operation; set to ftp::kNoError by clear_error.
   int error() const { return error_; }
-  void clear_error() { error_ = 0; }
+  void clear_error() { error_ = ftp::kNoError; }
 
   // The directory the server reported at login ("/home/shop"); empty on failure.
   std::string PrintWorkingDirectory();
-  // Changes to a directory, absolute or relative to the current one.
+  // Changes to a directory, absolute or relative to the current one;
+  // ftp::kCannotAccessRemote when it does not exist.
   void ChangeDirectory(const std::string& directory);
   const std::string& current_directory() const { return current_; }
   void MakeDirectory(const std::string& name);
@@ -69,7 +72,7 @@ class FtpClient {
   int timeout_ = 60;
   bool connected_ = false;
   bool cancel_ = false;
-  int error_ = 0;
+  int error_ = ftp::kNoError;
   std::string login_directory_;
   std::string current_;
 };

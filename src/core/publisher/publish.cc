@@ -249,7 +249,7 @@ bool Publisher::ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>
   const RemoteListing listing = ParseListing(lines);
   RemoveFile(scratch);
   if (client_.error() != 0 || listing.error) {
-    const int number = client_.error() != 0 ? client_.error() : 22052;
+    const int number = client_.error() != 0 ? client_.error() : ftp::kUnexpectedServerError;
     const std::string description =
         client_.error() != 0 ? std::string(ClientErrorText(number)) : "cannot read the listing line: " + *listing.error;
     Log("Error getting remote file information: " + std::to_string(number) + " : " + description + " for " +
@@ -312,7 +312,7 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item, const std::ve
     client_.clear_error();
     Log("Changing remote directory to: " + part, LogLevel::kVerbose);
     client_.ChangeDirectory(Trim(part));
-    if (client_.error() == kNoSuchRemoteDirectory) {
+    if (client_.error() == ftp::kCannotAccessRemote) {
       client_.clear_error();
       Log("Directory does not exist, creating and changing to: " + part, LogLevel::kTerse);
       client_.MakeDirectory(Trim(part));
