@@ -98,14 +98,20 @@ std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
   return items;
 }
 
-Publisher::Publisher(PublishContext context) : context_(std::move(context)) {
-  client_.on_progress = [this](std::int64_t sent, std::int64_t total) {
-    if (total > 0) context_.ui.SetProgress(static_cast<int>(sent * 100 / total));
-  };
-  // The window stays live while the server takes its time; Cancel is noticed
-  // between files, as everywhere in the run.
-  client_.on_wait = [this] { context_.ui.Yield(); };
+Publisher::Publisher(PublishContext context)
+    : context_(std::move(context)),
+      own_client_(context_.ftp_client == nullptr ? std::make_unique<CurlFtpClient>() : nullptr),
+      client_(context_.ftp_client != nullptr ? *context_.ftp_client : *own_client_) {
+  client_.SetHooks(
+      [this](std::int64_t sent, std::int64_t total) {
+        if (total > 0) context_.ui.SetProgress(static_cast<int>(sent * 100 / total));
+      },
+      // The window stays live while the server takes its time; Cancel is
+      // noticed between files, as everywhere in the run.
+      [this] { context_.ui.Yield(); });
 }
+
+Publisher::~Publisher() { client_.SetHooks(nullptr, nullptr); }
 
 int Publisher::RetryWait(const SessionItem& item) const {
   return context_.retry_wait_override >= 0 ? context_.retry_wait_override : item.retry_wait_seconds;

@@ -62,9 +62,12 @@ class PublishTest : public ::testing::Test {
     return entries;
   }
 
-  PublishResult Publish(testing::FtpServer& server) {
+  // Through `client` when one is given, as the program does otherwise.
+  PublishResult Publish(testing::FtpServer& server, FtpClient* client = nullptr) {
     catalog_->preferences().Set("Publish Remote Server", Value(server.address()));
-    Publisher publisher(PublishContext{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0});
+    PublishContext context{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0};
+    context.ftp_client = client;
+    Publisher publisher(std::move(context));
     return publisher.RunAll();
   }
 
@@ -197,6 +200,50 @@ TEST_F(PublishTest, AFailedUploadIsRetriedAndTheItemSkipped) {
             4);
   EXPECT_TRUE(fs::exists(root_ + "www/shop/images/item1.jpg"));  // the next items still went
   EXPECT_FALSE(fs::exists(root_ + "www/shop/drop.htm"));
+}
+
+// The program's client, except that sending a file of one name fails with
+// the chosen code before anything reaches the server.
+class FailingUpload : public FtpClientWrapper {
+ public:
+  FailingUpload(FtpClient* target, std::string remote_name, int code)
+      : FtpClientWrapper(target), remote_name_(std::move(remote_name)), code_(code) {}
+
+  void PutFile(const std::string& remote_name, const std::string& local_path) override {
+    if (remote_name == remote_name_) {
+      error_ = code_;
+      return;
+    }
+    FtpClientWrapper::PutFile(remote_name, local_path);
+  }
+  int error() const override { return error_ != ftp::kNoError ? error_ : FtpClientWrapper::error(); }
+  void clear_error() override {
+    error_ = ftp::kNoError;
+    FtpClientWrapper::clear_error();
+  }
+
+ private:
+  std::string remote_name_;
+  int code_;
+  int error_ = ftp::kNoError;
+};
+
+// A full disk is hard to get from a real server on demand.
+TEST_F(PublishTest, AnUploadTheServerCannotStoreIsRetriedThenTheItemSkipped) {
+  CurlFtpClient curl;
+  FailingUpload client(&curl, "cat1.htm", ftp::kInsufficientStorage);
+  testing::FtpServer server(root_);
+  const PublishResult result = Publish(server, &client);
+
+  const std::string failure = "Can not upload file " + site_ + "cat1.htm as cat1.htm: ";
+  std::vector<std::string> expected(3, failure + "Retrying catalog pages in 0 seconds.");
+  expected.push_back(failure + "Skipping catalog pages and trying next session item");
+  EXPECT_EQ(result.errors, expected);
+  EXPECT_TRUE(Logged("Waiting 0 seconds for recovery attempt 3 of 3"));
+  EXPECT_TRUE(Logged("4 Errors occurred, details follow:"));
+  EXPECT_FALSE(fs::exists(root_ + "www/shop/cat1.htm"));
+  EXPECT_TRUE(fs::exists(root_ + "www/shop/images/item1.jpg"));  // the next items still went
+  EXPECT_TRUE(fs::exists(root_ + "www/shop/items/item1.htm"));
 }
 
 TEST_F(PublishTest, RefusedDeletionsAndDirectoriesEndInSkips) {
