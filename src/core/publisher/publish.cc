@@ -167,24 +167,8 @@ PublishResult Publisher::Run(int first, int last) {
     if (!client_.connected()) {
       const std::string text(ClientErrorText(client_.error()));
       client_.Disconnect();
-      if (retries_used_ < item.retry_limit) {
-        ++retries_used_;
-        const std::string line =
-            text + ": Retrying " + item.name + " in " + std::to_string(RetryWait(item)) + " seconds.";
-        Record(line);
-        Log(line, LogLevel::kErrorsOnly);
-        Log("Waiting " + std::to_string(RetryWait(item)) + " seconds before another attempt", LogLevel::kVerbose);
-        WaitSeconds(static_cast<float>(RetryWait(item)), context_.ui, context_.clock);
-        client_.clear_error();
-        continue;  // the same item again
-      }
-      const std::string line = text + ": Skipping " + item.name + " and trying next session item";
-      Log(line, LogLevel::kErrorsOnly);
-      Record(line);
-      retries_used_ = 0;
-      client_.clear_error();
-      ++number;
-      continue;
+      if (RetryOrSkip(item, text, FailedWhile::kConnecting) == Outcome::kSkipped) ++number;
+      continue;  // after a retry, the same item again
     }
     Log("Connected...", LogLevel::kTerse);
     context_.ui.SetProgress(0);
@@ -222,14 +206,20 @@ PublishResult Publisher::Run(int first, int last) {
 Publisher::Outcome Publisher::Fail(const SessionItem& item, const std::string& failure) {
   client_.Cancel();
   client_.Disconnect();
+  return RetryOrSkip(item, failure, FailedWhile::kSynchronising);
+}
+
+Publisher::Outcome Publisher::RetryOrSkip(const SessionItem& item, const std::string& failure, FailedWhile stage) {
   if (retries_used_ < item.retry_limit) {
     ++retries_used_;
-    const std::string line =
-        failure + ": Retrying " + item.name + " in " + std::to_string(RetryWait(item)) + " seconds.";
+    const std::string wait = std::to_string(RetryWait(item));
+    const std::string line = failure + ": Retrying " + item.name + " in " + wait + " seconds.";
     Record(line);
     Log(line, LogLevel::kErrorsOnly);
-    Log("Waiting " + std::to_string(RetryWait(item)) + " seconds for recovery attempt " +
-            std::to_string(retries_used_) + " of " + std::to_string(item.retry_limit),
+    Log(stage == FailedWhile::kConnecting
+            ? "Waiting " + wait + " seconds before another attempt"
+            : "Waiting " + wait + " seconds for recovery attempt " + std::to_string(retries_used_) + " of " +
+                  std::to_string(item.retry_limit),
         LogLevel::kVerbose);
     WaitSeconds(static_cast<float>(RetryWait(item)), context_.ui, context_.clock);
     client_.clear_error();

@@ -96,7 +96,15 @@ class Publisher {
   // recording the skip, when the item has no local directory to publish.
   std::optional<std::vector<std::string>> LocalFilesToPublish(const SessionItem& item);
   bool ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>& files);
+  // Ends the connection after a failure during the synchronisation, then
+  // retries or skips the item.
   Outcome Fail(const SessionItem& item, const std::string& failure);
+  // Where an item failed; the line about the wait before the retry differs.
+  enum class FailedWhile { kConnecting, kSynchronising };
+  // Records and logs `failure` with what happens next: while the item has
+  // retries left, waits and returns kRetry; otherwise returns kSkipped, and the
+  // next item starts with all its retries.
+  Outcome RetryOrSkip(const SessionItem& item, const std::string& failure, FailedWhile stage);
   void Log(const std::string& text, LogLevel level) { context_.log.WriteLog(text, level); }
   void Record(const std::string& text) { result_.errors.push_back(text); }
   int RetryWait(const SessionItem& item) const;
