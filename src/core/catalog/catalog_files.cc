@@ -1,7 +1,5 @@
 #include "core/catalog/catalog_files.h"
 
-#include <sqlite3.h>
-
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
@@ -25,19 +23,19 @@ std::string InUseText(const std::string& path) {
 
 // What to tell the user about a catalog the engine could not open.
 std::string OpenErrorText(const std::string& path, const sql::DatabaseError& error) {
-  switch (error.code() & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+  switch (error.failure()) {
+    case sql::DatabaseFailure::kBusy:
       return InUseText(path);
-    case SQLITE_CANTOPEN:
+    case sql::DatabaseFailure::kCannotOpen:
       return "The catalog " + path + " does not exist or cannot be read.";
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
+    case sql::DatabaseFailure::kNotADatabase:
+    case sql::DatabaseFailure::kRefused:
       return path + " is not a Wareloom catalog.";
-    default:
-      if (error.code() == -1) return path + " is not a Wareloom catalog.";
-      return "The catalog " + path + " could not be opened (" + error.what() + ").";
+    case sql::DatabaseFailure::kReadOnly:
+    case sql::DatabaseFailure::kOther:
+      break;
   }
+  return "The catalog " + path + " could not be opened (" + error.what() + ").";
 }
 
 OpenCatalogState DeriveState(Catalog& catalog, const std::string& path, const std::string& program_directory) {

@@ -18,39 +18,39 @@ void StartCurl() {
 int ClientCode(CURLcode code) {
   switch (code) {
     case CURLE_OK:
-      return 0;
+      return ftp::kNoError;
     case CURLE_COULDNT_RESOLVE_HOST:
-      return 22005;
+      return ftp::kInvalidHostname;
     case CURLE_COULDNT_CONNECT:
-      return 22008;
+      return ftp::kCannotConnect;
     case CURLE_LOGIN_DENIED:
-      return 22039;
+      return ftp::kLoginRefused;
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_QUOTE_ERROR:
     case CURLE_UPLOAD_FAILED:
     case CURLE_REMOTE_FILE_NOT_FOUND:
-      return 22049;
+      return ftp::kCannotAccessRemote;
     case CURLE_OPERATION_TIMEDOUT:
-      return 22020;
+      return ftp::kTimedOut;
     case CURLE_SEND_ERROR:
-      return 22016;
+      return ftp::kCannotWriteToSocket;
     case CURLE_RECV_ERROR:
-      return 22015;
+      return ftp::kCannotReadFromSocket;
     case CURLE_PARTIAL_FILE:
-      return 22017;
+      return ftp::kEndOfFileOnDataConnection;
     case CURLE_READ_ERROR:
-      return 22037;
+      return ftp::kCannotReadLocalFile;
     case CURLE_FILE_COULDNT_READ_FILE:
-      return 22036;
+      return ftp::kCannotOpenLocalFile;
     case CURLE_ABORTED_BY_CALLBACK:
-      return 22029;
+      return ftp::kTransferAborted;
     case CURLE_REMOTE_DISK_FULL:
-      return 22042;
+      return ftp::kInsufficientStorage;
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_CANT_GET_HOST:
-      return 22034;
+      return ftp::kCannotDeterminePassiveAddress;
     default:
-      return 22052;
+      return ftp::kUnexpectedServerError;
   }
 }
 
@@ -77,7 +77,7 @@ size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 // connection: it leaves neither a socket nor a timer to wake it. Here a second
 // turn right after each one opens it at once, and a short poll ceiling bounds
 // any other such sleep; both cost nothing while a server takes its time.
-struct FtpClient::Handle {
+struct CurlFtpClient::Handle {
   CURL* curl = nullptr;
   CURLM* multi = nullptr;
   ~Handle() {
@@ -108,12 +108,12 @@ struct FtpClient::Handle {
   static constexpr int kPollCeilingMs = 5;
 };
 
-FtpClient::FtpClient() : handle_(std::make_unique<Handle>()) { StartCurl(); }
+CurlFtpClient::CurlFtpClient() : handle_(std::make_unique<Handle>()) { StartCurl(); }
 
-FtpClient::~FtpClient() = default;
+CurlFtpClient::~CurlFtpClient() = default;
 
-void FtpClient::Configure(const std::string& host, int port, const std::string& login, const std::string& password,
-                          int timeout_seconds) {
+void CurlFtpClient::Configure(const std::string& host, int port, const std::string& login, const std::string& password,
+                              int timeout_seconds) {
   host_ = host;
   port_ = port;
   const size_t colon = host.rfind(':');
@@ -126,7 +126,12 @@ void FtpClient::Configure(const std::string& host, int port, const std::string& 
   timeout_ = timeout_seconds;
 }
 
-std::string FtpClient::Url(const std::string& path, bool directory) const {
+void CurlFtpClient::SetHooks(ProgressHook on_progress, WaitHook on_wait) {
+  on_progress_ = std::move(on_progress);
+  on_wait_ = std::move(on_wait);
+}
+
+std::string CurlFtpClient::Url(const std::string& path, bool directory) const {
   std::string url = host_.find("://") == std::string::npos ? "ftp://" + host_ : host_;
   url += ":" + std::to_string(port_) + "/";
   // An absolute path: "%2F" keeps its leading "/" for the server.
@@ -147,7 +152,7 @@ std::string FtpClient::Url(const std::string& path, bool directory) const {
   return url;
 }
 
-bool FtpClient::Perform(const std::string& path, bool directory, const std::vector<std::string>& commands) {
+bool CurlFtpClient::Perform(const std::string& path, bool directory, const std::vector<std::string>& commands) {
   CURL* curl = handle_->curl;
   curl_easy_setopt(curl, CURLOPT_URL, Url(path, directory).c_str());
   curl_slist* quote = nullptr;
@@ -169,7 +174,7 @@ bool FtpClient::Perform(const std::string& path, bool directory, const std::vect
   return code == CURLE_OK;
 }
 
-void FtpClient::Connect() {
+void CurlFtpClient::Connect() {
   Disconnect();
   handle_->curl = curl_easy_init();
   CURL* curl = handle_->curl;
@@ -190,9 +195,9 @@ void FtpClient::Connect() {
   curl_easy_setopt(
       curl, CURLOPT_XFERINFOFUNCTION,
       +[](void* self, curl_off_t, curl_off_t, curl_off_t total, curl_off_t sent) -> int {
-        auto* client = static_cast<FtpClient*>(self);
-        if (client->on_progress && total > 0) client->on_progress(sent, total);
-        if (client->on_wait) client->on_wait();
+        auto* client = static_cast<CurlFtpClient*>(self);
+        if (client->on_progress_ && total > 0) client->on_progress_(sent, total);
+        if (client->on_wait_) client->on_wait_();
         return client->cancel_ ? 1 : 0;
       });
   cancel_ = false;
@@ -210,31 +215,31 @@ void FtpClient::Connect() {
   current_ = login_directory_;
 }
 
-std::string FtpClient::PrintWorkingDirectory() {
+std::string CurlFtpClient::PrintWorkingDirectory() {
   if (!connected_ || login_directory_.empty()) {
-    error_ = 22045;  // the server does not tell its directory
+    error_ = ftp::kCommandNotImplemented;  // the server does not tell its directory
     return "";
   }
-  error_ = 0;
+  error_ = ftp::kNoError;
   return login_directory_;
 }
 
-void FtpClient::ChangeDirectory(const std::string& directory) {
+void CurlFtpClient::ChangeDirectory(const std::string& directory) {
   std::string target = directory;
   if (target.empty() || target.front() != '/') target = (current_ == "/" ? "" : current_) + "/" + directory;
   if (Perform(target, true, {})) current_ = target;
 }
 
-void FtpClient::MakeDirectory(const std::string& name) { Perform(current_, true, {"MKD " + name}); }
+void CurlFtpClient::MakeDirectory(const std::string& name) { Perform(current_, true, {"MKD " + name}); }
 
-void FtpClient::DeleteFile(const std::string& remote_name) { Perform(current_, true, {"DELE " + remote_name}); }
+void CurlFtpClient::DeleteFile(const std::string& remote_name) { Perform(current_, true, {"DELE " + remote_name}); }
 
-void FtpClient::SendCommand(const std::string& command) { Perform(current_, true, {"*" + command}); }
+void CurlFtpClient::SendCommand(const std::string& command) { Perform(current_, true, {"*" + command}); }
 
-void FtpClient::PutFile(const std::string& remote_name, const std::string& local_path) {
+void CurlFtpClient::PutFile(const std::string& remote_name, const std::string& local_path) {
   FILE* file = std::fopen(local_path.c_str(), "rb");
   if (file == nullptr) {
-    error_ = 22036;
+    error_ = ftp::kCannotOpenLocalFile;
     return;
   }
   std::fseek(file, 0, SEEK_END);
@@ -250,7 +255,7 @@ void FtpClient::PutFile(const std::string& remote_name, const std::string& local
   std::fclose(file);
 }
 
-std::vector<std::string> FtpClient::List() {
+std::vector<std::string> CurlFtpClient::List() {
   std::string text;
   CURL* curl = handle_->curl;
   curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
@@ -271,7 +276,7 @@ std::vector<std::string> FtpClient::List() {
   return lines;
 }
 
-void FtpClient::Disconnect() {
+void CurlFtpClient::Disconnect() {
   if (handle_->curl != nullptr) {
     curl_easy_cleanup(handle_->curl);
     handle_->curl = nullptr;

@@ -222,6 +222,34 @@ Value Statement::Column(int column) const {
   }
 }
 
+// ----------------------------------------------------------- DatabaseError
+
+namespace {
+
+DatabaseFailure Classify(int code) {
+  if (code == -1) return DatabaseFailure::kRefused;
+  // Extended result codes are on: the primary code is in the low byte.
+  switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return DatabaseFailure::kBusy;
+    case SQLITE_CANTOPEN:
+      return DatabaseFailure::kCannotOpen;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return DatabaseFailure::kNotADatabase;
+    case SQLITE_READONLY:
+      return DatabaseFailure::kReadOnly;
+    default:
+      return DatabaseFailure::kOther;
+  }
+}
+
+}  // namespace
+
+DatabaseError::DatabaseError(int code, const std::string& message)
+    : std::runtime_error(message), code_(code), failure_(Classify(code)) {}
+
 // ---------------------------------------------------------------- Database
 
 std::unique_ptr<Database> Database::Open(const std::string& path, Mode mode) {

@@ -69,14 +69,28 @@ inline void PrintTo(const Value& value, std::ostream* out) {
   *out << (value.is_null() ? std::string("Null") : value.is_text() ? '"' + value.AsText() + '"' : value.AsText());
 }
 
+// What kind of failure a DatabaseError reports, so that callers can tell the
+// user without knowing the engine's result codes.
+enum class DatabaseFailure {
+  kBusy,          // another connection holds a lock
+  kCannotOpen,    // the file is missing or cannot be opened
+  kNotADatabase,  // the file is no database, or a damaged one
+  kReadOnly,      // a write to a database that can only be read
+  kRefused,       // our own refusal (code -1): an unusable name, a missing table or field
+  kOther,
+};
+
 class DatabaseError : public std::runtime_error {
  public:
-  DatabaseError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  // Classifies `code`, the SQLite result code or -1 for our own refusals.
+  DatabaseError(int code, const std::string& message);
   // The SQLite result code (SQLITE_BUSY, SQLITE_NOTADB, ...), or -1 for our own refusals.
   int code() const { return code_; }
+  DatabaseFailure failure() const { return failure_; }
 
  private:
   int code_;
+  DatabaseFailure failure_;
 };
 
 // `name` in double quotes for a statement. Throws DatabaseError for a name

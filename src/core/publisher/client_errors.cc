@@ -6,8 +6,7 @@ namespace wareloom {
 
 namespace {
 
-constexpr int kFirstCode = 22001;
-constexpr std::array<std::string_view, 53> kTexts = {
+constexpr auto kTexts = std::to_array<std::string_view>({
     "no free handles",
     "no global memory",
     "not session owner",
@@ -61,13 +60,15 @@ constexpr std::array<std::string_view, 53> kTexts = {
     "invalid file name",
     "unexpected server error",
     "unable to restart file transfer",
-};
+});
+// One text for each code, from the first to the last.
+static_assert(kTexts.size() == ftp::kLastErrorCode - ftp::kFirstErrorCode + 1);
 
 }  // namespace
 
 std::string_view ClientErrorText(int code) {
-  if (code < kFirstCode || code >= kFirstCode + static_cast<int>(kTexts.size())) return "";
-  return kTexts[static_cast<size_t>(code - kFirstCode)];
+  if (code < ftp::kFirstErrorCode || code > ftp::kLastErrorCode) return "";
+  return kTexts[static_cast<size_t>(code - ftp::kFirstErrorCode)];
 }
 
 }  // namespace wareloom

@@ -99,14 +99,20 @@ std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
   return items;
 }
 
-Publisher::Publisher(PublishContext context) : context_(std::move(context)) {
-  client_.on_progress = [this](std::int64_t sent, std::int64_t total) {
-    if (total > 0) context_.ui.SetProgress(static_cast<int>(sent * 100 / total));
-  };
-  // The window stays live while the server takes its time; Cancel is noticed
-  // between files, as everywhere in the run.
-  client_.on_wait = [this] { context_.ui.Yield(); };
+Publisher::Publisher(PublishContext context)
+    : context_(std::move(context)),
+      own_client_(context_.ftp_client == nullptr ? std::make_unique<CurlFtpClient>() : nullptr),
+      client_(context_.ftp_client != nullptr ? *context_.ftp_client : *own_client_) {
+  client_.SetHooks(
+      [this](std::int64_t sent, std::int64_t total) {
+        if (total > 0) context_.ui.SetProgress(static_cast<int>(sent * 100 / total));
+      },
+      // The window stays live while the server takes its time; Cancel is
+      // noticed between files, as everywhere in the run.
+      [this] { context_.ui.Yield(); });
 }
+
+Publisher::~Publisher() { client_.SetHooks(nullptr, nullptr); }
 
 int Publisher::RetryWait(const SessionItem& item) const {
   return context_.retry_wait_override >= 0 ? context_.retry_wait_override : item.retry_wait_seconds;
@@ -162,24 +168,8 @@ PublishResult Publisher::Run(int first, int last) {
     if (!client_.connected()) {
       const std::string text(ClientErrorText(client_.error()));
       client_.Disconnect();
-      if (retries_used_ < item.retry_limit) {
-        ++retries_used_;
-        const std::string line =
-            text + ": Retrying " + item.name + " in " + std::to_string(RetryWait(item)) + " seconds.";
-        Record(line);
-        Log(line, LogLevel::kErrorsOnly);
-        Log("Waiting " + std::to_string(RetryWait(item)) + " seconds before another attempt", LogLevel::kVerbose);
-        WaitSeconds(static_cast<float>(RetryWait(item)), context_.ui, context_.clock);
-        client_.clear_error();
-        continue;  // the same item again
-      }
-      const std::string line = text + ": Skipping " + item.name + " and trying next session item";
-      Log(line, LogLevel::kErrorsOnly);
-      Record(line);
-      retries_used_ = 0;
-      client_.clear_error();
-      ++number;
-      continue;
+      if (RetryOrSkip(item, text, FailedWhile::kConnecting) == Outcome::kSkipped) ++number;
+      continue;  // after a retry, the same item again
     }
     Log("Connected...", LogLevel::kTerse);
     context_.ui.SetProgress(0);
@@ -217,14 +207,20 @@ PublishResult Publisher::Run(int first, int last) {
 Publisher::Outcome Publisher::Fail(const SessionItem& item, const std::string& failure) {
   client_.Cancel();
   client_.Disconnect();
+  return RetryOrSkip(item, failure, FailedWhile::kSynchronising);
+}
+
+Publisher::Outcome Publisher::RetryOrSkip(const SessionItem& item, const std::string& failure, FailedWhile stage) {
   if (retries_used_ < item.retry_limit) {
     ++retries_used_;
-    const std::string line =
-        failure + ": Retrying " + item.name + " in " + std::to_string(RetryWait(item)) + " seconds.";
+    const std::string wait = std::to_string(RetryWait(item));
+    const std::string line = failure + ": Retrying " + item.name + " in " + wait + " seconds.";
     Record(line);
     Log(line, LogLevel::kErrorsOnly);
-    Log("Waiting " + std::to_string(RetryWait(item)) + " seconds for recovery attempt " +
-            std::to_string(retries_used_) + " of " + std::to_string(item.retry_limit),
+    Log(stage == FailedWhile::kConnecting
+            ? "Waiting " + wait + " seconds before another attempt"
+            : "Waiting " + wait + " seconds for recovery attempt " + std::to_string(retries_used_) + " of " +
+                  std::to_string(item.retry_limit),
         LogLevel::kVerbose);
     WaitSeconds(static_cast<float>(RetryWait(item)), context_.ui, context_.clock);
     client_.clear_error();
@@ -250,7 +246,7 @@ bool Publisher::ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>
   const RemoteListing listing = ParseListing(lines);
   RemoveFile(scratch);
   if (client_.error() != 0 || listing.error) {
-    const int number = client_.error() != 0 ? client_.error() : 22052;
+    const int number = client_.error() != 0 ? client_.error() : ftp::kUnexpectedServerError;
     const std::string description =
         client_.error() != 0 ? std::string(ClientErrorText(number)) : "cannot read the listing line: " + *listing.error;
     Log("Error getting remote file information: " + std::to_string(number) + " : " + description + " for " +
@@ -313,7 +309,7 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item, const std::ve
     client_.clear_error();
     Log("Changing remote directory to: " + part, LogLevel::kVerbose);
     client_.ChangeDirectory(Trim(part));
-    if (client_.error() == kNoSuchRemoteDirectory) {
+    if (client_.error() == ftp::kCannotAccessRemote) {
       client_.clear_error();
       Log("Directory does not exist, creating and changing to: " + part, LogLevel::kTerse);
       client_.MakeDirectory(Trim(part));

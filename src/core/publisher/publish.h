@@ -7,6 +7,7 @@
 #define WARELOOM_CORE_PUBLISHER_PUBLISH_H_
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,11 +68,19 @@ struct PublishContext {
   int retry_wait_override = -1;
   // The publish window's list: every log line of the run goes there too.
   std::function<void(const std::string&)> echo = {};
+  // The client the run talks to the server through, owned by the caller. Left
+  // empty, the run makes a libcurl client of its own; tests hand in one that
+  // fails on purpose.
+  FtpClient* ftp_client = nullptr;
 };
 
 class Publisher {
  public:
   explicit Publisher(PublishContext context);
+  // Takes its hooks off the client, which may outlive the run.
+  ~Publisher();
+  Publisher(const Publisher&) = delete;
+  Publisher& operator=(const Publisher&) = delete;
 
   // The publish window's start: chooses the last item (3 without ordering, 6,
   // or 7 for a separate secure CGI directory) and runs items 1 to it.
@@ -87,13 +96,22 @@ class Publisher {
   // recording the skip, when the item has no local directory to publish.
   std::optional<std::vector<std::string>> LocalFilesToPublish(const SessionItem& item);
   bool ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>& files);
+  // Ends the connection after a failure during the synchronisation, then
+  // retries or skips the item.
   Outcome Fail(const SessionItem& item, const std::string& failure);
+  // Where an item failed; the line about the wait before the retry differs.
+  enum class FailedWhile { kConnecting, kSynchronising };
+  // Records and logs `failure` with what happens next: while the item has
+  // retries left, waits and returns kRetry; otherwise returns kSkipped, and the
+  // next item starts with all its retries.
+  Outcome RetryOrSkip(const SessionItem& item, const std::string& failure, FailedWhile stage);
   void Log(const std::string& text, LogLevel level) { context_.log.WriteLog(text, level); }
   void Record(const std::string& text) { result_.errors.push_back(text); }
   int RetryWait(const SessionItem& item) const;
 
   PublishContext context_;
-  FtpClient client_;
+  std::unique_ptr<FtpClient> own_client_;  // when the context gives none
+  FtpClient& client_;
   PublishResult result_;
   int retries_used_ = 0;
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "core/platform/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace wareloom::sql {
@@ -153,6 +157,65 @@ TEST(DatabaseOpenTest, RefusesWhatIsNoDatabase) {
       ADD_FAILURE() << c.path << " opened";
     } catch (const DatabaseError& error) {
       EXPECT_EQ(error.code() & 0xFF, c.code) << c.path;
+    }
+  }
+}
+
+// What callers tell the user rests on the kind of failure, whatever result
+// code (primary or extended) the engine gave for it.
+TEST(DatabaseErrorTest, FailuresAreClassified) {
+  const TempDir dir;
+  auto db = Database::Open(dir / "shop.db", Database::Mode::kCreate);
+  db->Execute("CREATE TABLE Items (Name TEXT NOT NULL)");
+  auto other = Database::Open(dir / "shop.db", Database::Mode::kExisting);
+  other->Execute("PRAGMA busy_timeout = 0");
+  const struct {
+    const char* label;
+    std::function<void()> fail;
+    DatabaseFailure failure;
+  } cases[] = {
+      {"missing file", [&] { Database::Open(dir / "missing.db", Database::Mode::kExisting); },
+       DatabaseFailure::kCannotOpen},
+      {"directory", [&] { Database::Open(dir.path(), Database::Mode::kCreate); }, DatabaseFailure::kCannotOpen},
+      {"text file", [&] { Database::Open(dir.Write("text.db", std::string(600, 'x')), Database::Mode::kExisting); },
+       DatabaseFailure::kNotADatabase},
+      {"locked by another connection",
+       [&] {
+         Transaction hold(*db);
+         db->Execute("INSERT INTO Items VALUES ('kite')");
+         other->Execute("INSERT INTO Items VALUES ('string')");
+       },
+       DatabaseFailure::kBusy},
+      {"moved away since it was opened",
+       [&] {
+         auto moved = Database::Open(dir / "moved.db", Database::Mode::kCreate);
+         moved->Execute("CREATE TABLE t (x)");
+         std::filesystem::rename(dir / "moved.db", dir / "elsewhere.db");
+         moved->Execute("INSERT INTO t VALUES (1)");
+       },
+       DatabaseFailure::kReadOnly},
+      {"damaged",
+       [&] {
+         {
+           auto damaged = Database::Open(dir / "damaged.db", Database::Mode::kCreate);
+           damaged->Execute("CREATE TABLE t (x)");
+         }
+         std::string bytes = ReadFile(dir / "damaged.db").value();
+         bytes.replace(100, 100, std::string(100, '\xFF'));
+         dir.Write("damaged.db", bytes);
+         Database::Open(dir / "damaged.db", Database::Mode::kExisting);
+       },
+       DatabaseFailure::kNotADatabase},
+      {"unusable name", [] { QuoteName("a\"b"); }, DatabaseFailure::kRefused},
+      {"missing field", [&] { db->DeleteField("Items", "Price"); }, DatabaseFailure::kRefused},
+      {"constraint", [&] { db->Execute("INSERT INTO Items VALUES (NULL)"); }, DatabaseFailure::kOther},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.fail();
+      ADD_FAILURE() << c.label << ": no error";
+    } catch (const DatabaseError& error) {
+      EXPECT_EQ(error.failure(), c.failure) << c.label << ": " << error.code() << " " << error.what();
     }
   }
 }

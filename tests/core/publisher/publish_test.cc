@@ -62,9 +62,12 @@ class PublishTest : public ::testing::Test {
     return entries;
   }
 
-  PublishResult Publish(testing::FtpServer& server) {
+  // Through `client` when one is given, as the program does otherwise.
+  PublishResult Publish(testing::FtpServer& server, FtpClient* client = nullptr) {
     catalog_->preferences().Set("Publish Remote Server", Value(server.address()));
-    Publisher publisher(PublishContext{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0});
+    PublishContext context{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0};
+    context.ftp_client = client;
+    Publisher publisher(std::move(context));
     return publisher.RunAll();
   }
 
@@ -197,6 +200,78 @@ TEST_F(PublishTest, AFailedUploadIsRetriedAndTheItemSkipped) {
             4);
   EXPECT_TRUE(fs::exists(root_ + "www/shop/images/item1.jpg"));  // the next items still went
   EXPECT_FALSE(fs::exists(root_ + "www/shop/drop.htm"));
+}
+
+// The program's client, except that connecting or sending one file fails with
+// a chosen code before anything reaches the server: connecting the first
+// `times` times, sending the file named `file` every time.
+class FailingClient : public FtpClientWrapper {
+ public:
+  FailingClient(FtpClient* target, int code, int times, std::string file)
+      : FtpClientWrapper(target), code_(code), connections_to_fail_(times), file_(std::move(file)) {}
+
+  void Connect() override {
+    if (connections_to_fail_ > 0) {
+      --connections_to_fail_;
+      error_ = code_;  // and the client it wraps stays unconnected
+      return;
+    }
+    FtpClientWrapper::Connect();
+  }
+  void PutFile(const std::string& remote_name, const std::string& local_path) override {
+    if (remote_name == file_) {
+      error_ = code_;
+      return;
+    }
+    FtpClientWrapper::PutFile(remote_name, local_path);
+  }
+  int error() const override { return error_ != ftp::kNoError ? error_ : FtpClientWrapper::error(); }
+  void clear_error() override {
+    error_ = ftp::kNoError;
+    FtpClientWrapper::clear_error();
+  }
+
+ private:
+  int code_;
+  int connections_to_fail_;
+  std::string file_;
+  int error_ = ftp::kNoError;
+};
+
+// Failures a real server hardly gives on demand end, for the item they hit, in
+// the same retries and skip as any other; the next items still go.
+TEST_F(PublishTest, FailuresOfTheClientAreRetriedThenTheItemSkipped) {
+  const struct {
+    const char* label;
+    int code;
+    int failed_connections;
+    std::string failed_upload;
+    std::string failure;  // what the retry and skip lines start with
+    std::string waiting;  // the last waiting line
+  } cases[] = {
+      {"connecting times out", ftp::kTimedOut, 4, "", "timeout waiting for socket",
+       "Waiting 0 seconds before another attempt"},
+      {"the server's disk is full", ftp::kInsufficientStorage, 0, "cat1.htm",
+       "Can not upload file " + site_ + "cat1.htm as cat1.htm", "Waiting 0 seconds for recovery attempt 3 of 3"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CurlFtpClient curl;
+    FailingClient client(&curl, c.code, c.failed_connections, c.failed_upload);
+    const std::string root = program_.work("server" + std::to_string(n++) + "/");
+    testing::FtpServer server(root);
+    const size_t log_from = LogText().size();
+    const PublishResult result = Publish(server, &client);
+
+    std::vector<std::string> expected(3, c.failure + ": Retrying catalog pages in 0 seconds.");
+    expected.push_back(c.failure + ": Skipping catalog pages and trying next session item");
+    EXPECT_EQ(result.errors, expected);
+    EXPECT_TRUE(Logged(c.waiting, log_from));
+    EXPECT_FALSE(fs::exists(root + "www/shop/cat1.htm"));
+    EXPECT_TRUE(fs::exists(root + "www/shop/images/item1.jpg"));
+    EXPECT_TRUE(fs::exists(root + "www/shop/items/item1.htm"));
+  }
 }
 
 TEST_F(PublishTest, RefusedDeletionsAndDirectoriesEndInSkips) {

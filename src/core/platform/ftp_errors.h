@@ -1,0 +1,42 @@
+// The error codes the FTP client leaves behind: 0 for success, otherwise one
+// of 22001 to 22053. The numbers are the ones the activity log has always
+// shown, so they stay as they are; publisher/client_errors holds their texts.
+// Only the codes the client produces or the publisher tests for have a name.
+#ifndef WARELOOM_CORE_PLATFORM_FTP_ERRORS_H_
+#define WARELOOM_CORE_PLATFORM_FTP_ERRORS_H_
+
+namespace wareloom::ftp {
+
+inline constexpr int kNoError = 0;
+
+inline constexpr int kFirstErrorCode = 22001;
+inline constexpr int kInvalidHostname = 22005;
+inline constexpr int kCannotConnect = 22008;
+inline constexpr int kCannotReadFromSocket = 22015;
+inline constexpr int kCannotWriteToSocket = 22016;
+inline constexpr int kEndOfFileOnDataConnection = 22017;
+inline constexpr int kTimedOut = 22020;
+inline constexpr int kTransferAborted = 22029;
+inline constexpr int kCannotDeterminePassiveAddress = 22034;
+inline constexpr int kCannotOpenLocalFile = 22036;
+inline constexpr int kCannotReadLocalFile = 22037;
+inline constexpr int kLoginRefused = 22039;
+inline constexpr int kInsufficientStorage = 22042;
+// The server does not tell the directory a login starts in.
+inline constexpr int kCommandNotImplemented = 22045;
+// A file or directory on the server cannot be reached or made; after a
+// directory change it means the directory does not exist.
+inline constexpr int kCannotAccessRemote = 22049;
+// Whatever else went wrong: the last code that fails an item.
+inline constexpr int kUnexpectedServerError = 22052;
+inline constexpr int kCannotRestartTransfer = 22053;
+inline constexpr int kLastErrorCode = kCannotRestartTransfer;
+
+// The codes from here to kLastTransferFailure fail the item, which is then
+// retried or skipped.
+inline constexpr int kFirstTransferFailure = kFirstErrorCode;
+inline constexpr int kLastTransferFailure = kUnexpectedServerError;
+
+}  // namespace wareloom::ftp
+
+#endif  // WARELOOM_CORE_PLATFORM_FTP_ERRORS_H_
