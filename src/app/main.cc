@@ -9,6 +9,7 @@
 #include "core/base/version.h"
 #include "core/commands/generate_command.h"
 #include "core/commands/guard.h"
+#include "core/commands/publish_command.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
@@ -62,10 +63,10 @@ int RunHeadless(const std::string& program_directory, const std::string& command
     };
     std::optional<PublishResult> published;
     if (!RunGuarded(application.ui(), &application.log(),
-                    [&] { published = RemotePublishCommand(application, images, runners); })) {
+                    [&] { published = RemotePublishCommand(ContextOf(application), images, runners); })) {
       return false;
     }
-    return published && !published->cancelled && published->errors.empty();
+    return Succeeded(published);
   };
   const CommandLine asked = ReadCommandLine(command_line);
   std::optional<int> exit_status = app.StartUp(true, command_line);

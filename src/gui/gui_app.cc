@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "core/commands/generate_command.h"
 #include "core/commands/guard.h"
+#include "core/commands/publish_command.h"
 #include "core/publisher/publish.h"
 #include "core/shell/system.h"
 #include "gui/dialogs.h"
@@ -20,19 +22,15 @@ GuiApp::GuiApp(std::string program_directory, std::string settings_path)
   };
   app_->publish_action = [this](Application& application) {
     if (window_ == nullptr) return false;
-    bool ok = false;
     PublishRunners runners;
     runners.generate = [this] { return window_->GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
-    runners.publish = [this, &ok](PublishContext context) {
+    runners.publish = [this](PublishContext context) {
       PublishWindow publish(ui_, std::move(context), app_->program_directory(), window_);
       publish.exec();
-      const PublishResult result = publish.result().value_or(PublishResult{});
-      ok = !result.cancelled && result.errors.empty();
-      return result;
+      return publish.result().value_or(PublishResult{});
     };
     ImageWork images(application.program_directory());
-    RemotePublishCommand(application, images, runners);
-    return ok;
+    return Succeeded(RemotePublishCommand(ContextOf(application), images, runners));
   };
   app_->on_window_closing = [this](Settings& settings) {
     if (window_ == nullptr) return;

@@ -24,6 +24,7 @@
 #include "core/catalog/schema.h"
 #include "core/commands/catalog_commands.h"
 #include "core/commands/guard.h"
+#include "core/commands/publish_command.h"
 #include "core/publisher/publish.h"
 #include "gui/dialogs.h"
 
@@ -873,7 +874,7 @@ void MainWindow::RemotePublish() {
     return window.result().value_or(PublishResult{});
   };
   bool open_preferences = false;
-  const auto result = RemotePublishCommand(app_, images_, runners, &open_preferences);
+  const auto result = RemotePublishCommand(ContextOf(app_), images_, runners, &open_preferences);
   if (open_preferences) NotAvailable("Catalog Preferences");
   if (result && ShowsPublishCompletion(app_.autorun.running, *result, app_.settings())) {
     ShowPublishComplete(app_.settings(), static_cast<int>(result->errors.size()),

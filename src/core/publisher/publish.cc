@@ -1,20 +1,16 @@
 #include "core/publisher/publish.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <ctime>
 #include <unordered_set>
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
-#include "core/commands/generate_command.h"
 #include "core/generator/generation.h"
 #include "core/platform/files.h"
 #include "core/publisher/client_errors.h"
 #include "core/publisher/listing.h"
 #include "core/publisher/sync_rules.h"
-#include "core/shell/application.h"
 #include "core/shell/system.h"
 
 namespace wareloom {
@@ -29,12 +25,13 @@ constexpr int kSecureScriptItem = 7;
 std::string Padded(const std::string& name) { return name + std::string(name.size() < 25 ? 25 - name.size() : 0, ' '); }
 
 LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
-  struct stat info {};
-  LocalDateTime time;
-  if (::stat(path.c_str(), &info) != 0) return time;
-  length = static_cast<std::uintmax_t>(info.st_size);
+  const std::optional<std::uintmax_t> file_length = FileLength(path);
+  const std::optional<std::int64_t> seconds = ModifiedSeconds(path);
+  if (!file_length || !seconds) return LocalDateTime{};
+  length = *file_length;
+  const std::time_t modified = static_cast<std::time_t>(*seconds);
   std::tm local{};
-  localtime_r(&info.st_mtime, &local);
+  localtime_r(&modified, &local);
   return LocalDateTime{
       local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
 }
@@ -404,69 +401,6 @@ std::string PublishedCatalogAddress(const Preferences& p) {
 
 bool ShowsPublishCompletion(bool autorun_running, const PublishResult& result, const Settings& settings) {
   return !autorun_running && !result.cancelled && settings.publish_remind;
-}
-
-std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images,
-                                                  const PublishRunners& runners, bool* open_preferences) {
-  Ui& ui = app.ui();
-  Catalog& catalog = *app.catalog();
-  if (!app.autorun.running) {
-    const Answer answer =
-        ui.Ask({"Please be sure you are connected to the Internet before continuing.  Would you "
-                "like to generate HTML before publishing this catalog?",
-                "Generate HTML?", MessageIcon::kQuestion, MessageButtons::kYesNoCancel, Answer::kYes});
-    if (answer == Answer::kCancel) return std::nullopt;
-    if (answer == Answer::kYes) {
-      const bool cancelled = runners.generate
-                                 ? runners.generate()
-                                 : GenerateCommand(ContextOf(app), GenerationMode::kGenerate, images).result.cancelled;
-      if (cancelled) return std::nullopt;
-    }
-  }
-  const Preferences& p = catalog.preferences();
-  if (!p.Bool("Preferences Set")) {
-    const Answer answer = ui.Ask(
-        {"Before you can publish HTML you must update the preferences for this catalog, would you like to display "
-         "the catalog preferences now?",
-         "Preferences Setup Required", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kNo});
-    if (open_preferences != nullptr) *open_preferences = answer == Answer::kYes;
-    return std::nullopt;
-  }
-  const struct {
-    const char* field;
-    const char* text;
-    const char* title;
-  } required[] = {
-      {"publish remote server",
-       "You must specifiy a remote FTP server prior to publishing this catalog, please check the catalog preferences.",
-       "Remote Server Not Specified"},
-      {"publish login name",
-       "You must specifiy an FTP account login name prior to publishing this catalog, please check the catalog "
-       "preferences.",
-       "Login Name Not Specified"},
-      {"publish password",
-       "You must specifiy an FTP account password prior to publishing this catalog, please check the catalog "
-       "preferences.",
-       "Password Not Specified"},
-  };
-  for (const auto& check : required) {
-    if (Trim(p.Text(check.field)).empty()) {
-      ui.Ask({check.text, check.title, MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
-      return std::nullopt;
-    }
-  }
-  if (Trim(p.Text("publish path to catalog html")).empty()) {
-    const Answer answer =
-        ui.Ask({"You have not specified a path on the remote server to place the HTML document for this catalog. If "
-                "you continue, all web documents will be placed in the default login directory - this is not "
-                "recommended.  Are you sure you wish to do this?",
-                "Remote Server Path Not Specified", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kYes});
-    if (answer == Answer::kNo) return std::nullopt;
-  }
-  PublishContext context{catalog,     app.settings(),          app.log(),          ui,
-                         app.clock(), app.program_directory(), app.autorun.running};
-  if (runners.publish) return runners.publish(std::move(context));
-  return Publisher(std::move(context)).RunAll();
 }
 
 }  // namespace wareloom

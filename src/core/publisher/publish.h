@@ -22,9 +22,6 @@
 
 namespace wareloom {
 
-class Application;
-class GeneratorImages;
-
 struct SessionItem {
   int number = 1;                // 1 to 7
   std::string local_directory;   // with a final "/"; empty when "HTML File" names no directory
@@ -122,22 +119,6 @@ std::string PublishedCatalogAddress(const Preferences& preferences);
 
 // Whether the completion dialog opens after a run.
 bool ShowsPublishCompletion(bool autorun_running, const PublishResult& result, const Settings& settings);
-
-// How the Remote Publish command shows its two runs. `generate` runs the
-// Generate HTML command (in its dialog) and returns whether the generator's
-// cancel flag was left set; `publish` runs the publisher (in the publish
-// window). Left empty, both run directly, as headless use wants.
-struct PublishRunners {
-  std::function<bool()> generate;
-  std::function<PublishResult(PublishContext)> publish;
-};
-
-// The Remote Publish command: offers to generate first (not in autorun),
-// checks the preferences and the server settings, asks about a blank remote
-// path, then publishes. Nothing when the command ended before publishing;
-// `open_preferences` is set when the user asked for the preferences dialog.
-std::optional<PublishResult> RemotePublishCommand(Application& app, GeneratorImages& images,
-                                                  const PublishRunners& runners = {}, bool* open_preferences = nullptr);
 
 }  // namespace wareloom
 
