@@ -126,7 +126,11 @@ int Application::RunAutorun() {
 void Application::CloseMainWindow() {
   settings_.last_open_file = current_catalog_path;
   if (on_window_closing) on_window_closing(settings_);
-  SaveSettings(settings_path_, settings_);
+  if (!SaveSettings(settings_path_, settings_)) {
+    const std::string text = "Wareloom could not save your settings to " + settings_path_ + ".";
+    log_.WriteLog(text, LogLevel::kErrorsOnly);
+    ui_.Ask({text, std::string(kApplicationTitle), MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+  }
   const LocalDateTime now = clock_.Now();
   PruneLogs(log_.directory(), settings_, Date{now.year, now.month, now.day});
 }

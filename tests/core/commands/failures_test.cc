@@ -96,5 +96,14 @@ TEST_F(CommandFailureTest, ADatabaseErrorWhileAnItemIsStoredEndsInAMessage) {
             std::string::npos);
 }
 
+TEST_F(CommandFailureTest, SettingsThatCannotBeSavedAreToldWhenTheWindowCloses) {
+  FailingFileSystem disk_full(FailingFileSystem::Operation::kWrite, 1, ENOSPC, "wareloom.ini");
+  const ScopedFileSystem installed(disk_full);
+  app_->CloseMainWindow();
+  EXPECT_EQ(disk_full.failures(), 1);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "Wareloom could not save your settings to " + program_.settings_path() + ".");
+}
+
 }  // namespace
 }  // namespace wareloom
