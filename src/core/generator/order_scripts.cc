@@ -6,7 +6,6 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
-#include "core/base/version.h"
 #include "core/billing/shift.h"
 #include "core/generator/generation.h"
 #include "core/generator/page_parts.h"
@@ -259,8 +258,7 @@ Markers SetupMarkers(GenerationRun& run) {
       {"<-- Processor Version -->", processor ? PerlString(p.Text("authorizenet version")) : ""},
       {"<-- Use Quorvin Secure Server -->", YesNo(p.Bool("use quorvin secure server"))},
       {"<-- Quorvin Secure Redirect -->", PerlString(p.Text("Order Quorvin Secure Redirect"))},
-      {"<-- Interrupt Comp -->",
-       std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + std::to_string(kVersionRevision)},
+      {"<-- Interrupt Comp -->", VersionNumberText()},
       {"<-- Quorvin Encrypt -->", YesNo(p.Bool("Order Quorvin Encrypt"))},
       {"<-- Quorvin Accept Credit Card -->", YesNo(p.Bool("order accept visa"))},
       {"<-- Quorvin Accept Checks -->", YesNo(p.Bool("order accept checks"))},

@@ -1,5 +1,6 @@
 // Small pieces several page builders share: colours, amounts and prices, the
-// catalog's web path below the server root and the body margins.
+// catalog's web path below the server root, the body margins and the storefront
+// page's extension.
 #ifndef WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_
 #define WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_
 
@@ -28,6 +29,10 @@ std::string FormatAmount(double amount);
 // empty lines, every line ending in CR LF.
 std::string PageBanner(int current_year);
 
+// The version as generated files carry it: major, ".", then minor and revision
+// run together, the revision always written ("1.00").
+std::string VersionNumberText();
+
 // A number in its plain text form: 2.5 gives "2.5", 3 gives "3".
 std::string PlainNumber(double number);
 
@@ -43,6 +48,11 @@ std::optional<std::string> CatalogWebPath(std::string_view publish_path, std::st
 
 // The margin attributes of every body tag.
 std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std::int64_t left);
+
+// The extension every generated page takes from the storefront page: "." and
+// the extension of the file name in the trimmed "HTML File" (so "." for a name
+// without one), ".htm" when "HTML File" is empty.
+std::string StorefrontPageExtension(std::string_view html_file);
 
 }  // namespace wareloom
 
