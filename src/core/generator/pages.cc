@@ -56,6 +56,26 @@ std::string PageBuilder::ImagePrefix(Page page) const {
   return page == Page::kItem ? "../images/" : "images/";
 }
 
+// While the store takes orders every link goes through the order script, so
+// that the visitor's cart goes along; otherwise it is relative, and item pages
+// lie one directory below the others.
+std::string PageBuilder::PageUrl(std::string_view target, Page from) const {
+  if (run_.ordering()) return script_ + "?cart_id=&page=" + std::string(target);
+  return (from == Page::kItem ? "../" : "") + std::string(target);
+}
+
+// The start of a page's title: links back to the storefront and, where given,
+// to the category and the sub category, each followed by ": ".
+std::string PageBuilder::Breadcrumb(Page from, const Row* category, const Row* sub_category) const {
+  auto link = [&](const std::string& target, const std::string& text) {
+    return "<a href=\"" + PageUrl(target, from) + "\">" + text + "</a>: ";
+  };
+  std::string trail = link(storefront_name_, prefs_.Text("Store Name"));
+  if (category) trail += link("cat" + Counter(*category) + ext_, Trim(category->Text("category")));
+  if (sub_category) trail += link("subcat" + Counter(*sub_category) + ext_, sub_category->Text("sub category"));
+  return trail;
+}
+
 std::string PageBuilder::Font(std::string_view size) const {
   return "<font face=\"arial, helvetica\" SIZE=\"" + std::string(size) + "\">";
 }
@@ -81,6 +101,15 @@ std::string PageBuilder::BrandingIcon(Page page) const {
   if (!run_.settings().show_wareloom_icon) return "";
   return "<img src=\"" + ImagePrefix(page) + "wareloom.gif\" ALT=\" Created by Quorvin Wareloom \" ALIGN=\"RIGHT\" " +
          "BORDER=\"0\">";
+}
+
+// The right-aligned table that ends every listing and item page: the branding
+// icon as a link to the program's web site, an empty link where the icon is
+// not shown.
+std::string PageBuilder::BrandingFooter(Page page, int cell_padding) const {
+  return "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"" + std::to_string(cell_padding) +
+         "\"><TR><TD ALIGN=\"RIGHT\"><a href=\"" + std::string(kProductWebAddress) + "\" Target=\"_blank\">" +
+         BrandingIcon(page) + "</a></TD></TR></TABLE>";
 }
 
 std::string PageBuilder::NewIcon(Page page) const {
@@ -262,8 +291,7 @@ std::vector<Row> PageBuilder::EnabledCategories() {
 
 std::string PageBuilder::CategoryEntry(const Row& category) {
   std::string entry = Font(label_size_) + "<B>\r\n";
-  entry += run_.ordering() ? "<A HREF=\"" + script_ + "?cart_id=&page=cat" + Counter(category) + ext_ + "\">"
-                           : "<A HREF=\"cat" + Counter(category) + ext_ + "\">";
+  entry += "<A HREF=\"" + PageUrl("cat" + Counter(category) + ext_, Page::kCatalog) + "\">";
   entry += "\r\n" + category.Text("category") + "</a></B></font>";
   if (category.Bool("Label As New")) entry += NewIcon(Page::kCatalog);
   if (prefs_.Bool("Preferences storefront cat description") && !category.Text("description").empty()) {
@@ -312,11 +340,7 @@ bool PageBuilder::BuildStorefrontListing(const std::vector<Row>& categories, con
     }
     listing_ += "\r\n<BR CLEAR=\"ALL\">";
   }
-  listing_ +=
-      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD "
-      "ALIGN=\"RIGHT\"><a href=\"" +
-      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
-      "</a></TD></TR></TABLE>";
+  listing_ += "<BR CLEAR=\"ALL\">" + BrandingFooter(Page::kCatalog, 2);
   return true;
 }
 
@@ -354,8 +378,7 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
     const std::string format = prefs_.Text("Preferences Subcategory display format");
     const bool with_description = prefs_.Bool("Preferences catpage subcat description");
     auto link = [&](const Row& sub) {
-      return run_.ordering() ? "<A HREF=\"" + script_ + "?cart_id=&page=subcat" + Counter(sub) + ext_ + "\">"
-                             : "<A HREF=\"subcat" + Counter(sub) + ext_ + "\">";
+      return "<A HREF=\"" + PageUrl("subcat" + Counter(sub) + ext_, Page::kCatalog) + "\">";
     };
     auto description = [&](const Row& sub, std::string_view close) {
       return "\r\n<BR>" + Font(description_size_) + TextToHtml(sub.Text("description")) + std::string(close);
@@ -410,17 +433,11 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
       }
       listing += "<BR CLEAR=\"ALL\">";
     }
-    listing +=
-        "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD ALIGN=\"RIGHT\"><a "
-        "href=\"" +
-        std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
-        "</a></TD></TR></TABLE>";
+    listing += BrandingFooter(Page::kCatalog, 2);
   }
 
   const std::string store = prefs_.Text("Store Name");
-  const std::string title = (run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">"
-                                             : "<a href=\"" + storefront_name_ + "\">") +
-                            store + "</a>: <B>" + name + "</B>";
+  const std::string title = Breadcrumb(Page::kCatalog, nullptr, nullptr) + "<B>" + name + "</B>";
   std::string page = cat_template_;
   page = ReplaceAll(page, "<!-- CategoryPage Data -->", listing);
   page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Category Background", Page::kCatalog));
@@ -445,14 +462,8 @@ void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_ca
     return;
   }
   const std::string store = prefs_.Text("Store Name");
-  const std::string category_name = Trim(category.Text("category"));
   const std::string name = sub_category.Text("sub category");
-  const std::string title = run_.ordering()
-                                ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">" + store +
-                                      "</a>: <a href=\"" + script_ + "?cart_id=&page=cat" + Counter(category) + ext_ +
-                                      "\">" + category_name + "</a>: <B>" + name + "</B>"
-                                : "<a href=\"" + storefront_name_ + "\">" + store + "</a>: <a href=\"cat" +
-                                      Counter(category) + ext_ + "\">" + category_name + "</a>: <B>" + name + "</B>";
+  const std::string title = Breadcrumb(Page::kCatalog, &category, nullptr) + "<B>" + name + "</B>";
   std::string page = subcat_template_;
   page = ReplaceAll(page, "<!-- SubCategoryPage Data -->", list);
   page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Sub Category Background", Page::kCatalog));
@@ -496,9 +507,7 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
   std::string list = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"3\" CELLPADDING=\"0\">";
   for (const Row& item : items) {
     const std::string counter = Counter(item);
-    const std::string link = run_.ordering()
-                                 ? "<A HREF=\"" + script_ + "?cart_id=&page=items/item" + counter + ext_ + "\">"
-                                 : "<A HREF=\"items/item" + counter + ext_ + "\">";
+    const std::string link = "<A HREF=\"" + PageUrl("items/item" + counter + ext_, Page::kCatalog) + "\">";
     const bool has_photo = item.Int("photo") > 0;
     list += "\r\n<TR><TD ROWSPAN=\"2\" VALIGN=\"TOP\">" + Font(label_size_) + "<B>";
     if (has_photo && thumbnails) {
@@ -534,27 +543,21 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
 
     list += "<TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">";
     if (run_.order_enabled()) {
-      if (options.empty()) {
-        list += run_.preview() ? "\r\n<A HREF=\"items/item" + counter + ext_ +
-                                     "\"><IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>"
-                               : BuildAddToCartForm(false, item, category_name, sub_name);
+      // The options are chosen on the item's own page, so the button of an
+      // item that has some leads there.
+      if (!options.empty()) {
+        list += "\r\n" + link + "\r\n<IMG SRC=\"" + ImagePrefix(Page::kCatalog) + "addcart.gif\" BORDER=\"0\"></a>";
       } else if (run_.preview()) {
-        list +=
-            "\r\n<A HREF=\"items/item" + counter + ext_ + "\">\r\n<IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>";
+        list += "\r\n" + link + "<IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>";
       } else {
-        list += "\r\n<A HREF=\"" + script_ + "?cart_id=&page=items/item" + counter + ext_ + "\">\r\n<IMG SRC=\"" +
-                image_base_url_ + "images/addcart.gif\" BORDER=\"0\"></a>";
+        list += BuildAddToCartForm(false, item, category_name, sub_name);
       }
     }
     list += "</TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" NOSHADE></TD></TR>";
     GenerateItemPage(category, sub_category, item, options);
   }
   list += "\r\n</TABLE>";
-  list +=
-      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD "
-      "ALIGN=\"RIGHT\"><a href=\"" +
-      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
-      "</a></TD></TR></TABLE>";
+  list += "<BR CLEAR=\"ALL\">" + BrandingFooter(Page::kCatalog, 0);
   return list;
 }
 
@@ -602,17 +605,8 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   if (!prefs_.Bool("Preferences force item page update") && IsRegularFile(path) && !item.Bool("changed")) return;
 
   const std::string store = prefs_.Text("Store Name");
-  const std::string category_name = Trim(category.Text("category"));
   const std::string sub_name = sub_category ? sub_category->Text("sub category") : "";
-  std::string title = run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">" + store +
-                                            "</a>: <a href=\"" + script_ + "?cart_id=&page=cat" + Counter(category) +
-                                            ext_ + "\">" + category_name + "</a>: "
-                                      : "<a href=\"../" + storefront_name_ + "\">" + store + "</a>: <a href=\"../cat" +
-                                            Counter(category) + ext_ + "\">" + category_name + "</a>: ";
-  if (!sub_name.empty()) {
-    title += (run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=subcat" : std::string("<a href=\"../subcat")) +
-             Counter(*sub_category) + ext_ + "\">" + sub_name + "</a>: ";
-  }
+  const std::string title = Breadcrumb(Page::kItem, &category, sub_name.empty() ? nullptr : sub_category);
 
   std::string block = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"3\"><TR><TD>";
   block += "<font face=\"arial, helvetica\" SIZE=\"4\"><B>" + name + "</B></A>";
@@ -667,10 +661,7 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
                             : BuildAddToCartForm(true, item, category.Text("category"), sub_name) + "</TD></TR>";
   }
   block += "</TABLE></form>";
-  block +=
-      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD "
-      "ALIGN=\"RIGHT\"><a href=\"" +
-      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kItem) + "</a></TD></TR></TABLE>";
+  block += "<BR CLEAR=\"ALL\">" + BrandingFooter(Page::kItem, 2);
 
   std::string page = item_template_;
   page = ReplaceAll(page, "<!-- ItemPage Data -->", block);

@@ -41,11 +41,14 @@ class PageBuilder {
   enum class Page { kCatalog, kItem };
 
   std::string ImagePrefix(Page page) const;
+  std::string PageUrl(std::string_view target, Page from) const;
+  std::string Breadcrumb(Page from, const Row* category, const Row* sub_category) const;
   std::string ImageBaseUrl() const { return image_base_url_; }
   std::string HeadData(std::string_view title) const;
   std::string BodyTag(std::string_view background_field, Page page) const;
   std::string HeaderGraphic(std::string_view header_field, std::string_view alt_field, Page page) const;
   std::string BrandingIcon(Page page) const;
+  std::string BrandingFooter(Page page, int cell_padding) const;
   std::string NewIcon(Page page) const;
   std::string Price(double price) const;
   std::string ReadTemplate(const std::string& name) const;
