@@ -157,7 +157,7 @@ std::string PageBuilder::NavigationBar(bool page_bar, bool item_bar) const {
   return bar + "\r\n</CENTER></TD></TR></TABLE>";
 }
 
-// ---------------------------------------------------------------- steps 12 to 14
+// ---------------------------------------------------------------- search form, order forms and templates
 
 void PageBuilder::BuildSearchForm() {
   search_form_.clear();
