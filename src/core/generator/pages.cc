@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "core/base/paths.h"
@@ -32,6 +33,46 @@ int RoundedCellWidth(int columns) {
 
 // A column count the arithmetic can use: 0 or less counts as 1.
 int Columns(std::int64_t value) { return value < 1 ? 1 : static_cast<int>(std::min<std::int64_t>(value, 1000)); }
+
+// The visitor's cart and the page being left, in every form that posts to the
+// order script; it fills in the placeholders as it serves the page.
+constexpr std::string_view kCartFields =
+    "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">"
+    "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
+
+// Lays `count` entries out as table rows of `columns` cells: every full row in
+// a <TR> of its own, the cells of a last, partial row after them without one.
+// `entry(index, full_row)` appends an entry and generates its page; false from
+// it ends the layout.
+bool AppendTableRows(std::string& html, size_t count, int columns,
+                     const std::function<bool(size_t index, bool full_row)>& entry) {
+  const size_t full_rows = count / static_cast<size_t>(columns);
+  size_t index = 0;
+  for (size_t row = 0; row < full_rows; ++row) {
+    html += "\r\n<TR>";
+    for (int column = 0; column < columns; ++column, ++index) {
+      if (!entry(index, true)) return false;
+    }
+    html += "\r\n</TR>";
+  }
+  for (; index < count; ++index) {
+    if (!entry(index, false)) return false;
+  }
+  return true;
+}
+
+// The small lines under an item's name: its catalog number and its weight,
+// each where it is to be shown and the item has one.
+std::string NumberAndWeight(const Row& item, bool show_number, bool show_weight) {
+  std::string lines;
+  if (show_number && !Trim(item.Text("Catalog Number")).empty()) {
+    lines += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> " + item.Text("Catalog Number") + "</FONT>";
+  }
+  if (show_weight && item.Double("weight") > 0) {
+    lines += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> " + item.Text("weight") + "</FONT>";
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -78,6 +119,24 @@ std::string PageBuilder::Breadcrumb(Page from, const Row* category, const Row* s
 
 std::string PageBuilder::Font(std::string_view size) const {
   return "<font face=\"arial, helvetica\" SIZE=\"" + std::string(size) + "\">";
+}
+
+// A text the merchant typed, as HTML in the description font; `close` ends the
+// font tag in the letter case each page has always had.
+std::string PageBuilder::DescriptionText(std::string_view text, std::string_view close) const {
+  return Font(description_size_) + TextToHtml(text) + std::string(close);
+}
+
+std::string PageBuilder::CatalogScriptUrl() const {
+  return WithTrailingSlash(Trim(prefs_.Text("Server URL To Catalog CGI"))) + script_;
+}
+
+// True once the run is cancelled; the pictures begun ahead are dropped then,
+// since no page will take them.
+bool PageBuilder::Cancelled() {
+  if (!run_.cancelled()) return false;
+  run_.images().DiscardChanges();
+  return true;
 }
 
 std::string PageBuilder::HeadData(std::string_view title) const {
@@ -133,26 +192,23 @@ std::string PageBuilder::NavigationBar(bool page_bar, bool item_bar) const {
   std::string bar =
       "\r\n<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD ALIGN=\"CENTER\" "
       "VALIGN=\"MIDDLE\">";
+  const Page page = item_bar ? Page::kItem : Page::kCatalog;
+  const std::string images = ImagePrefix(page);
   if (run_.ordering()) {
-    bar += "\r\n<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">";
-    bar += "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">";
-    bar += "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
-    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
-           "images/viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" BORDER=\"0\">" + v;
+    bar += "\r\n<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">" + std::string(kCartFields);
+    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
+           "viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" BORDER=\"0\">" + v;
     if (page_bar) {
-      bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
-             "images/gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" "
-             "BORDER=\"0\">" +
-             v;
+      bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
+             "gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" BORDER=\"0\">" + v;
     }
-    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
-           "images/checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" BORDER=\"0\"></form>" + v;
+    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
+           "checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" BORDER=\"0\"></form>" + v;
   } else {
-    const std::string images = item_bar ? "../images/" : "images/";
     bar += "\r\n<IMG SRC=\"" + images + "viewcart.gif\" BORDER=\"0\">" + v;
     if (page_bar) bar += "\r\n<IMG SRC=\"" + images + "gostorefront.gif\" BORDER=\"0\">" + v;
-    bar += "\r\n<A HREF=\"" + std::string(item_bar ? "../" : "") + "initialorderform" + ext_ + "\"><IMG SRC=\"" +
-           images + "checkout.gif\" BORDER=\"0\"></A>" + v;
+    bar += "\r\n<A HREF=\"" + PageUrl("initialorderform" + ext_, page) + "\"><IMG SRC=\"" + images +
+           "checkout.gif\" BORDER=\"0\"></A>" + v;
   }
   return bar + "\r\n</CENTER></TD></TR></TABLE>";
 }
@@ -229,7 +285,7 @@ bool PageBuilder::WriteOrderForms() {
     std::string page = ReadTemplate("initialorderform.dat");
     page = ReplaceAll(page, "<!-- Initial Order Form Action -->", form_action_);
     page = ReplaceAll(page, "<!-- Initial Order Statement -->",
-                      Font(description_size_) + TextToHtml(prefs_.Text("Order Initial Form Statement")) + "</FONT>");
+                      DescriptionText(prefs_.Text("Order Initial Form Statement"), "</FONT>"));
     page = ReplaceAll(page, "<!-- Initial Order Fields -->", OrderFieldRows(true, label_size_));
     run_.WritePage(catalog_dir + "initialorderform" + ext_, page);
   }
@@ -252,8 +308,8 @@ bool PageBuilder::WriteOrderForms() {
       action = "<FORM ACTION=\"./ordercomplete" + ext_ + "\" Method=\"POST\">";
     }
     page = ReplaceAll(page, "<!-- Order Form Action -->", action);
-    page = ReplaceAll(page, "<!-- Order Statement -->",
-                      Font(description_size_) + TextToHtml(prefs_.Text("Order Form Statement")) + "</FONT>");
+    page =
+        ReplaceAll(page, "<!-- Order Statement -->", DescriptionText(prefs_.Text("Order Form Statement"), "</FONT>"));
     page = ReplaceAll(page, "<!-- Order Fields -->", fields);
     run_.WritePage(catalog_dir + "orderform" + ext_, page);
   }
@@ -295,7 +351,7 @@ std::string PageBuilder::CategoryEntry(const Row& category) {
   entry += "\r\n" + category.Text("category") + "</a></B></font>";
   if (category.Bool("Label As New")) entry += NewIcon(Page::kCatalog);
   if (prefs_.Bool("Preferences storefront cat description") && !category.Text("description").empty()) {
-    entry += "\r\n<BR>" + Font(description_size_) + TextToHtml(category.Text("description")) + "</font>";
+    entry += "\r\n<BR>" + DescriptionText(category.Text("description"), "</font>");
   }
   return entry;
 }
@@ -318,20 +374,11 @@ bool PageBuilder::BuildStorefrontListing(const std::vector<Row>& categories, con
                                    "%\" VALIGN=\"TOP\">" +
                                    (prefs_.Bool("Preferences storefront cat description") ? "" : "<P ALIGN=CENTER>");
     listing_ = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"2\">";
-    const size_t full_rows = categories.size() / static_cast<size_t>(columns);
-    size_t index = 0;
-    for (size_t row = 0; row < full_rows; ++row) {
-      listing_ += "\r\n<TR>";
-      for (int column = 0; column < columns; ++column, ++index) {
-        AppendStorefrontEntry(categories[index], cell_start);
-        if (!generate(categories[index])) return false;
-      }
-      listing_ += "\r\n</TR>";
-    }
-    for (; index < categories.size(); ++index) {
+    const bool laid_out = AppendTableRows(listing_, categories.size(), columns, [&](size_t index, bool) {
       AppendStorefrontEntry(categories[index], cell_start);
-      if (!generate(categories[index])) return false;
-    }
+      return generate(categories[index]);
+    });
+    if (!laid_out) return false;
     listing_ += "\r\n</TABLE>";
   } else if (format == "List") {
     for (const Row& category : categories) {
@@ -353,7 +400,7 @@ void PageBuilder::WriteStorefront() {
   page = ReplaceAll(page, "<!-- Search Data -->", search_form_);
   const std::string welcome = prefs_.Text("Preferences Welcome Message");
   if (!welcome.empty()) {
-    page = ReplaceAll(page, "<!-- Welcome Data -->", Font(description_size_) + TextToHtml(welcome) + "</FONT>");
+    page = ReplaceAll(page, "<!-- Welcome Data -->", DescriptionText(welcome, "</FONT>"));
   }
   page = ReplaceAll(page, "<!-- Category Data -->", listing_);
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", storefront_bar_);
@@ -380,44 +427,32 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
     auto link = [&](const Row& sub) {
       return "<A HREF=\"" + PageUrl("subcat" + Counter(sub) + ext_, Page::kCatalog) + "\">";
     };
-    auto description = [&](const Row& sub, std::string_view close) {
-      return "\r\n<BR>" + Font(description_size_) + TextToHtml(sub.Text("description")) + std::string(close);
-    };
     // Generates the sub category's page; false when a cancel ends this category.
     auto generate = [&](const Row& sub) {
       GenerateSubCategoryPage(category, sub);
-      if (!run_.cancelled()) return true;
-      run_.images().DiscardChanges();
-      return false;
+      return !Cancelled();
     };
 
     if (format == "Table") {
       const int columns = Columns(prefs_.Int("Preferences number of subcat columns"));
       const std::string width = std::to_string(100 / columns);
-      const size_t full_rows = sub_categories.size() / static_cast<size_t>(columns);
       auto cell = [&](const Row& sub, bool full_row) {
         std::string text = "\r\n<TD WIDTH=\"" + width + (full_row ? "%\" VALIGN=\"TOP\">" : "%\">");
         if (!with_description) text += "<P ALIGN=CENTER>";
         text += Font(label_size_) + "<B>\r\n" + link(sub) + "\r\n" + sub.Text("sub category") +
                 (full_row ? "</A></B></font>" : "</a></B></font>");
         if (sub.Bool("Label As New")) text += NewIcon(Page::kCatalog);
-        if (with_description && !sub.Text("description").empty()) text += description(sub, "</font>");
+        if (with_description && !sub.Text("description").empty()) {
+          text += "\r\n<BR>" + DescriptionText(sub.Text("description"), "</font>");
+        }
         return text + "</TD>";
       };
       listing = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">";
-      size_t index = 0;
-      for (size_t row = 0; row < full_rows; ++row) {
-        listing += "\r\n<TR>";
-        for (int column = 0; column < columns; ++column, ++index) {
-          listing += cell(sub_categories[index], true);
-          if (!generate(sub_categories[index])) return;
-        }
-        listing += "\r\n</TR>";
-      }
-      for (; index < sub_categories.size(); ++index) {
-        listing += cell(sub_categories[index], false);
-        if (!generate(sub_categories[index])) return;
-      }
+      const bool laid_out = AppendTableRows(listing, sub_categories.size(), columns, [&](size_t index, bool full_row) {
+        listing += cell(sub_categories[index], full_row);
+        return generate(sub_categories[index]);
+      });
+      if (!laid_out) return;
       listing += "\r\n</TABLE>";
     } else if (format == "List") {
       for (const Row& sub : sub_categories) {
@@ -426,7 +461,7 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
         if (sub.Bool("Label As New")) listing += NewIcon(Page::kCatalog);
         listing += "<BR>";
         if (!sub.Text("description").empty()) {
-          listing += "\r\n" + Font(description_size_) + TextToHtml(sub.Text("description")) + "</FONT>";
+          listing += "\r\n" + DescriptionText(sub.Text("description"), "</FONT>");
         }
         listing += "\r\n<P>";
         if (!generate(sub)) return;
@@ -444,8 +479,7 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
   page = ReplaceAll(page, "<!-- GHeader Data -->",
                     HeaderGraphic("Images Category Header", "Popup Text Category Header", Page::kCatalog));
   if (!category.Text("welcome").empty()) {
-    page = ReplaceAll(page, "<!-- Welcome Data -->",
-                      Font(description_size_) + TextToHtml(Trim(category.Text("welcome"))) + "</font>");
+    page = ReplaceAll(page, "<!-- Welcome Data -->", DescriptionText(Trim(category.Text("welcome")), "</font>"));
   }
   page = ReplaceAll(page, "<!-- Head Data -->", HeadData(store + ": " + name));
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
@@ -457,10 +491,7 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
 
 void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_category) {
   const std::string list = BuildItemList(category, &sub_category);
-  if (run_.cancelled()) {
-    run_.images().DiscardChanges();
-    return;
-  }
+  if (Cancelled()) return;
   const std::string store = prefs_.Text("Store Name");
   const std::string name = sub_category.Text("sub category");
   const std::string title = Breadcrumb(Page::kCatalog, &category, nullptr) + "<B>" + name + "</B>";
@@ -471,8 +502,7 @@ void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_ca
   page = ReplaceAll(page, "<!-- GHeader Data -->",
                     HeaderGraphic("Images Sub Category Header", "Popup Text SubCategory Header", Page::kCatalog));
   if (!sub_category.Text("welcome").empty()) {
-    page = ReplaceAll(page, "<!-- Welcome Data -->",
-                      Font(description_size_) + TextToHtml(Trim(sub_category.Text("welcome"))) + "</FONT>");
+    page = ReplaceAll(page, "<!-- Welcome Data -->", DescriptionText(Trim(sub_category.Text("welcome")), "</FONT>"));
   }
   page = ReplaceAll(page, "<!-- SubCategoryPage Title -->", Font(label_size_) + title + "</FONT>");
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
@@ -480,10 +510,7 @@ void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_ca
 }
 
 std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_category) {
-  if (run_.cancelled()) {
-    run_.images().DiscardChanges();
-    return "";
-  }
+  if (Cancelled()) return "";
   const std::string category_name = category.Text("category");
   const std::string sub_name = sub_category ? sub_category->Text("sub category") : "";
   if (!sub_name.empty()) run_.status = "Generating SubCategory: " + sub_name + "...";
@@ -523,13 +550,8 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
       list += "\r\n<BR>" + Font(description_size_) + TextToHtml(item.Text("short description"));
     }
     list += "</FONT>";
-    if (prefs_.Bool("Preferences display sku on category pages") && !Trim(item.Text("Catalog Number")).empty()) {
-      list +=
-          "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> " + item.Text("Catalog Number") + "</FONT>";
-    }
-    if (prefs_.Bool("Preferences display weight on category pages") && item.Double("weight") > 0) {
-      list += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> " + item.Text("weight") + "</FONT>";
-    }
+    list += NumberAndWeight(item, prefs_.Bool("Preferences display sku on category pages"),
+                            prefs_.Bool("Preferences display weight on category pages"));
     list += "</TD><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">" + Font(label_size_) + "<B>";
     if (item.Double("price") > 0) list += Price(item.Double("price"));
     list += "</B></FONT></TD></TR><TR>";
@@ -565,10 +587,7 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
 
 std::string PageBuilder::BuildAddToCartForm(bool item_page, const Row& item, const std::string& category,
                                             const std::string& sub_category) const {
-  std::string form = "<FORM METHOD=\"post\" ACTION=\"" +
-                     WithTrailingSlash(Trim(prefs_.Text("Server URL To Catalog CGI"))) + script_ + "\">\r\n";
-  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">";
-  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
+  std::string form = "<FORM METHOD=\"post\" ACTION=\"" + CatalogScriptUrl() + "\">\r\n" + std::string(kCartFields);
   form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"item-" + Counter(item) + "|" + item.Text("Product Name") + "|" +
           item.Text("Catalog Number") + "|" + category + (sub_category.empty() ? "" : "," + sub_category) + "|" +
           item.Text("weight") + "|" + item.Text("price") + "\" VALUE=\"1\" SIZE =\"3\" MAXLENGTH =\"4\">";
@@ -580,10 +599,7 @@ std::string PageBuilder::BuildAddToCartForm(bool item_page, const Row& item, con
 
 void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category, const Row& item,
                                    const std::vector<std::string>& options) {
-  if (run_.cancelled()) {
-    run_.images().DiscardChanges();
-    return;
-  }
+  if (Cancelled()) return;
   const std::string counter = Counter(item);
   const std::string name = item.Text("Product Name");
   run_.ShowProgress();
@@ -611,19 +627,13 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   std::string block = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"3\"><TR><TD>";
   block += "<font face=\"arial, helvetica\" SIZE=\"4\"><B>" + name + "</B></A>";
   if (item.Bool("Label As New")) block += NewIcon(Page::kItem);
-  if (prefs_.Bool("Preferences display sku") && !Trim(item.Text("Catalog Number")).empty()) {
-    block += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> " + item.Text("Catalog Number") + "</FONT>";
-  }
-  if (prefs_.Bool("Preferences display weight") && item.Double("weight") > 0) {
-    block += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> " + item.Text("weight") + "</FONT>";
-  }
+  block += NumberAndWeight(item, prefs_.Bool("Preferences display sku"), prefs_.Bool("Preferences display weight"));
   block += "</FONT></TD><TD ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"4\"><B>";
   if (item.Double("price") != 0) block += Price(item.Double("price"));
   block += "</B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR>";
 
   if (has_photo) {
-    const std::string src =
-        (run_.ordering() ? image_base_url_ + "images/" : std::string("../images/")) + "item" + counter + ".jpg";
+    const std::string src = ImagePrefix(Page::kItem) + "item" + counter + ".jpg";
     const std::string placement = item.Text("Image Placement");
     const std::string lower = ToLowerAscii(placement);
     if (lower == "top") {
@@ -633,11 +643,9 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
     }
   }
   if (!item.Text("description").empty()) {
-    block += "\r\n" + Font(description_size_) + TextToHtml(item.Text("description")) + "</FONT>";
+    block += "\r\n" + DescriptionText(item.Text("description"), "</FONT>");
   }
-  block += run_.ordering() ? "<FORM METHOD=\"post\" ACTION=\"" +
-                                 WithTrailingSlash(Trim(prefs_.Text("Server URL To Catalog CGI"))) + script_ + "\">"
-                           : "<FORM>";
+  block += run_.ordering() ? "<FORM METHOD=\"post\" ACTION=\"" + CatalogScriptUrl() + "\">" : "<FORM>";
   block += "\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"" + label_size_ + "\">";
   int number = 0;
   for (const std::string& option : options) {

@@ -45,7 +45,6 @@ class PageBuilder {
   std::string ImagePrefix(Page page) const;
   std::string PageUrl(std::string_view target, Page from) const;
   std::string Breadcrumb(Page from, const Row* category, const Row* sub_category) const;
-  std::string ImageBaseUrl() const { return image_base_url_; }
   std::string HeadData(std::string_view title) const;
   std::string BodyTag(std::string_view background_field, Page page) const;
   std::string HeaderGraphic(std::string_view header_field, std::string_view alt_field, Page page) const;
@@ -56,6 +55,9 @@ class PageBuilder {
   std::string ReadTemplate(const std::string& name) const;
   std::string NavigationBar(bool page_bar, bool item_bar) const;
   std::string Font(std::string_view size) const;
+  std::string DescriptionText(std::string_view text, std::string_view close) const;
+  std::string CatalogScriptUrl() const;
+  bool Cancelled();
 
   std::string CategoryEntry(const Row& category);
   void AppendStorefrontEntry(const Row& category, std::string_view cell_start);
