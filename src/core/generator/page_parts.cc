@@ -8,6 +8,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
+#include "core/platform/files.h"
 
 namespace wareloom {
 
@@ -116,6 +117,16 @@ std::string PageBanner(int current_year) {
 std::string StorefrontPageExtension(std::string_view html_file) {
   const std::string file = Trim(html_file);
   return file.empty() ? ".htm" : "." + FileExtension(FileNamePart(file));
+}
+
+bool HasPhoto(const Row& item) { return item.Int("photo") > 0; }
+
+std::string ThumbnailFileName(std::int64_t counter) { return "sm-item" + std::to_string(counter) + ".jpg"; }
+
+std::string ItemImageFileName(std::int64_t counter) { return "item" + std::to_string(counter) + ".jpg"; }
+
+bool PictureOutdated(const Row& item, const std::string& path) {
+  return item.Bool("image changed") || !IsRegularFile(path);
 }
 
 }  // namespace wareloom

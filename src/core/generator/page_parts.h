@@ -1,6 +1,6 @@
 // Small pieces several page builders share: colours, amounts and prices, the
-// catalog's web path below the server root, the body margins and the storefront
-// page's extension.
+// catalog's web path below the server root, the body margins, the storefront
+// page's extension and the item pictures' files.
 #ifndef WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_
 #define WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_
 
@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/catalog/catalog.h"
 
 namespace wareloom {
 
@@ -53,6 +55,18 @@ std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std:
 // the extension of the file name in the trimmed "HTML File" (so "." for a name
 // without one), ".htm" when "HTML File" is empty.
 std::string StorefrontPageExtension(std::string_view html_file);
+
+// True when the item row, read with blob lengths, has a photo to make its
+// pictures from.
+bool HasPhoto(const Row& item);
+
+// The file names of an item's pictures in the images directory.
+std::string ThumbnailFileName(std::int64_t counter);  // "sm-item7.jpg"
+std::string ItemImageFileName(std::int64_t counter);  // "item7.jpg"
+
+// True when the picture file at `path` of the item row must be made again:
+// the item's photo changed since, or the file is missing.
+bool PictureOutdated(const Row& item, const std::string& path);
 
 }  // namespace wareloom
 

@@ -535,14 +535,12 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
   for (const Row& item : items) {
     const std::string counter = Counter(item);
     const std::string link = "<A HREF=\"" + PageUrl("items/item" + counter + ext_, Page::kCatalog) + "\">";
-    const bool has_photo = item.Int("photo") > 0;
     list += "\r\n<TR><TD ROWSPAN=\"2\" VALIGN=\"TOP\">" + Font(label_size_) + "<B>";
-    if (has_photo && thumbnails) {
-      list += link + "<img src=\"" + ImagePrefix(Page::kCatalog) + "sm-item" + counter +
-              ".jpg\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>";
-      if (item.Bool("image changed") || !IsRegularFile(run_.images_directory() + "sm-item" + counter + ".jpg")) {
-        run_.images().MakeThumbnail(run_, item);
-      }
+    if (HasPhoto(item) && thumbnails) {
+      const std::string thumbnail = ThumbnailFileName(item.rowid());
+      list += link + "<img src=\"" + ImagePrefix(Page::kCatalog) + thumbnail +
+              "\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>";
+      if (PictureOutdated(item, run_.images_directory() + thumbnail)) run_.images().MakeThumbnail(run_, item);
     }
     list += link + item.Text("Product Name") + "</A></FONT></B>";
     if (item.Bool("Label As New")) list += NewIcon(Page::kCatalog);
@@ -608,9 +606,9 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   run_.ui().Yield();
 
   // The item image is kept up to date whether or not the page is written.
-  const bool has_photo = item.Int("photo") > 0;
-  if (has_photo &&
-      (item.Bool("image changed") || !IsRegularFile(run_.images_directory() + "item" + counter + ".jpg"))) {
+  const bool has_photo = HasPhoto(item);
+  const std::string item_image = ItemImageFileName(item.rowid());
+  if (has_photo && PictureOutdated(item, run_.images_directory() + item_image)) {
     if (run_.images().MakeItemImage(run_, item)) {
       catalog_.Update(kProductsTable, item.rowid(), {{"Image Changed", Value(false)}});
     }
@@ -633,7 +631,7 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   block += "</B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR>";
 
   if (has_photo) {
-    const std::string src = ImagePrefix(Page::kItem) + "item" + counter + ".jpg";
+    const std::string src = ImagePrefix(Page::kItem) + item_image;
     const std::string placement = item.Text("Image Placement");
     const std::string lower = ToLowerAscii(placement);
     if (lower == "top") {
