@@ -313,22 +313,21 @@ bool ImageWork::MakeItemImage(GenerationRun& run, const Row& item) {
 void ImageWork::RefreshBrandingIcon(GenerationRun& run) {
   const std::string source = program_directory_ + "loomlogo.dat";
   const std::string copy = run.images_directory() + "wareloom.gif";
-  const std::string missing = "Unable to locate critical file, please re-install Wareloom.";
-  if (IsRegularFile(copy)) {
-    if (!IsRegularFile(source)) {
-      if (!run.autorun()) Warn(run, missing, "Missing File");
-    } else if (DatesOrSizesDiffer(source, copy)) {
-      run.log().WriteLog("Branding icon dates or sizes do not match, updating icon graphic", LogLevel::kVerbose);
-      CopyFileAtomically(source, copy);
-    }
-    return;
-  }
+  const bool have_copy = IsRegularFile(copy);
   if (!IsRegularFile(source)) {
+    const std::string missing = "Unable to locate critical file, please re-install Wareloom.";
     if (!run.autorun()) Warn(run, missing, "Missing File");
-    run.LogError(missing);
+    // The pages only go without the icon when no earlier copy is left.
+    if (!have_copy) run.LogError(missing);
     return;
   }
-  run.log().WriteLog("Branding icon not found, updating icon graphic", LogLevel::kVerbose);
+  if (!have_copy) {
+    run.log().WriteLog("Branding icon not found, updating icon graphic", LogLevel::kVerbose);
+  } else if (DatesOrSizesDiffer(source, copy)) {
+    run.log().WriteLog("Branding icon dates or sizes do not match, updating icon graphic", LogLevel::kVerbose);
+  } else {
+    return;
+  }
   CopyFileAtomically(source, copy);
 }
 
