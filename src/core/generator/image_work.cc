@@ -14,6 +14,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/generator/generation.h"
+#include "core/generator/page_parts.h"
 #include "core/generator/picture_helpers.h"
 #include "core/platform/files.h"
 
@@ -264,12 +265,12 @@ void ImageWork::Pump(GenerationRun& run) {
 void ImageWork::Prepare(GenerationRun& run, const std::vector<Row>& items) {
   const bool thumbnails = run.prefs().Bool("Preferences display thumbnail");
   for (const Row& item : items) {
-    if (item.Int("photo") <= 0) continue;
-    const std::string counter = std::to_string(item.rowid());
-    const bool changed = item.Bool("image changed");
+    // Begun ahead: the pictures the item list and the item page will ask for,
+    // by the same test.
+    if (!HasPhoto(item)) continue;
     const bool thumbnail =
-        thumbnails && (changed || !IsRegularFile(run.images_directory() + "sm-item" + counter + ".jpg"));
-    const bool item_image = changed || !IsRegularFile(run.images_directory() + "item" + counter + ".jpg");
+        thumbnails && PictureOutdated(item, run.images_directory() + ThumbnailFileName(item.rowid()));
+    const bool item_image = PictureOutdated(item, run.images_directory() + ItemImageFileName(item.rowid()));
     if (thumbnail || item_image) pending_->waiting.push_back({item.rowid(), thumbnail, item_image});
   }
   Pump(run);
@@ -298,36 +299,35 @@ std::optional<ItemPictures> ImageWork::Take(GenerationRun& run, const Row& item,
 bool ImageWork::MakeThumbnail(GenerationRun& run, const Row& item) {
   const auto pictures = Take(run, item, false);
   return pictures && pictures->thumbnail &&
-         WriteFileAtomically(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg",
-                             *pictures->thumbnail, Flush::kNo);
+         WriteFileAtomically(run.images_directory() + ThumbnailFileName(item.rowid()), *pictures->thumbnail,
+                             Flush::kNo);
 }
 
 bool ImageWork::MakeItemImage(GenerationRun& run, const Row& item) {
   const auto pictures = Take(run, item, true);
   return pictures && pictures->item_image &&
-         WriteFileAtomically(run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg",
-                             *pictures->item_image, Flush::kNo);
+         WriteFileAtomically(run.images_directory() + ItemImageFileName(item.rowid()), *pictures->item_image,
+                             Flush::kNo);
 }
 
 void ImageWork::RefreshBrandingIcon(GenerationRun& run) {
   const std::string source = program_directory_ + "loomlogo.dat";
   const std::string copy = run.images_directory() + "wareloom.gif";
-  const std::string missing = "Unable to locate critical file, please re-install Wareloom.";
-  if (IsRegularFile(copy)) {
-    if (!IsRegularFile(source)) {
-      if (!run.autorun()) Warn(run, missing, "Missing File");
-    } else if (DatesOrSizesDiffer(source, copy)) {
-      run.log().WriteLog("Branding icon dates or sizes do not match, updating icon graphic", LogLevel::kVerbose);
-      CopyFileAtomically(source, copy);
-    }
-    return;
-  }
+  const bool have_copy = IsRegularFile(copy);
   if (!IsRegularFile(source)) {
+    const std::string missing = "Unable to locate critical file, please re-install Wareloom.";
     if (!run.autorun()) Warn(run, missing, "Missing File");
-    run.LogError(missing);
+    // The pages only go without the icon when no earlier copy is left.
+    if (!have_copy) run.LogError(missing);
     return;
   }
-  run.log().WriteLog("Branding icon not found, updating icon graphic", LogLevel::kVerbose);
+  if (!have_copy) {
+    run.log().WriteLog("Branding icon not found, updating icon graphic", LogLevel::kVerbose);
+  } else if (DatesOrSizesDiffer(source, copy)) {
+    run.log().WriteLog("Branding icon dates or sizes do not match, updating icon graphic", LogLevel::kVerbose);
+  } else {
+    return;
+  }
   CopyFileAtomically(source, copy);
 }
 
@@ -384,7 +384,7 @@ void ImageWork::CleanUpOldFiles(GenerationRun& run) {
   auto enabled_with_photo = [&](std::int64_t counter) {
     const auto rows =
         catalog.Select(kProductsTable, {{"Disabled", Value(false)}, {"Counter", Value(counter)}}, "", true);
-    return !rows.empty() && rows.front().Int("Photo") > 0;
+    return !rows.empty() && HasPhoto(rows.front());
   };
   auto status = [&](const char* text) {
     run.status = text;

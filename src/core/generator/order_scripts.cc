@@ -6,7 +6,6 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
-#include "core/base/version.h"
 #include "core/billing/shift.h"
 #include "core/generator/generation.h"
 #include "core/generator/page_parts.h"
@@ -26,6 +25,11 @@ constexpr std::string_view kTemplates[] = {"wareloom_cgilib.pl",    "wareloom_ma
 constexpr int kMainScript = 2;
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+// The server types, in any letter case: "Unix", and every type beginning with
+// "Windows".
+bool IsUnixServer(const Preferences& p) { return ToLowerAscii(p.Text("Server Type")) == "unix"; }
+bool IsWindowsServer(std::string_view server_type) { return ToLowerAscii(server_type.substr(0, 7)) == "windows"; }
 
 std::string WithoutLastCharacter(const std::string& text) {
   return text.empty() ? text : text.substr(0, text.size() - 1);
@@ -108,8 +112,13 @@ void WriteScript(const std::string& path, const std::string& text) {
 }
 
 std::string WithServerLineEnds(const std::string& text, std::string_view server_type) {
-  if (ToLowerAscii(server_type.substr(0, 7)) != "windows") return text;
+  if (!IsWindowsServer(server_type)) return text;
   return ReplaceAll(text, "\n", "\r\n");
+}
+
+// The template at `source` with its markers replaced, in the server's line ends.
+std::string FilledTemplate(const std::string& source, const Markers& markers, std::string_view server_type) {
+  return WithServerLineEnds(ReplaceMarkers(ReadScript(source), markers), server_type);
 }
 
 // The markers of script `index` of kTemplates and their values.
@@ -117,7 +126,7 @@ Markers ScriptMarkers(GenerationRun& run, int index) {
   const Preferences& p = run.prefs();
   if (index == kMainScript) {
     Markers markers = {{"<-- Perl Path -->", OneLine(p.Text("Preferences Perl Path"))}};
-    if (ToLowerAscii(p.Text("Server Type")) != "unix") {
+    if (!IsUnixServer(p)) {
       markers.push_back({"#<-- Win CHDIR -->",
                          "chdir(\"" + PerlString(WithoutLastCharacter(p.Text("Server NT Path To CGI"))) + "\");"});
     }
@@ -185,7 +194,7 @@ Markers SetupMarkers(GenerationRun& run) {
   const std::string script = p.Text("Server Script Name");
 
   std::string base_dir;
-  if (ToLowerAscii(p.Text("Server Type")) == "unix") {
+  if (IsUnixServer(p)) {
     std::string path = Trim(p.Text("Server True Path To Cat HTML"));
     if (path.empty()) path = Trim(p.Text("Publish Path To Catalog HTML"));
     base_dir = WithoutLastCharacter(ReplaceAll(path, "\\", "/"));
@@ -259,8 +268,7 @@ Markers SetupMarkers(GenerationRun& run) {
       {"<-- Processor Version -->", processor ? PerlString(p.Text("authorizenet version")) : ""},
       {"<-- Use Quorvin Secure Server -->", YesNo(p.Bool("use quorvin secure server"))},
       {"<-- Quorvin Secure Redirect -->", PerlString(p.Text("Order Quorvin Secure Redirect"))},
-      {"<-- Interrupt Comp -->",
-       std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + std::to_string(kVersionRevision)},
+      {"<-- Interrupt Comp -->", VersionNumberText()},
       {"<-- Quorvin Encrypt -->", YesNo(p.Bool("Order Quorvin Encrypt"))},
       {"<-- Quorvin Accept Credit Card -->", YesNo(p.Bool("order accept visa"))},
       {"<-- Quorvin Accept Checks -->", YesNo(p.Bool("order accept checks"))},
@@ -270,7 +278,7 @@ Markers SetupMarkers(GenerationRun& run) {
 }
 
 void ConvertScriptLineEnds(const std::string& path, std::string_view server_type) {
-  if (ToLowerAscii(server_type.substr(0, 7)) != "windows") return;
+  if (!IsWindowsServer(server_type)) return;
   WriteScript(path, WithServerLineEnds(ReadScript(path), server_type));
 }
 
@@ -306,12 +314,12 @@ void PrepareOrderScripts(GenerationRun& run) {
       }
       prefix = "Updating old CGI file ";
     }
-    run.log().WriteLog(prefix + cgi_bin + (i == kMainScript ? script : name), LogLevel::kVerbose);
+    run.log().WriteLog(prefix + target, LogLevel::kVerbose);
     // The settings go into the template's text as it is copied, in one pass,
     // and only then: a copy that is up to date is never searched for markers
     // again, since the values in it may hold a marker's text. Written anew
     // even when unchanged, so that it is newer than its template.
-    WriteFile(target, WithServerLineEnds(ReplaceMarkers(ReadScript(source), ScriptMarkers(run, i)), server_type));
+    WriteFile(target, FilledTemplate(source, ScriptMarkers(run, i), server_type));
   }
 
   RemoveFile(cgi_bin + (script == "wareloom.pl" ? "wareloom.cgi" : "wareloom.pl"));
@@ -323,9 +331,7 @@ void PrepareOrderScripts(GenerationRun& run) {
   }
   // One pass over the template: a value is never searched for the markers
   // that come after it.
-  WriteScript(
-      cgi_bin + "wareloom.setup",
-      WithServerLineEnds(ReplaceMarkers(ReadScript(templates + "wareloom.setup"), SetupMarkers(run)), server_type));
+  WriteScript(cgi_bin + "wareloom.setup", FilledTemplate(templates + "wareloom.setup", SetupMarkers(run), server_type));
 
   if (server_type == "UNIX") {
     RemoveFile(cgi_bin + "wareloom_smtplib.pl");

@@ -8,6 +8,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
+#include "core/platform/files.h"
 
 namespace wareloom {
 
@@ -75,6 +76,10 @@ std::string FormatAmount(double amount) {
   return negative ? "-" + digits : digits;
 }
 
+std::string VersionNumberText() {
+  return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + std::to_string(kVersionRevision);
+}
+
 std::string PlainNumber(double number) {
   char text[64];
   std::snprintf(text, sizeof text, "%.15g", number);
@@ -104,10 +109,24 @@ std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std:
 
 std::string PageBanner(int current_year) {
   const std::string rule = "<!-- ************************************************* -->\r\n";
-  return rule + "<!--  Catalog Created by Quorvin Wareloom v" + std::to_string(kVersionMajor) + "." +
-         std::to_string(kVersionMinor) + std::to_string(kVersionRevision) + "       -->\r\n" +
+  return rule + "<!--  Catalog Created by Quorvin Wareloom v" + VersionNumberText() + "       -->\r\n" +
          "<!--  Your store, woven from your catalog.             -->\r\n" + "<!--  " + std::string(kProductWebAddress) +
          "  -->\r\n" + "<!--  " + std::to_string(current_year) + "  -->\r\n" + rule + "\r\n\r\n\r\n";
+}
+
+std::string StorefrontPageExtension(std::string_view html_file) {
+  const std::string file = Trim(html_file);
+  return file.empty() ? ".htm" : "." + FileExtension(FileNamePart(file));
+}
+
+bool HasPhoto(const Row& item) { return item.Int("photo") > 0; }
+
+std::string ThumbnailFileName(std::int64_t counter) { return "sm-item" + std::to_string(counter) + ".jpg"; }
+
+std::string ItemImageFileName(std::int64_t counter) { return "item" + std::to_string(counter) + ".jpg"; }
+
+bool PictureOutdated(const Row& item, const std::string& path) {
+  return item.Bool("image changed") || !IsRegularFile(path);
 }
 
 }  // namespace wareloom

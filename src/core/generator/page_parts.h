@@ -1,5 +1,6 @@
 // Small pieces several page builders share: colours, amounts and prices, the
-// catalog's web path below the server root and the body margins.
+// catalog's web path below the server root, the body margins, the storefront
+// page's extension and the item pictures' files.
 #ifndef WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_
 #define WARELOOM_CORE_GENERATOR_PAGE_PARTS_H_
 
@@ -7,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/catalog/catalog.h"
 
 namespace wareloom {
 
@@ -28,6 +31,10 @@ std::string FormatAmount(double amount);
 // empty lines, every line ending in CR LF.
 std::string PageBanner(int current_year);
 
+// The version as generated files carry it: major, ".", then minor and revision
+// run together, the revision always written ("1.00").
+std::string VersionNumberText();
+
 // A number in its plain text form: 2.5 gives "2.5", 3 gives "3".
 std::string PlainNumber(double number);
 
@@ -43,6 +50,23 @@ std::optional<std::string> CatalogWebPath(std::string_view publish_path, std::st
 
 // The margin attributes of every body tag.
 std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std::int64_t left);
+
+// The extension every generated page takes from the storefront page: "." and
+// the extension of the file name in the trimmed "HTML File" (so "." for a name
+// without one), ".htm" when "HTML File" is empty.
+std::string StorefrontPageExtension(std::string_view html_file);
+
+// True when the item row, read with blob lengths, has a photo to make its
+// pictures from.
+bool HasPhoto(const Row& item);
+
+// The file names of an item's pictures in the images directory.
+std::string ThumbnailFileName(std::int64_t counter);  // "sm-item7.jpg"
+std::string ItemImageFileName(std::int64_t counter);  // "item7.jpg"
+
+// True when the picture file at `path` of the item row must be made again:
+// the item's photo changed since, or the file is missing.
+bool PictureOutdated(const Row& item, const std::string& path);
 
 }  // namespace wareloom
 

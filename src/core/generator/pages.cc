@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "core/base/paths.h"
@@ -33,6 +34,46 @@ int RoundedCellWidth(int columns) {
 // A column count the arithmetic can use: 0 or less counts as 1.
 int Columns(std::int64_t value) { return value < 1 ? 1 : static_cast<int>(std::min<std::int64_t>(value, 1000)); }
 
+// The visitor's cart and the page being left, in every form that posts to the
+// order script; it fills in the placeholders as it serves the page.
+constexpr std::string_view kCartFields =
+    "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">"
+    "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
+
+// Lays `count` entries out as table rows of `columns` cells: every full row in
+// a <TR> of its own, the cells of a last, partial row after them without one.
+// `entry(index, full_row)` appends an entry and generates its page; false from
+// it ends the layout.
+bool AppendTableRows(std::string& html, size_t count, int columns,
+                     const std::function<bool(size_t index, bool full_row)>& entry) {
+  const size_t full_rows = count / static_cast<size_t>(columns);
+  size_t index = 0;
+  for (size_t row = 0; row < full_rows; ++row) {
+    html += "\r\n<TR>";
+    for (int column = 0; column < columns; ++column, ++index) {
+      if (!entry(index, true)) return false;
+    }
+    html += "\r\n</TR>";
+  }
+  for (; index < count; ++index) {
+    if (!entry(index, false)) return false;
+  }
+  return true;
+}
+
+// The small lines under an item's name: its catalog number and its weight,
+// each where it is to be shown and the item has one.
+std::string NumberAndWeight(const Row& item, bool show_number, bool show_weight) {
+  std::string lines;
+  if (show_number && !Trim(item.Text("Catalog Number")).empty()) {
+    lines += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> " + item.Text("Catalog Number") + "</FONT>";
+  }
+  if (show_weight && item.Double("weight") > 0) {
+    lines += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> " + item.Text("weight") + "</FONT>";
+  }
+  return lines;
+}
+
 }  // namespace
 
 PageBuilder::PageBuilder(GenerationRun& run)
@@ -56,8 +97,46 @@ std::string PageBuilder::ImagePrefix(Page page) const {
   return page == Page::kItem ? "../images/" : "images/";
 }
 
+// While the store takes orders every link goes through the order script, so
+// that the visitor's cart goes along; otherwise it is relative, and item pages
+// lie one directory below the others.
+std::string PageBuilder::PageUrl(std::string_view target, Page from) const {
+  if (run_.ordering()) return script_ + "?cart_id=&page=" + std::string(target);
+  return (from == Page::kItem ? "../" : "") + std::string(target);
+}
+
+// The start of a page's title: links back to the storefront and, where given,
+// to the category and the sub category, each followed by ": ".
+std::string PageBuilder::Breadcrumb(Page from, const Row* category, const Row* sub_category) const {
+  auto link = [&](const std::string& target, const std::string& text) {
+    return "<a href=\"" + PageUrl(target, from) + "\">" + text + "</a>: ";
+  };
+  std::string trail = link(storefront_name_, prefs_.Text("Store Name"));
+  if (category) trail += link("cat" + Counter(*category) + ext_, Trim(category->Text("category")));
+  if (sub_category) trail += link("subcat" + Counter(*sub_category) + ext_, sub_category->Text("sub category"));
+  return trail;
+}
+
 std::string PageBuilder::Font(std::string_view size) const {
   return "<font face=\"arial, helvetica\" SIZE=\"" + std::string(size) + "\">";
+}
+
+// A text the merchant typed, as HTML in the description font; `close` ends the
+// font tag in the letter case each page has always had.
+std::string PageBuilder::DescriptionText(std::string_view text, std::string_view close) const {
+  return Font(description_size_) + TextToHtml(text) + std::string(close);
+}
+
+std::string PageBuilder::CatalogScriptUrl() const {
+  return WithTrailingSlash(Trim(prefs_.Text("Server URL To Catalog CGI"))) + script_;
+}
+
+// True once the run is cancelled; the pictures begun ahead are dropped then,
+// since no page will take them.
+bool PageBuilder::Cancelled() {
+  if (!run_.cancelled()) return false;
+  run_.images().DiscardChanges();
+  return true;
 }
 
 std::string PageBuilder::HeadData(std::string_view title) const {
@@ -83,6 +162,15 @@ std::string PageBuilder::BrandingIcon(Page page) const {
          "BORDER=\"0\">";
 }
 
+// The right-aligned table that ends every listing and item page: the branding
+// icon as a link to the program's web site, an empty link where the icon is
+// not shown.
+std::string PageBuilder::BrandingFooter(Page page, int cell_padding) const {
+  return "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"" + std::to_string(cell_padding) +
+         "\"><TR><TD ALIGN=\"RIGHT\"><a href=\"" + std::string(kProductWebAddress) + "\" Target=\"_blank\">" +
+         BrandingIcon(page) + "</a></TD></TR></TABLE>";
+}
+
 std::string PageBuilder::NewIcon(Page page) const {
   return " <img src=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text("Images Product New")) + "\">";
 }
@@ -104,31 +192,28 @@ std::string PageBuilder::NavigationBar(bool page_bar, bool item_bar) const {
   std::string bar =
       "\r\n<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD ALIGN=\"CENTER\" "
       "VALIGN=\"MIDDLE\">";
+  const Page page = item_bar ? Page::kItem : Page::kCatalog;
+  const std::string images = ImagePrefix(page);
   if (run_.ordering()) {
-    bar += "\r\n<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">";
-    bar += "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">";
-    bar += "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
-    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
-           "images/viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" BORDER=\"0\">" + v;
+    bar += "\r\n<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">" + std::string(kCartFields);
+    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
+           "viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" BORDER=\"0\">" + v;
     if (page_bar) {
-      bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
-             "images/gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" "
-             "BORDER=\"0\">" +
-             v;
+      bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
+             "gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" BORDER=\"0\">" + v;
     }
-    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
-           "images/checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" BORDER=\"0\"></form>" + v;
+    bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
+           "checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" BORDER=\"0\"></form>" + v;
   } else {
-    const std::string images = item_bar ? "../images/" : "images/";
     bar += "\r\n<IMG SRC=\"" + images + "viewcart.gif\" BORDER=\"0\">" + v;
     if (page_bar) bar += "\r\n<IMG SRC=\"" + images + "gostorefront.gif\" BORDER=\"0\">" + v;
-    bar += "\r\n<A HREF=\"" + std::string(item_bar ? "../" : "") + "initialorderform" + ext_ + "\"><IMG SRC=\"" +
-           images + "checkout.gif\" BORDER=\"0\"></A>" + v;
+    bar += "\r\n<A HREF=\"" + PageUrl("initialorderform" + ext_, page) + "\"><IMG SRC=\"" + images +
+           "checkout.gif\" BORDER=\"0\"></A>" + v;
   }
   return bar + "\r\n</CENTER></TD></TR></TABLE>";
 }
 
-// ---------------------------------------------------------------- steps 12 to 14
+// ---------------------------------------------------------------- search form, order forms and templates
 
 void PageBuilder::BuildSearchForm() {
   search_form_.clear();
@@ -200,7 +285,7 @@ bool PageBuilder::WriteOrderForms() {
     std::string page = ReadTemplate("initialorderform.dat");
     page = ReplaceAll(page, "<!-- Initial Order Form Action -->", form_action_);
     page = ReplaceAll(page, "<!-- Initial Order Statement -->",
-                      Font(description_size_) + TextToHtml(prefs_.Text("Order Initial Form Statement")) + "</FONT>");
+                      DescriptionText(prefs_.Text("Order Initial Form Statement"), "</FONT>"));
     page = ReplaceAll(page, "<!-- Initial Order Fields -->", OrderFieldRows(true, label_size_));
     run_.WritePage(catalog_dir + "initialorderform" + ext_, page);
   }
@@ -223,8 +308,8 @@ bool PageBuilder::WriteOrderForms() {
       action = "<FORM ACTION=\"./ordercomplete" + ext_ + "\" Method=\"POST\">";
     }
     page = ReplaceAll(page, "<!-- Order Form Action -->", action);
-    page = ReplaceAll(page, "<!-- Order Statement -->",
-                      Font(description_size_) + TextToHtml(prefs_.Text("Order Form Statement")) + "</FONT>");
+    page =
+        ReplaceAll(page, "<!-- Order Statement -->", DescriptionText(prefs_.Text("Order Form Statement"), "</FONT>"));
     page = ReplaceAll(page, "<!-- Order Fields -->", fields);
     run_.WritePage(catalog_dir + "orderform" + ext_, page);
   }
@@ -262,12 +347,11 @@ std::vector<Row> PageBuilder::EnabledCategories() {
 
 std::string PageBuilder::CategoryEntry(const Row& category) {
   std::string entry = Font(label_size_) + "<B>\r\n";
-  entry += run_.ordering() ? "<A HREF=\"" + script_ + "?cart_id=&page=cat" + Counter(category) + ext_ + "\">"
-                           : "<A HREF=\"cat" + Counter(category) + ext_ + "\">";
+  entry += "<A HREF=\"" + PageUrl("cat" + Counter(category) + ext_, Page::kCatalog) + "\">";
   entry += "\r\n" + category.Text("category") + "</a></B></font>";
   if (category.Bool("Label As New")) entry += NewIcon(Page::kCatalog);
   if (prefs_.Bool("Preferences storefront cat description") && !category.Text("description").empty()) {
-    entry += "\r\n<BR>" + Font(description_size_) + TextToHtml(category.Text("description")) + "</font>";
+    entry += "\r\n<BR>" + DescriptionText(category.Text("description"), "</font>");
   }
   return entry;
 }
@@ -290,20 +374,11 @@ bool PageBuilder::BuildStorefrontListing(const std::vector<Row>& categories, con
                                    "%\" VALIGN=\"TOP\">" +
                                    (prefs_.Bool("Preferences storefront cat description") ? "" : "<P ALIGN=CENTER>");
     listing_ = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"2\">";
-    const size_t full_rows = categories.size() / static_cast<size_t>(columns);
-    size_t index = 0;
-    for (size_t row = 0; row < full_rows; ++row) {
-      listing_ += "\r\n<TR>";
-      for (int column = 0; column < columns; ++column, ++index) {
-        AppendStorefrontEntry(categories[index], cell_start);
-        if (!generate(categories[index])) return false;
-      }
-      listing_ += "\r\n</TR>";
-    }
-    for (; index < categories.size(); ++index) {
+    const bool laid_out = AppendTableRows(listing_, categories.size(), columns, [&](size_t index, bool) {
       AppendStorefrontEntry(categories[index], cell_start);
-      if (!generate(categories[index])) return false;
-    }
+      return generate(categories[index]);
+    });
+    if (!laid_out) return false;
     listing_ += "\r\n</TABLE>";
   } else if (format == "List") {
     for (const Row& category : categories) {
@@ -312,11 +387,7 @@ bool PageBuilder::BuildStorefrontListing(const std::vector<Row>& categories, con
     }
     listing_ += "\r\n<BR CLEAR=\"ALL\">";
   }
-  listing_ +=
-      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD "
-      "ALIGN=\"RIGHT\"><a href=\"" +
-      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
-      "</a></TD></TR></TABLE>";
+  listing_ += "<BR CLEAR=\"ALL\">" + BrandingFooter(Page::kCatalog, 2);
   return true;
 }
 
@@ -329,7 +400,7 @@ void PageBuilder::WriteStorefront() {
   page = ReplaceAll(page, "<!-- Search Data -->", search_form_);
   const std::string welcome = prefs_.Text("Preferences Welcome Message");
   if (!welcome.empty()) {
-    page = ReplaceAll(page, "<!-- Welcome Data -->", Font(description_size_) + TextToHtml(welcome) + "</FONT>");
+    page = ReplaceAll(page, "<!-- Welcome Data -->", DescriptionText(welcome, "</FONT>"));
   }
   page = ReplaceAll(page, "<!-- Category Data -->", listing_);
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", storefront_bar_);
@@ -354,47 +425,34 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
     const std::string format = prefs_.Text("Preferences Subcategory display format");
     const bool with_description = prefs_.Bool("Preferences catpage subcat description");
     auto link = [&](const Row& sub) {
-      return run_.ordering() ? "<A HREF=\"" + script_ + "?cart_id=&page=subcat" + Counter(sub) + ext_ + "\">"
-                             : "<A HREF=\"subcat" + Counter(sub) + ext_ + "\">";
-    };
-    auto description = [&](const Row& sub, std::string_view close) {
-      return "\r\n<BR>" + Font(description_size_) + TextToHtml(sub.Text("description")) + std::string(close);
+      return "<A HREF=\"" + PageUrl("subcat" + Counter(sub) + ext_, Page::kCatalog) + "\">";
     };
     // Generates the sub category's page; false when a cancel ends this category.
     auto generate = [&](const Row& sub) {
       GenerateSubCategoryPage(category, sub);
-      if (!run_.cancelled()) return true;
-      run_.images().DiscardChanges();
-      return false;
+      return !Cancelled();
     };
 
     if (format == "Table") {
       const int columns = Columns(prefs_.Int("Preferences number of subcat columns"));
       const std::string width = std::to_string(100 / columns);
-      const size_t full_rows = sub_categories.size() / static_cast<size_t>(columns);
       auto cell = [&](const Row& sub, bool full_row) {
         std::string text = "\r\n<TD WIDTH=\"" + width + (full_row ? "%\" VALIGN=\"TOP\">" : "%\">");
         if (!with_description) text += "<P ALIGN=CENTER>";
         text += Font(label_size_) + "<B>\r\n" + link(sub) + "\r\n" + sub.Text("sub category") +
                 (full_row ? "</A></B></font>" : "</a></B></font>");
         if (sub.Bool("Label As New")) text += NewIcon(Page::kCatalog);
-        if (with_description && !sub.Text("description").empty()) text += description(sub, "</font>");
+        if (with_description && !sub.Text("description").empty()) {
+          text += "\r\n<BR>" + DescriptionText(sub.Text("description"), "</font>");
+        }
         return text + "</TD>";
       };
       listing = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"5\">";
-      size_t index = 0;
-      for (size_t row = 0; row < full_rows; ++row) {
-        listing += "\r\n<TR>";
-        for (int column = 0; column < columns; ++column, ++index) {
-          listing += cell(sub_categories[index], true);
-          if (!generate(sub_categories[index])) return;
-        }
-        listing += "\r\n</TR>";
-      }
-      for (; index < sub_categories.size(); ++index) {
-        listing += cell(sub_categories[index], false);
-        if (!generate(sub_categories[index])) return;
-      }
+      const bool laid_out = AppendTableRows(listing, sub_categories.size(), columns, [&](size_t index, bool full_row) {
+        listing += cell(sub_categories[index], full_row);
+        return generate(sub_categories[index]);
+      });
+      if (!laid_out) return;
       listing += "\r\n</TABLE>";
     } else if (format == "List") {
       for (const Row& sub : sub_categories) {
@@ -403,32 +461,25 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
         if (sub.Bool("Label As New")) listing += NewIcon(Page::kCatalog);
         listing += "<BR>";
         if (!sub.Text("description").empty()) {
-          listing += "\r\n" + Font(description_size_) + TextToHtml(sub.Text("description")) + "</FONT>";
+          listing += "\r\n" + DescriptionText(sub.Text("description"), "</FONT>");
         }
         listing += "\r\n<P>";
         if (!generate(sub)) return;
       }
       listing += "<BR CLEAR=\"ALL\">";
     }
-    listing +=
-        "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD ALIGN=\"RIGHT\"><a "
-        "href=\"" +
-        std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
-        "</a></TD></TR></TABLE>";
+    listing += BrandingFooter(Page::kCatalog, 2);
   }
 
   const std::string store = prefs_.Text("Store Name");
-  const std::string title = (run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">"
-                                             : "<a href=\"" + storefront_name_ + "\">") +
-                            store + "</a>: <B>" + name + "</B>";
+  const std::string title = Breadcrumb(Page::kCatalog, nullptr, nullptr) + "<B>" + name + "</B>";
   std::string page = cat_template_;
   page = ReplaceAll(page, "<!-- CategoryPage Data -->", listing);
   page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Category Background", Page::kCatalog));
   page = ReplaceAll(page, "<!-- GHeader Data -->",
                     HeaderGraphic("Images Category Header", "Popup Text Category Header", Page::kCatalog));
   if (!category.Text("welcome").empty()) {
-    page = ReplaceAll(page, "<!-- Welcome Data -->",
-                      Font(description_size_) + TextToHtml(Trim(category.Text("welcome"))) + "</font>");
+    page = ReplaceAll(page, "<!-- Welcome Data -->", DescriptionText(Trim(category.Text("welcome")), "</font>"));
   }
   page = ReplaceAll(page, "<!-- Head Data -->", HeadData(store + ": " + name));
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
@@ -440,19 +491,10 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
 
 void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_category) {
   const std::string list = BuildItemList(category, &sub_category);
-  if (run_.cancelled()) {
-    run_.images().DiscardChanges();
-    return;
-  }
+  if (Cancelled()) return;
   const std::string store = prefs_.Text("Store Name");
-  const std::string category_name = Trim(category.Text("category"));
   const std::string name = sub_category.Text("sub category");
-  const std::string title = run_.ordering()
-                                ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">" + store +
-                                      "</a>: <a href=\"" + script_ + "?cart_id=&page=cat" + Counter(category) + ext_ +
-                                      "\">" + category_name + "</a>: <B>" + name + "</B>"
-                                : "<a href=\"" + storefront_name_ + "\">" + store + "</a>: <a href=\"cat" +
-                                      Counter(category) + ext_ + "\">" + category_name + "</a>: <B>" + name + "</B>";
+  const std::string title = Breadcrumb(Page::kCatalog, &category, nullptr) + "<B>" + name + "</B>";
   std::string page = subcat_template_;
   page = ReplaceAll(page, "<!-- SubCategoryPage Data -->", list);
   page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Sub Category Background", Page::kCatalog));
@@ -460,8 +502,7 @@ void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_ca
   page = ReplaceAll(page, "<!-- GHeader Data -->",
                     HeaderGraphic("Images Sub Category Header", "Popup Text SubCategory Header", Page::kCatalog));
   if (!sub_category.Text("welcome").empty()) {
-    page = ReplaceAll(page, "<!-- Welcome Data -->",
-                      Font(description_size_) + TextToHtml(Trim(sub_category.Text("welcome"))) + "</FONT>");
+    page = ReplaceAll(page, "<!-- Welcome Data -->", DescriptionText(Trim(sub_category.Text("welcome")), "</FONT>"));
   }
   page = ReplaceAll(page, "<!-- SubCategoryPage Title -->", Font(label_size_) + title + "</FONT>");
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
@@ -469,10 +510,7 @@ void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_ca
 }
 
 std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_category) {
-  if (run_.cancelled()) {
-    run_.images().DiscardChanges();
-    return "";
-  }
+  if (Cancelled()) return "";
   const std::string category_name = category.Text("category");
   const std::string sub_name = sub_category ? sub_category->Text("sub category") : "";
   if (!sub_name.empty()) run_.status = "Generating SubCategory: " + sub_name + "...";
@@ -496,17 +534,13 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
   std::string list = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"3\" CELLPADDING=\"0\">";
   for (const Row& item : items) {
     const std::string counter = Counter(item);
-    const std::string link = run_.ordering()
-                                 ? "<A HREF=\"" + script_ + "?cart_id=&page=items/item" + counter + ext_ + "\">"
-                                 : "<A HREF=\"items/item" + counter + ext_ + "\">";
-    const bool has_photo = item.Int("photo") > 0;
+    const std::string link = "<A HREF=\"" + PageUrl("items/item" + counter + ext_, Page::kCatalog) + "\">";
     list += "\r\n<TR><TD ROWSPAN=\"2\" VALIGN=\"TOP\">" + Font(label_size_) + "<B>";
-    if (has_photo && thumbnails) {
-      list += link + "<img src=\"" + ImagePrefix(Page::kCatalog) + "sm-item" + counter +
-              ".jpg\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>";
-      if (item.Bool("image changed") || !IsRegularFile(run_.images_directory() + "sm-item" + counter + ".jpg")) {
-        run_.images().MakeThumbnail(run_, item);
-      }
+    if (HasPhoto(item) && thumbnails) {
+      const std::string thumbnail = ThumbnailFileName(item.rowid());
+      list += link + "<img src=\"" + ImagePrefix(Page::kCatalog) + thumbnail +
+              "\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>";
+      if (PictureOutdated(item, run_.images_directory() + thumbnail)) run_.images().MakeThumbnail(run_, item);
     }
     list += link + item.Text("Product Name") + "</A></FONT></B>";
     if (item.Bool("Label As New")) list += NewIcon(Page::kCatalog);
@@ -514,13 +548,8 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
       list += "\r\n<BR>" + Font(description_size_) + TextToHtml(item.Text("short description"));
     }
     list += "</FONT>";
-    if (prefs_.Bool("Preferences display sku on category pages") && !Trim(item.Text("Catalog Number")).empty()) {
-      list +=
-          "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> " + item.Text("Catalog Number") + "</FONT>";
-    }
-    if (prefs_.Bool("Preferences display weight on category pages") && item.Double("weight") > 0) {
-      list += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> " + item.Text("weight") + "</FONT>";
-    }
+    list += NumberAndWeight(item, prefs_.Bool("Preferences display sku on category pages"),
+                            prefs_.Bool("Preferences display weight on category pages"));
     list += "</TD><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">" + Font(label_size_) + "<B>";
     if (item.Double("price") > 0) list += Price(item.Double("price"));
     list += "</B></FONT></TD></TR><TR>";
@@ -534,27 +563,21 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
 
     list += "<TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">";
     if (run_.order_enabled()) {
-      if (options.empty()) {
-        list += run_.preview() ? "\r\n<A HREF=\"items/item" + counter + ext_ +
-                                     "\"><IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>"
-                               : BuildAddToCartForm(false, item, category_name, sub_name);
+      // The options are chosen on the item's own page, so the button of an
+      // item that has some leads there.
+      if (!options.empty()) {
+        list += "\r\n" + link + "\r\n<IMG SRC=\"" + ImagePrefix(Page::kCatalog) + "addcart.gif\" BORDER=\"0\"></a>";
       } else if (run_.preview()) {
-        list +=
-            "\r\n<A HREF=\"items/item" + counter + ext_ + "\">\r\n<IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>";
+        list += "\r\n" + link + "<IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>";
       } else {
-        list += "\r\n<A HREF=\"" + script_ + "?cart_id=&page=items/item" + counter + ext_ + "\">\r\n<IMG SRC=\"" +
-                image_base_url_ + "images/addcart.gif\" BORDER=\"0\"></a>";
+        list += BuildAddToCartForm(false, item, category_name, sub_name);
       }
     }
     list += "</TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" NOSHADE></TD></TR>";
     GenerateItemPage(category, sub_category, item, options);
   }
   list += "\r\n</TABLE>";
-  list +=
-      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD "
-      "ALIGN=\"RIGHT\"><a href=\"" +
-      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kCatalog) +
-      "</a></TD></TR></TABLE>";
+  list += "<BR CLEAR=\"ALL\">" + BrandingFooter(Page::kCatalog, 0);
   return list;
 }
 
@@ -562,10 +585,7 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
 
 std::string PageBuilder::BuildAddToCartForm(bool item_page, const Row& item, const std::string& category,
                                             const std::string& sub_category) const {
-  std::string form = "<FORM METHOD=\"post\" ACTION=\"" +
-                     WithTrailingSlash(Trim(prefs_.Text("Server URL To Catalog CGI"))) + script_ + "\">\r\n";
-  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">";
-  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
+  std::string form = "<FORM METHOD=\"post\" ACTION=\"" + CatalogScriptUrl() + "\">\r\n" + std::string(kCartFields);
   form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"item-" + Counter(item) + "|" + item.Text("Product Name") + "|" +
           item.Text("Catalog Number") + "|" + category + (sub_category.empty() ? "" : "," + sub_category) + "|" +
           item.Text("weight") + "|" + item.Text("price") + "\" VALUE=\"1\" SIZE =\"3\" MAXLENGTH =\"4\">";
@@ -577,10 +597,7 @@ std::string PageBuilder::BuildAddToCartForm(bool item_page, const Row& item, con
 
 void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category, const Row& item,
                                    const std::vector<std::string>& options) {
-  if (run_.cancelled()) {
-    run_.images().DiscardChanges();
-    return;
-  }
+  if (Cancelled()) return;
   const std::string counter = Counter(item);
   const std::string name = item.Text("Product Name");
   run_.ShowProgress();
@@ -589,9 +606,9 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   run_.ui().Yield();
 
   // The item image is kept up to date whether or not the page is written.
-  const bool has_photo = item.Int("photo") > 0;
-  if (has_photo &&
-      (item.Bool("image changed") || !IsRegularFile(run_.images_directory() + "item" + counter + ".jpg"))) {
+  const bool has_photo = HasPhoto(item);
+  const std::string item_image = ItemImageFileName(item.rowid());
+  if (has_photo && PictureOutdated(item, run_.images_directory() + item_image)) {
     if (run_.images().MakeItemImage(run_, item)) {
       catalog_.Update(kProductsTable, item.rowid(), {{"Image Changed", Value(false)}});
     }
@@ -602,34 +619,19 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   if (!prefs_.Bool("Preferences force item page update") && IsRegularFile(path) && !item.Bool("changed")) return;
 
   const std::string store = prefs_.Text("Store Name");
-  const std::string category_name = Trim(category.Text("category"));
   const std::string sub_name = sub_category ? sub_category->Text("sub category") : "";
-  std::string title = run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=" + storefront_name_ + "\">" + store +
-                                            "</a>: <a href=\"" + script_ + "?cart_id=&page=cat" + Counter(category) +
-                                            ext_ + "\">" + category_name + "</a>: "
-                                      : "<a href=\"../" + storefront_name_ + "\">" + store + "</a>: <a href=\"../cat" +
-                                            Counter(category) + ext_ + "\">" + category_name + "</a>: ";
-  if (!sub_name.empty()) {
-    title += (run_.ordering() ? "<a href=\"" + script_ + "?cart_id=&page=subcat" : std::string("<a href=\"../subcat")) +
-             Counter(*sub_category) + ext_ + "\">" + sub_name + "</a>: ";
-  }
+  const std::string title = Breadcrumb(Page::kItem, &category, sub_name.empty() ? nullptr : sub_category);
 
   std::string block = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"3\"><TR><TD>";
   block += "<font face=\"arial, helvetica\" SIZE=\"4\"><B>" + name + "</B></A>";
   if (item.Bool("Label As New")) block += NewIcon(Page::kItem);
-  if (prefs_.Bool("Preferences display sku") && !Trim(item.Text("Catalog Number")).empty()) {
-    block += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> " + item.Text("Catalog Number") + "</FONT>";
-  }
-  if (prefs_.Bool("Preferences display weight") && item.Double("weight") > 0) {
-    block += "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> " + item.Text("weight") + "</FONT>";
-  }
+  block += NumberAndWeight(item, prefs_.Bool("Preferences display sku"), prefs_.Bool("Preferences display weight"));
   block += "</FONT></TD><TD ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"4\"><B>";
   if (item.Double("price") != 0) block += Price(item.Double("price"));
   block += "</B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR>";
 
   if (has_photo) {
-    const std::string src =
-        (run_.ordering() ? image_base_url_ + "images/" : std::string("../images/")) + "item" + counter + ".jpg";
+    const std::string src = ImagePrefix(Page::kItem) + item_image;
     const std::string placement = item.Text("Image Placement");
     const std::string lower = ToLowerAscii(placement);
     if (lower == "top") {
@@ -639,11 +641,9 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
     }
   }
   if (!item.Text("description").empty()) {
-    block += "\r\n" + Font(description_size_) + TextToHtml(item.Text("description")) + "</FONT>";
+    block += "\r\n" + DescriptionText(item.Text("description"), "</FONT>");
   }
-  block += run_.ordering() ? "<FORM METHOD=\"post\" ACTION=\"" +
-                                 WithTrailingSlash(Trim(prefs_.Text("Server URL To Catalog CGI"))) + script_ + "\">"
-                           : "<FORM>";
+  block += run_.ordering() ? "<FORM METHOD=\"post\" ACTION=\"" + CatalogScriptUrl() + "\">" : "<FORM>";
   block += "\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"" + label_size_ + "\">";
   int number = 0;
   for (const std::string& option : options) {
@@ -667,10 +667,7 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
                             : BuildAddToCartForm(true, item, category.Text("category"), sub_name) + "</TD></TR>";
   }
   block += "</TABLE></form>";
-  block +=
-      "<BR CLEAR=\"ALL\"><TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\"><TR><TD "
-      "ALIGN=\"RIGHT\"><a href=\"" +
-      std::string(kProductWebAddress) + "\" Target=\"_blank\">" + BrandingIcon(Page::kItem) + "</a></TD></TR></TABLE>";
+  block += "<BR CLEAR=\"ALL\">" + BrandingFooter(Page::kItem, 2);
 
   std::string page = item_template_;
   page = ReplaceAll(page, "<!-- ItemPage Data -->", block);

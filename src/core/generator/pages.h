@@ -18,20 +18,22 @@ class PageBuilder {
  public:
   explicit PageBuilder(GenerationRun& run);
 
-  // Step 12: the storefront's search form.
+  // The storefront's search form (empty where none is shown). Built before the
+  // order forms: in preview mode a search form gets a placeholder results page.
   void BuildSearchForm();
-  // Step 13: the order form pages and, in preview mode, the placeholder pages.
+  // The order form pages and, in preview mode, the placeholder pages.
   // False when a missing template ends the run.
   bool WriteOrderForms();
-  // Step 14: reads the four page templates and prepares the head data and the
-  // navigation bars.
+  // Reads the four page templates and prepares the head data and the
+  // navigation bars that every later page takes.
   void ReadTemplates();
-  // Step 15: the storefront listing, generating every category on the way.
+  // The storefront listing, generating every category on the way.
   // `guard` runs each category's generation under the run's error prompt and
   // returns false when the run must end.
   using Guard = std::function<bool(const std::function<void()>&)>;
   bool BuildStorefrontListing(const std::vector<Row>& categories, const Guard& guard);
-  // Step 16.
+  // Writes the storefront page with the listing built last; written after every
+  // other page, so that a run that stops early keeps the previous storefront.
   void WriteStorefront();
 
   // The enabled rows of the run.
@@ -41,16 +43,21 @@ class PageBuilder {
   enum class Page { kCatalog, kItem };
 
   std::string ImagePrefix(Page page) const;
-  std::string ImageBaseUrl() const { return image_base_url_; }
+  std::string PageUrl(std::string_view target, Page from) const;
+  std::string Breadcrumb(Page from, const Row* category, const Row* sub_category) const;
   std::string HeadData(std::string_view title) const;
   std::string BodyTag(std::string_view background_field, Page page) const;
   std::string HeaderGraphic(std::string_view header_field, std::string_view alt_field, Page page) const;
   std::string BrandingIcon(Page page) const;
+  std::string BrandingFooter(Page page, int cell_padding) const;
   std::string NewIcon(Page page) const;
   std::string Price(double price) const;
   std::string ReadTemplate(const std::string& name) const;
   std::string NavigationBar(bool page_bar, bool item_bar) const;
   std::string Font(std::string_view size) const;
+  std::string DescriptionText(std::string_view text, std::string_view close) const;
+  std::string CatalogScriptUrl() const;
+  bool Cancelled();
 
   std::string CategoryEntry(const Row& category);
   void AppendStorefrontEntry(const Row& category, std::string_view cell_start);

@@ -212,6 +212,23 @@ TEST_F(ImageWorkTest, ThemeGraphicsAreCopiedWhenTheyDiffer) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
+TEST_F(ImageWorkTest, BrandingIconIsReplacedOnlyWhenItDiffers) {
+  const std::string icon = site_ + "images/wareloom.gif";
+  const std::string updating = "updating icon graphic\r\n";
+  ASSERT_TRUE(Run().ok());
+  WriteFileAtomically(icon, "old");
+  size_t log_size = LogText().size();
+  ASSERT_TRUE(Run().ok());
+  EXPECT_EQ(ReadFile(icon), "GIF89a logo");
+  EXPECT_NE(LogText().find("Branding icon dates or sizes do not match, " + updating, log_size), std::string::npos);
+
+  // A current copy is left as it is.
+  log_size = LogText().size();
+  ASSERT_TRUE(Run().ok());
+  EXPECT_EQ(LogText().find(updating, log_size), std::string::npos);
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(ImageWorkTest, MissingGraphicsAndBrandingSource) {
   const std::string elsewhere = program_.work("graphics/Header.GIF");
   catalog_->preferences().Set({{"Images Category Header", Value(elsewhere)}, {"Images GoTop", Value("none.gif")}});
