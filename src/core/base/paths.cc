@@ -39,4 +39,9 @@ std::string FileNamePart(std::string_view text) {
 
 bool HasNoPathSeparator(std::string_view text) { return text.find_first_of("/\\") == std::string_view::npos; }
 
+std::string StorefrontPageExtension(std::string_view html_file) {
+  const std::string file = Trim(html_file);
+  return file.empty() ? ".htm" : "." + FileExtension(FileNamePart(file));
+}
+
 }  // namespace wareloom

@@ -33,6 +33,11 @@ std::string FileNamePart(std::string_view text);
 // True when the text contains neither "/" nor a backslash.
 bool HasNoPathSeparator(std::string_view text);
 
+// The extension every generated page takes from the storefront page: "." and
+// the extension of the file name in the trimmed "HTML File" (so "." for a name
+// without one), ".htm" when "HTML File" is empty.
+std::string StorefrontPageExtension(std::string_view html_file);
+
 }  // namespace wareloom
 
 #endif  // WARELOOM_CORE_BASE_PATHS_H_

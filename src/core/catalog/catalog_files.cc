@@ -45,8 +45,7 @@ OpenCatalogState DeriveState(Catalog& catalog, const std::string& path, const st
   state.theme_directory = !Trim(theme).empty() && IsValidThemeDirectory(theme, TemplatesRoot(program_directory))
                               ? WithTrailingSlash(theme)
                               : DefaultThemeDirectory(program_directory);
-  const std::string html_file = Trim(preferences.Text("HTML File"));
-  state.page_extension = html_file.empty() ? ".htm" : "." + FileExtension(FileNamePart(html_file));
+  state.page_extension = StorefrontPageExtension(preferences.Text("HTML File"));
   state.window_title = std::string(kWindowTitlePrefix) + path;
   return state;
 }

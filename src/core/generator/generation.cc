@@ -20,13 +20,6 @@ using sql::Value;
 constexpr std::string_view kInvalidDrive = "Invalid Drive Specification";
 constexpr std::string_view kTemplates[] = {"index.dat", "cat.dat", "subcat.dat", "item.dat"};
 
-// The extension of the storefront page: "." + the extension of "HTML File"'s
-// file name, ".htm" when it is unset.
-std::string StorefrontExtension(std::string_view html_file) {
-  const std::string file = Trim(html_file);
-  return file.empty() ? ".htm" : "." + FileExtension(FileNamePart(file));
-}
-
 int SizeLimit(const Preferences& prefs, std::string_view field) {
   return static_cast<int>(std::clamp<std::int64_t>(prefs.Int(field), -32768, 32767));
 }
@@ -113,7 +106,7 @@ bool GenerationRun::Prepare() {
   const Preferences& p = prefs();
   order_enabled_ = p.Bool("Order Enabled");
   ordering_ = !preview() && order_enabled_;
-  const std::string extension = StorefrontExtension(p.Text("HTML File"));
+  const std::string extension = StorefrontPageExtension(p.Text("HTML File"));
   page_extension_ = preview() ? "~" + extension : extension;
 
   // The catalog's web path; it matters to the pages only when they take orders.
@@ -295,7 +288,7 @@ std::string PreviewNoticeText(std::string_view html_file) {
 void RemovePreview(std::string_view html_file) {
   const std::string storefront = Trim(html_file);
   const std::string directory = WithTrailingSlash(DirectoryPart(storefront));
-  const std::string extension = StorefrontExtension(storefront);
+  const std::string extension = StorefrontPageExtension(storefront);
   const std::string saved = directory + "~pindex.tmp";
   if (IsRegularFile(saved)) {
     RemoveFile(storefront);

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -23,7 +21,6 @@ namespace wareloom {
 namespace {
 
 using sql::Value;
-namespace fs = std::filesystem;
 
 constexpr int kThumbnailQuality = 64;
 
@@ -48,10 +45,10 @@ constexpr std::string_view kGraphicFields[] = {
 
 // True when `source` is newer than `copy` or their sizes differ.
 bool DatesOrSizesDiffer(const std::string& source, const std::string& copy) {
-  std::error_code error;
-  const auto source_time = fs::last_write_time(source, error);
-  const auto copy_time = fs::last_write_time(copy, error);
-  return source_time > copy_time || FileLength(source) != FileLength(copy);
+  // A file that cannot be looked at counts as older than any other.
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
+  return ModifiedNanoseconds(source).value_or(kNever) > ModifiedNanoseconds(copy).value_or(kNever) ||
+         FileLength(source) != FileLength(copy);
 }
 
 void Warn(GenerationRun& run, const std::string& text, const std::string& title) {
@@ -89,20 +86,14 @@ bool FilesAreIdentical(const std::string& a, const std::string& b,
   const auto length_a = FileLength(a);
   const auto length_b = FileLength(b);
   if (!length_a || !length_b || *length_a != *length_b || *length_a == 0) return false;
-  std::ifstream in_a(a, std::ios::binary);
-  std::ifstream in_b(b, std::ios::binary);
-  char block_a[1 << 15];
-  char block_b[1 << 15];
-  for (std::uintmax_t left = *length_a; left > 0;) {
-    const auto piece = static_cast<std::streamsize>(std::min<std::uintmax_t>(left, sizeof block_a));
-    if (!in_a.read(block_a, piece) || !in_b.read(block_b, piece)) {
-      log_error("Error byte comparing files " + a + " to " + b);
-      return false;
-    }
-    if (!std::equal(block_a, block_a + piece, block_b)) return false;
-    left -= static_cast<std::uintmax_t>(piece);
+  // Theme graphics and branding icons are small: compared whole.
+  const std::optional<std::string> content_a = ReadFile(a);
+  const std::optional<std::string> content_b = ReadFile(b);
+  if (!content_a || !content_b || content_a->size() != *length_a || content_b->size() != *length_b) {
+    log_error("Error byte comparing files " + a + " to " + b);
+    return false;
   }
-  return true;
+  return *content_a == *content_b;
 }
 
 ItemPictures MakeItemPictures(const ItemPictureJob& job) {

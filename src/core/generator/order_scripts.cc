@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
@@ -307,8 +306,8 @@ void PrepareOrderScripts(GenerationRun& run) {
     }
     std::string prefix = "Creating ";
     if (!force && IsRegularFile(target)) {
-      std::error_code error;
-      if (std::filesystem::last_write_time(source, error) <= std::filesystem::last_write_time(target, error)) {
+      constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
+      if (ModifiedNanoseconds(source).value_or(kNever) <= ModifiedNanoseconds(target).value_or(kNever)) {
         run.log().WriteLog(cgi_bin + name + " is up-to-date", LogLevel::kVerbose);
         continue;
       }

@@ -114,11 +114,6 @@ std::string PageBanner(int current_year) {
          "  -->\r\n" + "<!--  " + std::to_string(current_year) + "  -->\r\n" + rule + "\r\n\r\n\r\n";
 }
 
-std::string StorefrontPageExtension(std::string_view html_file) {
-  const std::string file = Trim(html_file);
-  return file.empty() ? ".htm" : "." + FileExtension(FileNamePart(file));
-}
-
 bool HasPhoto(const Row& item) { return item.Int("photo") > 0; }
 
 std::string ThumbnailFileName(std::int64_t counter) { return "sm-item" + std::to_string(counter) + ".jpg"; }

@@ -51,11 +51,6 @@ std::optional<std::string> CatalogWebPath(std::string_view publish_path, std::st
 // The margin attributes of every body tag.
 std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std::int64_t left);
 
-// The extension every generated page takes from the storefront page: "." and
-// the extension of the file name in the trimmed "HTML File" (so "." for a name
-// without one), ".htm" when "HTML File" is empty.
-std::string StorefrontPageExtension(std::string_view html_file);
-
 // True when the item row, read with blob lengths, has a photo to make its
 // pictures from.
 bool HasPhoto(const Row& item);

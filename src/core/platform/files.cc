@@ -201,10 +201,10 @@ std::optional<std::uintmax_t> PosixFileSystem::FileLength(const std::string& pat
   return size;
 }
 
-std::optional<std::int64_t> PosixFileSystem::ModifiedSeconds(const std::string& path) {
+std::optional<std::int64_t> PosixFileSystem::ModifiedNanoseconds(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return static_cast<std::int64_t>(info.st_mtime);
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
 std::optional<FileLock> FileLock::TryLock(const std::string& path, bool* held_elsewhere) {

@@ -44,7 +44,7 @@ class FileSystem {
   virtual bool RemoveFile(const std::string& path) = 0;
   virtual std::vector<std::string> ListFiles(const std::string& directory) = 0;
   virtual std::optional<std::uintmax_t> FileLength(const std::string& path) = 0;
-  virtual std::optional<std::int64_t> ModifiedSeconds(const std::string& path) = 0;
+  virtual std::optional<std::int64_t> ModifiedNanoseconds(const std::string& path) = 0;
   virtual bool CopyMissingFiles(const std::string& from, const std::string& to) = 0;
 };
 
@@ -66,7 +66,7 @@ class PosixFileSystem : public FileSystem {
   bool RemoveFile(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& directory) override;
   std::optional<std::uintmax_t> FileLength(const std::string& path) override;
-  std::optional<std::int64_t> ModifiedSeconds(const std::string& path) override;
+  std::optional<std::int64_t> ModifiedNanoseconds(const std::string& path) override;
   bool CopyMissingFiles(const std::string& from, const std::string& to) override;
 };
 
@@ -99,8 +99,8 @@ class FileSystemWrapper : public FileSystem {
   bool RemoveFile(const std::string& path) override { return target_.RemoveFile(path); }
   std::vector<std::string> ListFiles(const std::string& directory) override { return target_.ListFiles(directory); }
   std::optional<std::uintmax_t> FileLength(const std::string& path) override { return target_.FileLength(path); }
-  std::optional<std::int64_t> ModifiedSeconds(const std::string& path) override {
-    return target_.ModifiedSeconds(path);
+  std::optional<std::int64_t> ModifiedNanoseconds(const std::string& path) override {
+    return target_.ModifiedNanoseconds(path);
   }
   bool CopyMissingFiles(const std::string& from, const std::string& to) override {
     return target_.CopyMissingFiles(from, to);
@@ -155,10 +155,10 @@ inline bool SwapFiles(const std::string& a, const std::string& b, const std::str
 // the disk. False on failure.
 inline bool SyncToDisk(const std::string& path) { return CurrentFileSystem().SyncToDisk(path); }
 
-// The time of the file's last change in seconds since the epoch, or nothing
-// when it does not exist.
-inline std::optional<std::int64_t> ModifiedSeconds(const std::string& path) {
-  return CurrentFileSystem().ModifiedSeconds(path);
+// The time of the file's last change in nanoseconds since the epoch, or
+// nothing when it does not exist.
+inline std::optional<std::int64_t> ModifiedNanoseconds(const std::string& path) {
+  return CurrentFileSystem().ModifiedNanoseconds(path);
 }
 
 // Renames a file, replacing the target. False on failure.

@@ -26,10 +26,10 @@ std::string Padded(const std::string& name) { return name + std::string(name.siz
 
 LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
   const std::optional<std::uintmax_t> file_length = FileLength(path);
-  const std::optional<std::int64_t> seconds = ModifiedSeconds(path);
-  if (!file_length || !seconds) return LocalDateTime{};
+  const std::optional<std::int64_t> nanoseconds = ModifiedNanoseconds(path);
+  if (!file_length || !nanoseconds) return LocalDateTime{};
   length = *file_length;
-  const std::time_t modified = static_cast<std::time_t>(*seconds);
+  const std::time_t modified = static_cast<std::time_t>(*nanoseconds / 1'000'000'000);
   std::tm local{};
   localtime_r(&modified, &local);
   return LocalDateTime{

@@ -68,5 +68,23 @@ TEST(PathPartsTest, HasNoPathSeparator) {
   EXPECT_FALSE(HasNoPathSeparator("a\\b"));
 }
 
+TEST(PathPartsTest, StorefrontPageExtension) {
+  const struct {
+    const char* html_file;
+    const char* extension;
+  } cases[] = {
+      {"/srv/site/index.htm", ".htm"},
+      {"  /srv/site/shop.HTML  ", ".HTML"},
+      {"", ".htm"},
+      {"   ", ".htm"},
+      // Only the file name counts: a dot in a directory name is no extension.
+      {"/srv/my.site/index", "."},
+      {"/srv/site/index.", "."},
+      {"C:\\site\\store.shtml", ".shtml"},
+      {"index.tar.gz", ".gz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StorefrontPageExtension(c.html_file), c.extension) << c.html_file;
+}
+
 }  // namespace
 }  // namespace wareloom

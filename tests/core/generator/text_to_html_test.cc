@@ -143,24 +143,6 @@ TEST(PagePartsTest, CatalogWebPathAndMargins) {
   EXPECT_EQ(MarginAttributes(false, 5, false, 10), "");
 }
 
-TEST(PagePartsTest, StorefrontPageExtension) {
-  const struct {
-    const char* html_file;
-    const char* extension;
-  } cases[] = {
-      {"/srv/site/index.htm", ".htm"},
-      {"  /srv/site/shop.HTML  ", ".HTML"},
-      {"", ".htm"},
-      {"   ", ".htm"},
-      // Only the file name counts: a dot in a directory name is no extension.
-      {"/srv/my.site/index", "."},
-      {"/srv/site/index.", "."},
-      {"C:\\site\\store.shtml", ".shtml"},
-      {"index.tar.gz", ".gz"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(StorefrontPageExtension(c.html_file), c.extension) << c.html_file;
-}
-
 TEST(PagePartsTest, PageBanner) {
   const std::string rule = "<!-- ************************************************* -->\r\n";
   const std::string banner = PageBanner(2026);
