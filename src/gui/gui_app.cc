@@ -6,7 +6,7 @@
 #include "core/commands/guard.h"
 #include "core/publisher/publish.h"
 #include "core/shell/system.h"
-#include "gui/dialogs.h"
+#include "gui/splash.h"
 
 namespace wareloom {
 
@@ -24,9 +24,7 @@ GuiApp::GuiApp(std::string program_directory, std::string settings_path)
     PublishRunners runners;
     runners.generate = [this] { return window_->GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
     runners.publish = [this, &ok](PublishContext context) {
-      PublishWindow publish(ui_, std::move(context), app_->program_directory(), window_);
-      publish.exec();
-      const PublishResult result = publish.result().value_or(PublishResult{});
+      const PublishResult result = window_->PublishInWindow(std::move(context));
       ok = !result.cancelled && result.errors.empty();
       return result;
     };

@@ -18,9 +18,12 @@
 #include "core/platform/files.h"
 #include "core/shell/application.h"
 #include "core/shell/log.h"
-#include "gui/dialogs.h"
+#include "gui/generation_dialog.h"
 #include "gui/gui_app.h"
+#include "gui/log_selection_dialog.h"
+#include "gui/log_viewer.h"
 #include "gui/qt_ui.h"
+#include "gui/user_preferences_dialog.h"
 #include "tests/support/program_fixture.h"
 
 namespace wareloom {
