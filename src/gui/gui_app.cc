@@ -8,7 +8,7 @@
 #include "core/commands/publish_command.h"
 #include "core/publisher/publish.h"
 #include "core/shell/system.h"
-#include "gui/dialogs.h"
+#include "gui/splash.h"
 
 namespace wareloom {
 
@@ -24,11 +24,7 @@ GuiApp::GuiApp(std::string program_directory, std::string settings_path)
     if (window_ == nullptr) return false;
     PublishRunners runners;
     runners.generate = [this] { return window_->GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
-    runners.publish = [this](PublishContext context) {
-      PublishWindow publish(ui_, std::move(context), app_->program_directory(), window_);
-      publish.exec();
-      return publish.result().value_or(PublishResult{});
-    };
+    runners.publish = [this](PublishContext context) { return window_->PublishInWindow(std::move(context)); };
     ImageWork images(application.program_directory());
     return Succeeded(RemotePublishCommand(ContextOf(application), images, runners));
   };

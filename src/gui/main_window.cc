@@ -25,8 +25,16 @@
 #include "core/commands/catalog_commands.h"
 #include "core/commands/guard.h"
 #include "core/commands/publish_command.h"
+#include "core/editor/main_window_rules.h"
 #include "core/publisher/publish.h"
-#include "gui/dialogs.h"
+#include "gui/compact_dialog.h"
+#include "gui/generation_dialog.h"
+#include "gui/log_selection_dialog.h"
+#include "gui/preview_notice.h"
+#include "gui/publish_complete_dialog.h"
+#include "gui/publish_window.h"
+#include "gui/status_window.h"
+#include "gui/user_preferences_dialog.h"
 
 // The icons are compiled into this static library; its resources need a call.
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
@@ -253,6 +261,9 @@ void MainWindow::BuildToolbar() {
   bar->addSeparator();
   sort_label_ = new QLabel("Sort Items By:");
   sort_choice_ = new QComboBox;
+  sort_label_->setBuddy(sort_choice_);
+  sort_choice_->setProperty("tip", " Sort displayed and web page items by ");
+  item_widgets_.insert(item_widgets_.end(), {sort_label_, sort_choice_});
   connect(sort_choice_, &QComboBox::activated, this,
           [this](int index) { RunGuarded(ui_, &app_.log(), [&] { ChooseSort(index); }); });
   bar->addWidget(sort_label_);
@@ -260,6 +271,31 @@ void MainWindow::BuildToolbar() {
 }
 
 void MainWindow::BuildBody() {
+  QWidget* lists = BuildLists();
+  QLayout* selector_row = BuildItemSelector();
+  QWidget* description_tab = BuildDescriptionTab();
+  QWidget* options_tab = BuildOptionsTab();
+  QWidget* general_tab = BuildGeneralTab();
+  tabs_ = new QTabWidget;
+  tabs_->addTab(description_tab, "&Description");
+  tabs_->addTab(options_tab, "&Item Options");
+  tabs_->addTab(general_tab, " &General Options");
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowImage(); });
+  item_widgets_.push_back(tabs_);
+
+  auto* right = new QWidget;
+  auto* right_layout = new QVBoxLayout(right);
+  right_layout->addLayout(selector_row);
+  right_layout->addWidget(tabs_, 1);
+  auto* body = new QSplitter(Qt::Horizontal);
+  body->addWidget(lists);
+  body->addWidget(right);
+  body->setStretchFactor(1, 1);
+  setCentralWidget(body);
+  BuildStatusBar();
+}
+
+QWidget* MainWindow::BuildLists() {
   categories_ = MakeList("Category");
   sub_categories_ = MakeList("Sub Category");
   connect(categories_, &QTreeWidget::currentItemChanged, this,
@@ -270,11 +306,16 @@ void MainWindow::BuildBody() {
   connect(sub_categories_, &QTreeWidget::itemDoubleClicked, this, [this] { NotAvailable("Sub Category Properties"); });
   categories_->viewport()->installEventFilter(this);
   sub_categories_->viewport()->installEventFilter(this);
+  categories_->setProperty("tip", " Double click for properties, right click for options ");
+  sub_categories_->setProperty("tip", " Double click for properties, right click for options ");
   auto* lists = new QSplitter(Qt::Vertical);
   lists->addWidget(categories_);
   lists->addWidget(sub_categories_);
+  return lists;
+}
 
-  // The item selector: a drop-down with the columns "Item Name" and "Price".
+QLayout* MainWindow::BuildItemSelector() {
+  // A drop-down with the columns "Item Name" and "Price".
   item_selector_ = new QComboBox;
   auto* selector_view = new QTreeView;
   selector_view->setRootIsDecorated(false);
@@ -290,15 +331,21 @@ void MainWindow::BuildBody() {
   delete_item_ = new QPushButton("  Delete");
   connect(add_item_, &QPushButton::clicked, this, [this] { NotAvailable("Add Item"); });
   connect(delete_item_, &QPushButton::clicked, this, [this] { NotAvailable("Delete Item"); });
+  add_item_->setProperty("tip", " Add a new item ");
+  delete_item_->setProperty("tip", "  Delete current item ");
   auto* selector_row = new QHBoxLayout;
   auto* selector_label = new QLabel(" Item Name:");
+  selector_label->setBuddy(item_selector_);
   selector_row->addWidget(selector_label);
   selector_row->addWidget(item_selector_, 1);
   selector_row->addWidget(add_item_);
   selector_row->addWidget(delete_item_);
   item_selector_->installEventFilter(this);
+  item_widgets_.insert(item_widgets_.end(), {item_selector_, selector_label, delete_item_});
+  return selector_row;
+}
 
-  // "&Description".
+QWidget* MainWindow::BuildDescriptionTab() {
   price_ = new QLineEdit;
   catalog_number_ = new QLineEdit;
   weight_label_ = new QLabel;
@@ -316,6 +363,11 @@ void MainWindow::BuildBody() {
   auto* number_label = new QLabel("Catalog Number (ISBN,SKU,etc)");
   auto* short_label = new QLabel("Short Description");
   auto* full_label = new QLabel("Full Description");
+  price_label->setBuddy(price_);
+  number_label->setBuddy(catalog_number_);
+  weight_label_->setBuddy(weight_);
+  short_label->setBuddy(short_description_);
+  full_label->setBuddy(description_);
   description_grid->addWidget(price_label, 0, 0);
   description_grid->addWidget(price_, 1, 0);
   description_grid->addWidget(number_label, 2, 0);
@@ -328,13 +380,35 @@ void MainWindow::BuildBody() {
   description_grid->addWidget(full_label, 8, 0, 1, 2);
   description_grid->addWidget(description_, 9, 0, 1, 2);
 
-  // "&Item Options".
+  // Edits of the bound fields are kept until the record is left.
+  connect(price_, &QLineEdit::textEdited, this, [this](const QString& text) { edits_.price = S(text); });
+  connect(catalog_number_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { edits_.catalog_number = S(text); });
+  connect(weight_, &QLineEdit::textEdited, this, [this](const QString& text) { edits_.weight = S(text); });
+  connect(short_description_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { edits_.short_description = S(text); });
+  connect(description_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!loading_fields_) edits_.description = S(description_->toPlainText());
+  });
+
+  description_image_->setProperty("tip", " Right click for image controls ");
+  description_->setProperty("tip", " Item description displayed on item page ");
+  short_description_->setProperty("tip", " Brief item description displayed on (sub)category page ");
+  description_image_->installEventFilter(this);
+  item_widgets_.insert(item_widgets_.end(),
+                       {price_, catalog_number_, weight_, weight_label_, price_label, number_label, short_label,
+                        full_label, short_description_, description_, description_image_});
+  return description_tab;
+}
+
+QWidget* MainWindow::BuildOptionsTab() {
   auto* options_tab = new QWidget;
   auto* options_grid = new QGridLayout(options_tab);
   for (size_t i = 0; i < option_slots_.size(); ++i) {
     OptionSlotWidgets& slot = option_slots_[i];
     slot.label = new QLabel;
     slot.values = new QComboBox;
+    slot.label->setBuddy(slot.values);
     slot.edit = new QPushButton("&Edit");
     slot.remove = new QPushButton("&Delete");
     connect(slot.edit, &QPushButton::clicked, this, [this] { NotAvailable("Edit Option"); });
@@ -350,26 +424,32 @@ void MainWindow::BuildBody() {
   global_options_ = new QPushButton("Maintain Global Options");
   connect(add_option_, &QPushButton::clicked, this, [this] { NotAvailable("Add New Option"); });
   connect(global_options_, &QPushButton::clicked, this, [this] { NotAvailable("Maintain Global Options"); });
+  add_option_->setProperty("tip", " Add a new option for this item ");
+  global_options_->setProperty("tip", " Maintain global options list (available to all items) ");
   auto* option_buttons = new QHBoxLayout;
   option_buttons->addWidget(add_option_);
   option_buttons->addWidget(global_options_);
   option_buttons->addStretch();
   options_grid->addLayout(option_buttons, 6, 0, 1, 4);
   options_grid->setRowStretch(7, 1);
+  return options_tab;
+}
 
-  // " &General Options".
+QWidget* MainWindow::BuildGeneralTab() {
   auto* general_tab = new QWidget;
   auto* general_grid = new QGridLayout(general_tab);
   disabled_ = new QCheckBox("Disable this item");
   label_as_new_ = new QCheckBox("Label as 'New'");
   placement_ = new QComboBox;
-  placement_->addItems({"Top", "Right", "Left"});
+  for (const std::string_view placement : kImagePlacements) placement_->addItem(Q(placement));
   auto* placement_label = new QLabel("Image Placement:");
+  placement_label->setBuddy(placement_);
   auto* placement_note = new QLabel("This setting controls the image position on the item page.");
   placement_note->setWordWrap(true);
   quality_ = new QSlider(Qt::Horizontal);
   quality_->setRange(2, 255);
   auto* quality_label = new QLabel("Image Save Quality");
+  quality_label->setBuddy(quality_);
   auto* quality_high = new QLabel("High");
   auto* quality_low = new QLabel("Low");
   general_image_ = new QLabel;
@@ -388,22 +468,7 @@ void MainWindow::BuildBody() {
   general_grid->addWidget(general_image_, 0, 3, 7, 1);
   general_grid->setRowStretch(6, 1);
 
-  tabs_ = new QTabWidget;
-  tabs_->addTab(description_tab, "&Description");
-  tabs_->addTab(options_tab, "&Item Options");
-  tabs_->addTab(general_tab, " &General Options");
-  connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowImage(); });
-
   // Edits of the bound fields are kept until the record is left.
-  connect(price_, &QLineEdit::textEdited, this, [this](const QString& text) { edits_.price = S(text); });
-  connect(catalog_number_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { edits_.catalog_number = S(text); });
-  connect(weight_, &QLineEdit::textEdited, this, [this](const QString& text) { edits_.weight = S(text); });
-  connect(short_description_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { edits_.short_description = S(text); });
-  connect(description_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!loading_fields_) edits_.description = S(description_->toPlainText());
-  });
   connect(disabled_, &QCheckBox::toggled, this, [this](bool on) {
     if (!loading_fields_) edits_.disabled = on;
   });
@@ -415,16 +480,13 @@ void MainWindow::BuildBody() {
     if (!loading_fields_) edits_.image_quality = value;
   });
 
-  auto* right = new QWidget;
-  auto* right_layout = new QVBoxLayout(right);
-  right_layout->addLayout(selector_row);
-  right_layout->addWidget(tabs_, 1);
-  auto* body = new QSplitter(Qt::Horizontal);
-  body->addWidget(lists);
-  body->addWidget(right);
-  body->setStretchFactor(1, 1);
-  setCentralWidget(body);
+  general_image_->setProperty("tip", " Right click for image controls ");
+  general_image_->installEventFilter(this);
+  item_widgets_.insert(item_widgets_.end(), {general_image_, disabled_, label_as_new_});
+  return general_tab;
+}
 
+void MainWindow::BuildStatusBar() {
   for (size_t i = 0; i < panels_.size(); ++i) {
     panels_[i] = new QLabel;
     panels_[i]->setFrameShape(QFrame::StyledPanel);
@@ -432,41 +494,6 @@ void MainWindow::BuildBody() {
   }
   panels_[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   statusBar()->setSizeGripEnabled(true);
-
-  item_widgets_ = {tabs_,
-                   item_selector_,
-                   price_,
-                   catalog_number_,
-                   weight_,
-                   weight_label_,
-                   price_label,
-                   number_label,
-                   short_label,
-                   full_label,
-                   short_description_,
-                   description_,
-                   delete_item_,
-                   description_image_,
-                   general_image_,
-                   disabled_,
-                   label_as_new_,
-                   sort_label_,
-                   sort_choice_,
-                   selector_label};
-  // Pop-up help of the controls besides the toolbar.
-  categories_->setProperty("tip", " Double click for properties, right click for options ");
-  sub_categories_->setProperty("tip", " Double click for properties, right click for options ");
-  add_item_->setProperty("tip", " Add a new item ");
-  delete_item_->setProperty("tip", "  Delete current item ");
-  description_image_->setProperty("tip", " Right click for image controls ");
-  general_image_->setProperty("tip", " Right click for image controls ");
-  sort_choice_->setProperty("tip", " Sort displayed and web page items by ");
-  add_option_->setProperty("tip", " Add a new option for this item ");
-  global_options_->setProperty("tip", " Maintain global options list (available to all items) ");
-  description_->setProperty("tip", " Item description displayed on item page ");
-  short_description_->setProperty("tip", " Brief item description displayed on (sub)category page ");
-  description_image_->installEventFilter(this);
-  general_image_->installEventFilter(this);
 }
 
 void MainWindow::ApplyToolTips() {
@@ -522,9 +549,18 @@ void MainWindow::Refresh() {
   if (state_.refresh.items) RefreshItems();
   if (state_.refresh.item_details) RefreshItemDetails();
   // What every activation does.
+  ShowStatusPanels();
   const Preferences& preferences = app_.catalog()->preferences();
   decrypt_action_->setEnabled(preferences.Bool("Use Quorvin Secure Server"));
-  weight_label_->setText("Weight (" + Q(preferences.Text("International Weight Units")) + "):");
+  // The caption is the box's buddy, which reads a single "&" as a mnemonic.
+  weight_label_->setText("Weight (" + Q(DoubleAmpersands(preferences.Text("International Weight Units"))) + "):");
+}
+
+void MainWindow::ShowStatusPanels() {
+  const Row* row = current_row_ ? &items_[*current_row_] : nullptr;
+  const StatusPanels status =
+      MakeStatusPanels(category_counter_, sub_category_counter_, row, items_.size(), app_.open_state().page_extension);
+  for (size_t i = 0; i < panels_.size(); ++i) panels_[i]->setText(Q(status.text[i]));
 }
 
 void MainWindow::RefreshCategories() {
@@ -559,9 +595,6 @@ void MainWindow::RefreshCategories() {
 void MainWindow::RefreshSubCategories() {
   state_.refresh.sub_categories = false;
   StoreCurrentItem();
-  panels_[0]->setText(category_counter_ == 0
-                          ? QString()
-                          : Q("cat" + std::to_string(category_counter_) + app_.open_state().page_extension));
   state_.filling = true;
   sub_categories_->clear();
   const bool alphabetical = app_.catalog()->preferences().Bool("Preferences Sort Sub Cats Alphabetically");
@@ -593,18 +626,13 @@ void MainWindow::RefreshSubCategories() {
 void MainWindow::RefreshItems() {
   state_.refresh.items = false;
   StoreCurrentItem();
-  panels_[1]->setText(sub_category_counter_ == 0
-                          ? QString()
-                          : Q("subcat" + std::to_string(sub_category_counter_) + app_.open_state().page_extension));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   state_.filling = true;
   items_ = CurrentItemList(*app_.catalog(), state_.category, state_.sub_category, state_.sort_field);
   ++item_fills_;
-  placement_->setEnabled(!items_.empty());
   auto* model = static_cast<QStandardItemModel*>(item_selector_->model());
   model->removeRows(0, model->rowCount());
   if (items_.empty()) {
-    for (size_t i = 2; i < panels_.size(); ++i) panels_[i]->clear();
     current_row_.reset();
     state_.item.clear();
     state_.item_counter = 0;
@@ -612,7 +640,6 @@ void MainWindow::RefreshItems() {
     EnableItemControls(false);
   } else {
     EnableItemControls(true);
-    panels_[4]->setText(QString::number(items_.size()) + " item(s)");
     for (const Row& row : items_) {
       model->appendRow({new QStandardItem(Q(row.Text("Product Name") + " ")),
                         new QStandardItem(Q(SelectorPrice(row.Double("Price"))))});
@@ -635,20 +662,14 @@ void MainWindow::RefreshItems() {
 
 void MainWindow::RefreshItemDetails() {
   state_.refresh.item_details = false;
-  const Row* row = current_row_ ? &items_[*current_row_] : nullptr;
-  if (row != nullptr) {
-    const StatusPanels status = MakeStatusPanels(category_counter_, sub_category_counter_, row, items_.size(),
-                                                 app_.open_state().page_extension);
-    panels_[2]->setText(Q(status.text[2]));
-    panels_[3]->setText(Q(status.text[3]));
-  }
   const auto option_slots = OptionSlots(*app_.catalog(), state_.item.empty() ? 0 : state_.item_counter);
   bool free_slot = false;
   for (size_t i = 0; i < option_slots.size(); ++i) {
     OptionSlotWidgets& widgets = option_slots_[i];
     widgets.values->clear();
     for (const std::string& entry : option_slots[i].entries) widgets.values->addItem(Q(entry));
-    widgets.label->setText(Q(option_slots[i].label));
+    // The caption is the box's buddy, which reads a single "&" as a mnemonic.
+    widgets.label->setText(Q(DoubleAmpersands(option_slots[i].label)));
     for (QWidget* widget : {static_cast<QWidget*>(widgets.label), static_cast<QWidget*>(widgets.values),
                             static_cast<QWidget*>(widgets.edit), static_cast<QWidget*>(widgets.remove)}) {
       widget->setEnabled(option_slots[i].enabled);
@@ -662,22 +683,18 @@ void MainWindow::RefreshItemDetails() {
 void MainWindow::LoadItemFields() {
   loading_fields_ = true;
   edits_ = ItemEdits{};
-  const Row* row = current_row_ ? &items_[*current_row_] : nullptr;
-  price_->setText(row != nullptr ? Q(SelectorPrice(row->Double("Price"))) : QString());
-  catalog_number_->setText(row != nullptr ? Q(row->Text("Catalog Number")) : QString());
-  weight_->setText(row != nullptr ? QString::number(row->Double("Weight")) : QString());
-  short_description_->setText(row != nullptr ? Q(row->Text("Short Description")) : QString());
-  description_->setPlainText(row != nullptr ? Q(WithLfLineEnds(row->Text("Description"))) : QString());
-  disabled_->setChecked(row != nullptr && row->Bool("Disabled"));
-  label_as_new_->setChecked(row != nullptr && row->Bool("Label As New"));
-  const QString placement = row != nullptr ? Q(row->Text("Image Placement")) : QString("Right");
-  const int placement_index = placement_->findText(placement, Qt::MatchFixedString);
-  placement_->setCurrentIndex(placement_index >= 0 ? placement_index : 1);
-  quality_->setValue(row != nullptr ? static_cast<int>(row->Int("Image Quality")) : 75);
-  const bool has_image = row != nullptr && row->Int("Photo") > 0;
-  quality_->setEnabled(has_image);
-  placement_->setEnabled(has_image);
-  if (row != nullptr && !has_image) panels_[3]->clear();
+  const ItemFields fields = ItemFieldsFor(current_row_ ? &items_[*current_row_] : nullptr);
+  price_->setText(Q(fields.price));
+  catalog_number_->setText(Q(fields.catalog_number));
+  weight_->setText(fields.weight ? QString::number(*fields.weight) : QString());
+  short_description_->setText(Q(fields.short_description));
+  description_->setPlainText(Q(fields.description));
+  disabled_->setChecked(fields.disabled);
+  label_as_new_->setChecked(fields.label_as_new);
+  placement_->setCurrentIndex(static_cast<int>(fields.placement));
+  quality_->setValue(fields.image_quality);
+  quality_->setEnabled(fields.has_picture);
+  placement_->setEnabled(fields.has_picture);
   loading_fields_ = false;
   ShowImage();
 }
@@ -690,7 +707,7 @@ void MainWindow::ShowImage() {
   QLabel* target = description_tab ? description_image_ : general_tab ? general_image_ : nullptr;
   description_image_->clear();
   general_image_->clear();
-  if (target == nullptr || !current_row_ || items_[*current_row_].Int("Photo") == 0) return;
+  if (target == nullptr || !current_row_ || !ItemHasPicture(items_[*current_row_])) return;
   const auto rows = app_.catalog()->Select(kProductsTable, {{"Counter", Value(state_.item_counter)}});
   if (rows.empty()) return;
   const sql::Value& photo = rows.front().Get("Photo");
@@ -699,40 +716,30 @@ void MainWindow::ShowImage() {
   const sql::Blob& bytes = photo.AsBlob();
   image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
   if (image.isNull()) return;
-  const QSize area = target->size();
   QPixmap pixmap = QPixmap::fromImage(image);
-  switch (app_.settings().paint_size_mode) {
-    case 0:  // actual size
-      break;
-    case 1:  // stretch to fit
-      pixmap = pixmap.scaled(area, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      break;
-    case 3:  // aspect fit: as large as the area allows
-      pixmap = pixmap.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      break;
-    default:  // fit sides: only pictures larger than the area shrink
-      if (pixmap.width() > area.width() || pixmap.height() > area.height()) {
-        pixmap = pixmap.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      }
-      break;
+  const auto fitted = FittedPictureSize(app_.settings().paint_size_mode, {pixmap.width(), pixmap.height()},
+                                        {target->width(), target->height()});
+  if (fitted) {
+    pixmap = pixmap.scaled(QSize(fitted->width, fitted->height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   target->setPixmap(pixmap);
 }
 
 void MainWindow::EnableItemControls(bool has_rows) {
-  buttons_[5]->setEnabled(app_.catalog()->Count(kProductsTable) > 0);
-  for (QWidget* widget : item_widgets_) widget->setEnabled(has_rows);
-  for (QAction* action : item_actions_) action->setEnabled(has_rows);
-  buttons_[6]->setEnabled(has_rows);
-  buttons_[7]->setEnabled(has_rows);
-  const bool any_category = app_.catalog()->Count(kCategoriesTable) > 0;
-  for (const size_t button : {9u, 10u, 15u}) buttons_[button]->setEnabled(any_category);
+  const ItemControls enabled = ItemControlsFor(*app_.catalog(), has_rows);
+  buttons_[5]->setEnabled(enabled.find_item);
+  for (QWidget* widget : item_widgets_) widget->setEnabled(enabled.item);
+  for (QAction* action : item_actions_) action->setEnabled(enabled.item);
+  buttons_[6]->setEnabled(enabled.item);
+  buttons_[7]->setEnabled(enabled.item);
+  placement_->setEnabled(enabled.image_placement);
+  for (const size_t button : {9u, 10u, 15u}) buttons_[button]->setEnabled(enabled.catalog);
   for (QAction* action : {generate_action_, preview_action_, publish_action_, category_delete_, category_rename_,
                           category_properties_, sub_add_, item_add_}) {
-    action->setEnabled(any_category);
+    action->setEnabled(enabled.catalog);
   }
-  add_item_->setEnabled(any_category);
-  categories_->setEnabled(any_category);
+  add_item_->setEnabled(enabled.catalog);
+  categories_->setEnabled(enabled.catalog);
 }
 
 void MainWindow::StoreCurrentItem() {
@@ -821,7 +828,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (RefuseCloseDuringPublish(this)) {
+  if (publish_window_ != nullptr && publish_window_->RefuseClose(this)) {
     event->ignore();
     return;
   }
@@ -836,7 +843,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
   if (mode == GenerationMode::kGenerate) StoreCurrentItem();
   Catalog& catalog = *app_.catalog();
-  if (!catalog.preferences().Bool("Preferences Set")) {
+  if (!GenerationRunsInDialog(catalog.preferences())) {
     const GenerateCommandResult refused = GenerateCommand(ContextOf(app_), mode, images_);
     if (refused.open_preferences) NotAvailable("Catalog Preferences");
     return refused;
@@ -856,7 +863,7 @@ GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
   dialog.after_run = [&](bool cancelled) {
     if (preview && !cancelled) ShowPreviewNotice(html_file, &dialog);
   };
-  dialog.exec();
+  dialog.Execute();
   if (preview) RemovePreview(html_file);
   // The run clears the items' flags: read the list again, keeping the item.
   state_.select.item = state_.item;
@@ -868,11 +875,7 @@ GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
 void MainWindow::RemotePublish() {
   PublishRunners runners;
   runners.generate = [this] { return GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
-  runners.publish = [this](PublishContext context) {
-    PublishWindow window(ui_, std::move(context), app_.program_directory(), this);
-    window.exec();
-    return window.result().value_or(PublishResult{});
-  };
+  runners.publish = [this](PublishContext context) { return PublishInWindow(std::move(context)); };
   bool open_preferences = false;
   const auto result = RemotePublishCommand(ContextOf(app_), images_, runners, &open_preferences);
   if (open_preferences) NotAvailable("Catalog Preferences");
@@ -881,6 +884,18 @@ void MainWindow::RemotePublish() {
                         PublishedCatalogAddress(app_.catalog()->preferences()), this);
   }
   Refresh();
+}
+
+PublishResult MainWindow::PublishInWindow(PublishContext context) {
+  PublishWindow window(ui_, std::move(context), app_.program_directory(), this);
+  // Closing the program is refused while the window's run is in progress.
+  publish_window_ = &window;
+  struct Forget {
+    ~Forget() { window = nullptr; }
+    PublishWindow*& window;
+  } forget{publish_window_};
+  window.Execute();
+  return window.result().value_or(PublishResult{});
 }
 
 void MainWindow::AddCategoryCommand() { NotAvailable("Add Category"); }
@@ -895,63 +910,50 @@ void MainWindow::ShowLogs() {
   dialog.exec();
 }
 
-std::optional<std::string> MainWindow::ChooseCatalogFile(const QString& title, bool save, bool existing_only,
-                                                         const QString& initial_name) {
+std::optional<std::string> MainWindow::ChooseCatalogFile(CatalogFileCommand command) {
+  const CatalogFileDialog spec = CatalogFileDialogFor(app_, command);
   for (;;) {
-    QFileDialog dialog(this, title, Q(DirectoryPart(app_.current_catalog_path)), "Wareloom Files (*.qwl)");
+    QFileDialog dialog(this, Q(spec.title), Q(spec.directory), "Wareloom Files (*.qwl)");
     dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(existing_only ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(spec.existing_only ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // the commands ask themselves
-    if (!initial_name.isEmpty()) dialog.selectFile(initial_name);
+    if (!spec.initial_name.empty()) dialog.selectFile(Q(spec.initial_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const std::string chosen = S(dialog.selectedFiles().front());
-    if (ChosenDirectoryExists(chosen)) return chosen;
+    if (CheckChosenCatalogFile(app_, command, chosen) == PathChoice::kProceed) return chosen;
   }
 }
 
 void MainWindow::NewCatalogCommand() {
-  for (;;) {
-    const auto chosen = ChooseCatalogFile("Create New Catalog", false, false, {});
-    if (!chosen) return;
-    if (CheckNewCatalogPath(app_, *chosen) == PathChoice::kProceed) {
-      StoreCurrentItem();
-      replace_([this, path = *chosen] { return NewCatalog(app_, path); });
-      return;
-    }
-  }
+  const auto chosen = ChooseCatalogFile(CatalogFileCommand::kNew);
+  if (!chosen) return;
+  StoreCurrentItem();
+  replace_([this, path = *chosen] { return NewCatalog(app_, path); });
 }
 
 void MainWindow::OpenCatalogCommand() {
-  const auto chosen = ChooseCatalogFile("Open", false, true, {});
-  if (!chosen || EqualsNoCase(*chosen, app_.current_catalog_path)) return;
+  const auto chosen = ChooseCatalogFile(CatalogFileCommand::kOpen);
+  if (!chosen || IsOpenCatalog(app_, *chosen)) return;
   StoreCurrentItem();
   replace_([this, path = *chosen] { return OpenOtherCatalog(app_, path); });
 }
 
 void MainWindow::SaveAsCommand() {
-  for (;;) {
-    const auto chosen = ChooseCatalogFile("Save As", true, false, Q(app_.current_catalog_path));
-    if (!chosen) return;
-    if (CheckSaveAsPath(app_, *chosen) == PathChoice::kProceed) {
-      StoreCurrentItem();
-      replace_([this, path = *chosen] { return SaveCatalogAs(app_, path); });
-      return;
-    }
-  }
+  const auto chosen = ChooseCatalogFile(CatalogFileCommand::kSaveAs);
+  if (!chosen) return;
+  StoreCurrentItem();
+  replace_([this, path = *chosen] { return SaveCatalogAs(app_, path); });
 }
 
 void MainWindow::BackupRestoreCommand(bool backup) {
   if (!ConfirmCompact(backup ? kBackupExplanation : kRestoreExplanation, this)) return;
   StoreCurrentItem();
   replace_([this, backup] {
-    StatusWindow status(backup ? "Backup Catalog" : "Restore Catalog");
-    status.show();
-    QCoreApplication::processEvents();
-    ProgressTarget* previous = ui_.target();
-    ui_.set_target(&status);
-    const auto exit_status = backup ? BackupCatalog(app_) : RestoreCatalog(app_);
-    ui_.set_target(previous);
+    std::optional<int> exit_status;
+    StatusWindow status(backup ? "Backup Catalog" : "Restore Catalog", ui_,
+                        [&] { exit_status = backup ? BackupCatalog(app_) : RestoreCatalog(app_); });
+    status.Execute();
     return exit_status;
   });
 }

@@ -22,14 +22,19 @@
 #include <optional>
 #include <vector>
 
+#include "core/commands/catalog_commands.h"
 #include "core/commands/generate_command.h"
 #include "core/editor/browsing.h"
+#include "core/editor/main_window_rules.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
+#include "core/publisher/publish.h"
 #include "core/shell/application.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {
+
+class PublishWindow;
 
 class MainWindow : public QMainWindow {
  public:
@@ -64,6 +69,10 @@ class MainWindow : public QMainWindow {
   void ShowUserPreferences();
   void ShowLogs();
 
+  // Runs the publisher in the publish window; closing this window is refused
+  // while it runs.
+  PublishResult PublishInWindow(PublishContext context);
+
   BrowsingState& state() { return state_; }
   QTreeWidget* categories() const { return categories_; }
   QTreeWidget* sub_categories() const { return sub_categories_; }
@@ -84,11 +93,18 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void BuildToolbar();
   void BuildBody();
+  QWidget* BuildLists();
+  QLayout* BuildItemSelector();
+  QWidget* BuildDescriptionTab();
+  QWidget* BuildOptionsTab();
+  QWidget* BuildGeneralTab();
+  void BuildStatusBar();
   void ApplyToolTips();
   void RefreshCategories();
   void RefreshSubCategories();
   void RefreshItems();
   void RefreshItemDetails();
+  void ShowStatusPanels();
   void EnableItemControls(bool has_rows);
   void LoadItemFields();
   void ShowImage();
@@ -105,8 +121,8 @@ class MainWindow : public QMainWindow {
   void SaveAsCommand();
   void BackupRestoreCommand(bool backup);
   void ImportProviderCommand();
-  std::optional<std::string> ChooseCatalogFile(const QString& title, bool save, bool existing_only,
-                                               const QString& initial_name);
+  // The chosen path, once the rules take it; nothing when the dialog was cancelled.
+  std::optional<std::string> ChooseCatalogFile(CatalogFileCommand command);
 
   Application& app_;
   QtUi& ui_;
@@ -123,6 +139,7 @@ class MainWindow : public QMainWindow {
   bool first_activation_done_ = false;
   bool retired_ = false;
   int item_fills_ = 0;
+  PublishWindow* publish_window_ = nullptr;  // while the publisher runs
 
   // Widgets.
   QTreeWidget* categories_;

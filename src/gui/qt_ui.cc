@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include "core/platform/desktop.h"
@@ -115,6 +116,13 @@ void SetHelpFile(std::string path) { help_file = std::move(path); }
 
 void OpenHelp() {
   if (!help_file.empty()) OpenWithDesktop(help_file);
+}
+
+void CenterOnScreen(QWidget* window) {
+  window->adjustSize();
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    window->move(screen->availableGeometry().center() - window->rect().center());
+  }
 }
 
 QWidget* DialogParent() {

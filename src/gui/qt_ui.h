@@ -48,6 +48,9 @@ class QtUi : public Ui {
 // active window.
 QWidget* DialogParent();
 
+// Moves a window, at its natural size, to the middle of the primary screen.
+void CenterOnScreen(QWidget* window);
+
 // Hands a file or web address to the desktop; `working_directory` may be empty.
 void OpenWithDesktop(const std::string& target, const std::string& working_directory = "");
 

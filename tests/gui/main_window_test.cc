@@ -12,15 +12,21 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 
+#include "core/catalog/catalog_files.h"
 #include "core/catalog/schema.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/shell/application.h"
 #include "core/shell/log.h"
-#include "gui/dialogs.h"
+#include "gui/generation_dialog.h"
 #include "gui/gui_app.h"
+#include "gui/log_selection_dialog.h"
+#include "gui/log_viewer.h"
 #include "gui/qt_ui.h"
+#include "gui/run_window.h"
+#include "gui/user_preferences_dialog.h"
 #include "tests/support/program_fixture.h"
 
 namespace wareloom {
@@ -98,22 +104,26 @@ class DialogDriver {
   void ChooseFile(const std::string& path) { steps_.push_back({path, {}}); }
   void CancelFileDialog() { steps_.push_back({{}, {}}); }
   void Press(QMessageBox::StandardButton button) { steps_.push_back({{}, button}); }
+  // The next modal dialog of the program's own, with OK.
+  void Accept() { steps_.push_back({{}, {}, true}); }
   bool done() const { return steps_.empty(); }
 
   std::vector<std::string> messages;
+  std::vector<std::string> accepted;    // the titles of the dialogs Accept answered
   std::vector<std::string> unexpected;  // dialogs no step was waiting for
 
  private:
   struct Step_ {
     std::string path;
     std::optional<QMessageBox::StandardButton> button;
+    bool accept = false;
   };
 
   void Step() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr) return;
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-      if (steps_.empty() || steps_.front().button) return Unexpected(modal);
+      if (steps_.empty() || steps_.front().button || steps_.front().accept) return Unexpected(modal);
       const std::string path = steps_.front().path;
       steps_.pop_front();
       if (path.empty()) return files->reject();
@@ -125,6 +135,12 @@ class DialogDriver {
       QAbstractButton* button = box->button(*steps_.front().button);
       steps_.pop_front();
       if (button != nullptr) button->click();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal);
+               dialog != nullptr && !steps_.empty() && steps_.front().accept) {
+      // Run windows are modal as well: only a dialog a step waits for is answered.
+      steps_.pop_front();
+      accepted.push_back(dialog->windowTitle().toStdString());
+      dialog->accept();
     }
   }
 
@@ -168,6 +184,35 @@ struct RunningProgram {
   testing::ProgramFixture program;
   std::string catalog_path;
   std::unique_ptr<GuiApp> gui;
+};
+
+// A run window whose run is `body`; it counts its runs and keeps what it was shown.
+class ProbeRunWindow : public RunWindow {
+ public:
+  ProbeRunWindow(QtUi& ui, std::function<void(ProbeRunWindow&)> body)
+      : RunWindow(ui, nullptr, Qt::Dialog), body_(std::move(body)) {}
+  void ShowProgress(int percent) override { progress.push_back(percent); }
+  void ShowStatus(const QString& text) override { statuses.push_back(text); }
+
+  int runs = 0;
+  std::vector<int> progress;
+  std::vector<QString> statuses;
+
+ protected:
+  void Run() override {
+    ++runs;
+    body_(*this);
+  }
+
+ private:
+  std::function<void(ProbeRunWindow&)> body_;
+};
+
+// A progress target that only has to be put back.
+struct IdleTarget : ProgressTarget {
+  void ShowProgress(int) override {}
+  void ShowStatus(const QString&) override {}
+  bool Cancelled() const override { return false; }
 };
 
 }  // namespace
@@ -379,6 +424,69 @@ class GuiTest : public QObject {
     const auto page = ReadFile(f.program.work("site/items/item" + std::to_string(albatross.Int("Counter")) + ".htm"));
     QVERIFY(page.has_value());
     QVERIFY2(page->find("Red<BR>\r\nBlue A kite") != std::string::npos, page->c_str());
+  }
+
+  void RunWindowRunsOnceAndStaysOpenUntilTheRunEnds() {
+    QtUi ui;
+    IdleTarget previous;
+    ui.set_target(&previous);
+    bool target_during_run = false, open_after_close = false, open_after_escape = false;
+    ProbeRunWindow window(ui, [&](ProbeRunWindow& self) {
+      target_during_run = ui.target() == &self;
+      ui.SetProgress(40);
+      ui.SetStatus("Halfway");
+      self.close();
+      open_after_close = self.isVisible();
+      QTest::keyClick(&self, Qt::Key_Escape);
+      open_after_escape = self.isVisible();
+    });
+    window.Execute();
+    QCOMPARE(window.runs, 1);
+    QVERIFY(target_during_run);
+    QCOMPARE(window.progress, std::vector<int>{40});
+    QCOMPARE(window.statuses, std::vector<QString>{"Halfway"});
+    QVERIFY(open_after_close);
+    QVERIFY(open_after_escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(ui.target(), static_cast<ProgressTarget*>(&previous));
+    // Shown again, it does not run again, and closes as any window.
+    window.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.runs, 1);
+    QVERIFY(!window.RefuseClose(&window));
+    QVERIFY(window.close());
+  }
+
+  void RunWindowHandsAFailureOnAfterItCloses() {
+    QtUi ui;
+    IdleTarget previous;
+    ui.set_target(&previous);
+    ProbeRunWindow window(ui, [](ProbeRunWindow&) { throw std::runtime_error("disk gone"); });
+    bool thrown = false;
+    try {
+      window.Execute();
+    } catch (const std::runtime_error& error) {
+      thrown = std::string(error.what()) == "disk gone";
+    }
+    QVERIFY(thrown);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(ui.target(), static_cast<ProgressTarget*>(&previous));
+  }
+
+  void BackupRunsBehindItsStatusWindow() {
+    RunningProgram p;
+    DialogDriver driver;
+    driver.Accept();
+    p.Trigger("&Tools", "&Backup Catalog...");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.accepted, std::vector<std::string>{"Compact Database"});
+    QCOMPARE(driver.unexpected, std::vector<std::string>{});
+    QVERIFY(IsRegularFile(BackupPath(p.catalog_path)));
+    // The catalog is open again in a new window, and progress goes nowhere.
+    QCOMPARE(p.gui->app().current_catalog_path, p.catalog_path);
+    QCOMPARE(p.CategoryCount(), 1);
+    QCOMPARE(p.gui->ui().target(), nullptr);
   }
 
   void GenerationRunsToTheEndAndCancelStopsIt() {

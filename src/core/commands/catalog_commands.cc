@@ -1,5 +1,6 @@
 #include "core/commands/catalog_commands.h"
 
+#include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/catalog/catalog_files.h"
 #include "core/platform/files.h"
@@ -85,6 +86,43 @@ std::optional<int> RestoreCatalog(Application& app) {
   app.CloseMainWindow();
   if (const auto failure = RestoreCatalogFile(catalog, app.ui())) return ReportAndReopen(app, *failure);
   return app.ReplaceCatalog(catalog);
+}
+
+CatalogFileDialog CatalogFileDialogFor(const Application& app, CatalogFileCommand command) {
+  CatalogFileDialog dialog;
+  dialog.directory = DirectoryPart(app.current_catalog_path);
+  switch (command) {
+    case CatalogFileCommand::kNew:
+      dialog.title = "Create New Catalog";
+      break;
+    case CatalogFileCommand::kOpen:
+      dialog.title = "Open";
+      dialog.existing_only = true;
+      break;
+    case CatalogFileCommand::kSaveAs:
+      dialog.title = "Save As";
+      dialog.initial_name = app.current_catalog_path;
+      dialog.save = true;
+      break;
+  }
+  return dialog;
+}
+
+PathChoice CheckChosenCatalogFile(Application& app, CatalogFileCommand command, const std::string& chosen) {
+  if (!ChosenDirectoryExists(chosen)) return PathChoice::kChooseAgain;
+  switch (command) {
+    case CatalogFileCommand::kNew:
+      return CheckNewCatalogPath(app, chosen);
+    case CatalogFileCommand::kSaveAs:
+      return CheckSaveAsPath(app, chosen);
+    case CatalogFileCommand::kOpen:
+      break;
+  }
+  return PathChoice::kProceed;
+}
+
+bool IsOpenCatalog(const Application& app, std::string_view chosen) {
+  return EqualsNoCase(chosen, app.current_catalog_path);
 }
 
 }  // namespace wareloom

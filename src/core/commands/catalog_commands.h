@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/shell/application.h"
 
@@ -30,6 +31,29 @@ std::optional<int> OpenOtherCatalog(Application& app, const std::string& chosen)
 std::optional<int> SaveCatalogAs(Application& app, const std::string& chosen);
 std::optional<int> BackupCatalog(Application& app);
 std::optional<int> RestoreCatalog(Application& app);
+
+// The commands that choose a catalog file.
+enum class CatalogFileCommand { kNew, kOpen, kSaveAs };
+
+// How the catalog file dialog of a command opens.
+struct CatalogFileDialog {
+  std::string title;
+  std::string directory;     // the open catalog's directory
+  std::string initial_name;  // Save As offers the open catalog
+  bool save = false;
+  bool existing_only = false;  // Open takes only a file that exists
+};
+CatalogFileDialog CatalogFileDialogFor(const Application& app, CatalogFileCommand command);
+
+// After the dialog was accepted with `chosen`: go on, or show the dialog again.
+// A path in a directory that does not exist is chosen again without a word;
+// New and Save As then refuse the open catalog and ask before replacing another
+// file (CheckNewCatalogPath, CheckSaveAsPath).
+PathChoice CheckChosenCatalogFile(Application& app, CatalogFileCommand command, const std::string& chosen);
+
+// Open: whether `chosen` is the catalog already open (in any letter case),
+// which stays as it is.
+bool IsOpenCatalog(const Application& app, std::string_view chosen);
 
 }  // namespace wareloom
 
