@@ -106,7 +106,8 @@ void UserPreferencesDialog::accept() {
     days_->setFocus();
     return;
   }
-  SaveSettings(settings_path_, settings_);
+  // The settings hold in memory either way; the user learns they are not on disk.
+  if (const auto failure = SaveSettingsOrTell(settings_path_, settings_)) ui_.Ask(*failure);
   QDialog::accept();
 }
 

@@ -126,10 +126,9 @@ int Application::RunAutorun() {
 void Application::CloseMainWindow() {
   settings_.last_open_file = current_catalog_path;
   if (on_window_closing) on_window_closing(settings_);
-  if (!SaveSettings(settings_path_, settings_)) {
-    const std::string text = "Wareloom could not save your settings to " + settings_path_ + ".";
-    log_.WriteLog(text, LogLevel::kErrorsOnly);
-    ui_.Ask({text, std::string(kApplicationTitle), MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+  if (const auto failure = SaveSettingsOrTell(settings_path_, settings_)) {
+    log_.WriteLog(failure->text, LogLevel::kErrorsOnly);
+    ui_.Ask(*failure);
   }
   const LocalDateTime now = clock_.Now();
   PruneLogs(log_.directory(), settings_, Date{now.year, now.month, now.day});

@@ -110,6 +110,12 @@ bool SaveSettings(const std::string& path, const Settings& settings) {
   return file.Save(path);
 }
 
+std::optional<Message> SaveSettingsOrTell(const std::string& path, const Settings& settings) {
+  if (SaveSettings(path, settings)) return std::nullopt;
+  return Message{"Wareloom could not save your settings to " + path + ".", std::string(kApplicationTitle),
+                 MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk};
+}
+
 std::optional<Message> ApplyUserPreferences(const UserPreferencesEntry& entry, Settings& settings) {
   const double days = LeadingNumber(entry.prune_days_text);
   if (!(days >= kMinPruneDays && days <= kMaxPruneDays)) {

@@ -49,6 +49,10 @@ Settings LoadSettings(const std::string& path);
 // its directory when missing. False when the file could not be written.
 bool SaveSettings(const std::string& path, const Settings& settings);
 
+// Saves the settings; nothing when that worked, else the message that tells
+// the user they could not be written.
+std::optional<Message> SaveSettingsOrTell(const std::string& path, const Settings& settings);
+
 // What the User Preferences dialog holds when OK is pressed.
 struct UserPreferencesEntry {
   std::string logging_level;
