@@ -35,7 +35,7 @@ const sql::Value* Row::Find(std::string_view name) const {
   return found == names_->by_lower_name.end() ? nullptr : &values_[found->second];
 }
 
-const sql::Value& Row::Get(std::string_view name) const {
+const sql::Value& Row::Get(Field name) const {
   static const sql::Value kNull;
   const sql::Value* value = Find(name);
   return value == nullptr ? kNull : *value;
@@ -43,7 +43,8 @@ const sql::Value& Row::Get(std::string_view name) const {
 
 std::vector<FieldValue> Row::fields() const {
   std::vector<FieldValue> fields;
-  for (size_t i = 0; names_ && i < names_->names.size(); ++i) fields.emplace_back(names_->names[i], values_[i]);
+  for (size_t i = 0; names_ && i < names_->names.size(); ++i)
+    fields.push_back({Field::Unchecked(names_->names[i]), values_[i]});
   return fields;
 }
 
@@ -191,8 +192,8 @@ std::vector<Row> Catalog::Select(std::string_view table, const std::vector<Field
   return Rows(sql + "rowid ASC", params);
 }
 
-std::vector<Row> Catalog::SelectIn(std::string_view table, std::string_view field,
-                                   const std::vector<sql::Value>& values, std::string_view order_by) {
+std::vector<Row> Catalog::SelectIn(std::string_view table, Field field, const std::vector<sql::Value>& values,
+                                   std::string_view order_by) {
   constexpr size_t kChunk = 256;  // well below the engine's limit of parameters
   std::vector<Row> rows;
   for (size_t start = 0; start < values.size(); start += kChunk) {

@@ -17,13 +17,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalog/field.h"
 #include "core/catalog/schema.h"
 #include "core/platform/sqlite.h"
 
 namespace wareloom {
 
 // A field name with a value to write or to match.
-using FieldValue = std::pair<std::string, sql::Value>;
+struct FieldValue {
+  Field first;
+  sql::Value second;
+  friend bool operator==(const FieldValue&, const FieldValue&) = default;
+};
 
 // A row read from a table: every field in table order, found by name without
 // regard to case. A missing field reads as Null.
@@ -47,12 +52,12 @@ class Row {
   // Every field with its value, in table order.
   std::vector<FieldValue> fields() const;
 
-  bool Has(std::string_view name) const { return Find(name) != nullptr; }
-  const sql::Value& Get(std::string_view name) const;
-  std::string Text(std::string_view name) const { return Get(name).AsText(); }
-  bool Bool(std::string_view name) const { return Get(name).AsBool(); }
-  std::int64_t Int(std::string_view name) const { return Get(name).AsInt(); }
-  double Double(std::string_view name) const { return Get(name).AsDouble(); }
+  bool Has(Field name) const { return Find(name) != nullptr; }
+  const sql::Value& Get(Field name) const;
+  std::string Text(Field name) const { return Get(name).AsText(); }
+  bool Bool(Field name) const { return Get(name).AsBool(); }
+  std::int64_t Int(Field name) const { return Get(name).AsInt(); }
+  double Double(Field name) const { return Get(name).AsDouble(); }
 
  private:
   const sql::Value* Find(std::string_view name) const;
@@ -71,16 +76,16 @@ class Preferences {
   explicit Preferences(Catalog& catalog, Row row) : catalog_(catalog), row_(std::move(row)) {}
 
   const Row& row() const { return row_; }
-  const sql::Value& Get(std::string_view field) const { return row_.Get(field); }
-  std::string Text(std::string_view field) const { return row_.Text(field); }
-  bool Bool(std::string_view field) const { return row_.Bool(field); }
-  std::int64_t Int(std::string_view field) const { return row_.Int(field); }
-  double Double(std::string_view field) const { return row_.Double(field); }
+  const sql::Value& Get(Field field) const { return row_.Get(field); }
+  std::string Text(Field field) const { return row_.Text(field); }
+  bool Bool(Field field) const { return row_.Bool(field); }
+  std::int64_t Int(Field field) const { return row_.Int(field); }
+  double Double(Field field) const { return row_.Double(field); }
 
   // Writes fields of the record in one edit. Throws sql::DatabaseError for a
   // field the table lacks, with nothing written.
   void Set(const std::vector<FieldValue>& values);
-  void Set(std::string_view field, sql::Value value) { Set({{std::string(field), std::move(value)}}); }
+  void Set(Field field, sql::Value value) { Set({{field, std::move(value)}}); }
 
  private:
   Catalog& catalog_;
@@ -117,7 +122,7 @@ class Catalog {
                           std::string_view order_by = {}, bool blob_lengths = false);
 
   // The rows of `table` whose `field` holds one of `values`, ordered as Select orders.
-  std::vector<Row> SelectIn(std::string_view table, std::string_view field, const std::vector<sql::Value>& values,
+  std::vector<Row> SelectIn(std::string_view table, Field field, const std::vector<sql::Value>& values,
                             std::string_view order_by = {});
 
   // How many rows of `table` match, by the same rules.

@@ -163,8 +163,8 @@ void Import(const std::string& path, Catalog& catalog, Ui& ui) {
       {"Preferences Perl Path", Value(ReplaceAll(v["PathToPerl"], "\\", "/"))},
       {"Preferences Sendmail Path", Value(ReplaceAll(v["PathToSendmail"], "\\", "/"))},
   };
-  if (!v["WinPathToCatalog"].empty()) edit.emplace_back("Server NT Path To Catalog", Value(v["WinPathToCatalog"]));
-  if (!v["WinPathToCGI"].empty()) edit.emplace_back("Server NT Path To CGI", Value(v["WinPathToCGI"]));
+  if (!v["WinPathToCatalog"].empty()) edit.push_back({"Server NT Path To Catalog", Value(v["WinPathToCatalog"])});
+  if (!v["WinPathToCGI"].empty()) edit.push_back({"Server NT Path To CGI", Value(v["WinPathToCGI"])});
   catalog.preferences().Set(edit);
 
   ui.Ask(

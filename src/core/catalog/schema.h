@@ -22,21 +22,10 @@
 #include <variant>
 #include <vector>
 
+#include "core/catalog/schema_table.h"
 #include "core/platform/sqlite.h"
 
 namespace wareloom {
-
-enum class FieldType { kText, kMemo, kYesNo, kWholeNumber, kDecimal, kMoney, kAutonumber, kLongBinary };
-
-// A field's default in the schema code: none, a yes/no, a whole number, a
-// decimal or a text.
-using DefaultValue = std::variant<std::monostate, bool, int, double, std::string_view>;
-
-struct FieldSpec {
-  std::string_view name;
-  FieldType type;
-  DefaultValue default_value = {};
-};
 
 struct TableSpec {
   std::string_view name;
@@ -51,9 +40,6 @@ inline constexpr std::string_view kOptionsProductTable = "Options - Product";
 inline constexpr std::string_view kOrderFormFieldsTable = "Order Form Fields";
 inline constexpr std::string_view kShippingTable = "Shipping Configuration";
 inline constexpr std::string_view kPreferencesTable = "Preferences";
-
-// The schema version this program writes, as the "Version" field holds it.
-inline constexpr std::string_view kCurrentVersionText = "100";
 
 // The tables of the current schema, in creation order.
 const std::vector<TableSpec>& CurrentSchema();

@@ -32,7 +32,7 @@ std::optional<PublishResult> RemotePublishCommand(const CommandContext& context,
     return std::nullopt;
   }
   const struct {
-    const char* field;
+    Field field;
     const char* text;
     const char* title;
   } required[] = {

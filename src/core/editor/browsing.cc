@@ -130,15 +130,15 @@ bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& ed
   if (rows.empty()) return false;
   const Row& row = rows.front();
   std::vector<FieldValue> values;
-  const auto text_field = [&](const char* field, const std::optional<std::string>& entered) {
+  const auto text_field = [&](Field field, const std::optional<std::string>& entered) {
     if (entered && *entered != row.Text(field)) values.push_back({field, Value(*entered)});
   };
-  const auto number_field = [&](const char* field, const std::optional<std::string>& entered) {
+  const auto number_field = [&](Field field, const std::optional<std::string>& entered) {
     if (!entered) return;
     const auto number = EnteredNumber(*entered);
     if (number && *number != row.Double(field)) values.push_back({field, Value(*number)});
   };
-  const auto flag_field = [&](const char* field, const std::optional<bool>& entered) {
+  const auto flag_field = [&](Field field, const std::optional<bool>& entered) {
     if (entered && *entered != row.Bool(field)) values.push_back({field, Value(*entered)});
   };
   number_field("Price", edits.price);

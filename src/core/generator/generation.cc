@@ -20,7 +20,7 @@ using sql::Value;
 constexpr std::string_view kInvalidDrive = "Invalid Drive Specification";
 constexpr std::string_view kTemplates[] = {"index.dat", "cat.dat", "subcat.dat", "item.dat"};
 
-int SizeLimit(const Preferences& prefs, std::string_view field) {
+int SizeLimit(const Preferences& prefs, Field field) {
   return static_cast<int>(std::clamp<std::int64_t>(prefs.Int(field), -32768, 32767));
 }
 

@@ -25,7 +25,7 @@ using sql::Value;
 constexpr int kThumbnailQuality = 64;
 
 // The theme graphics in the order they are refreshed.
-constexpr std::string_view kGraphicFields[] = {
+constexpr Field kGraphicFields[] = {
     "Images Store Front Header",
     "Images Store Front Background",
     "Images Category Header",
@@ -323,7 +323,7 @@ void ImageWork::RefreshBrandingIcon(GenerationRun& run) {
 }
 
 void ImageWork::RefreshThemeGraphics(GenerationRun& run) {
-  for (std::string_view field : kGraphicFields) {
+  for (const Field field : kGraphicFields) {
     const std::string value = run.prefs().Text(field);
     const std::string source = HasNoPathSeparator(value) ? run.theme_directory() + value : Trim(value);
     const std::string copy = run.images_directory() + FileNamePart(source);

@@ -143,7 +143,7 @@ std::string PageBuilder::HeadData(std::string_view title) const {
   return meta_ + "<TITLE>" + std::string(title) + "</TITLE>";
 }
 
-std::string PageBuilder::BodyTag(std::string_view background_field, Page page) const {
+std::string PageBuilder::BodyTag(Field background_field, Page page) const {
   return "<BODY " + run_.margin_attributes() + "BACKGROUND=\"" + ImagePrefix(page) +
          FileNamePart(prefs_.Text(background_field)) + "\" BGCOLOR=\"#" + ColorToHtml(prefs_.Int("color background")) +
          "\" TEXT=\"#" + ColorToHtml(prefs_.Int("color text")) + "\" LINK=\"#" + ColorToHtml(prefs_.Int("color link")) +
@@ -151,7 +151,7 @@ std::string PageBuilder::BodyTag(std::string_view background_field, Page page) c
          ColorToHtml(prefs_.Int("color vlink")) + "\">";
 }
 
-std::string PageBuilder::HeaderGraphic(std::string_view header_field, std::string_view alt_field, Page page) const {
+std::string PageBuilder::HeaderGraphic(Field header_field, Field alt_field, Page page) const {
   return "<IMG SRC=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text(header_field)) + "\" Alt=\"" +
          prefs_.Text(alt_field) + "\">";
 }
@@ -518,8 +518,8 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
   run_.ShowProgress();
 
   std::vector<FieldValue> where = {{"Category", Value(category_name)}};
-  if (!sub_name.empty()) where.emplace_back("Sub Category", Value(sub_name));
-  where.emplace_back("Disabled", Value(false));
+  if (!sub_name.empty()) where.push_back({"Sub Category", Value(sub_name)});
+  where.push_back({"Disabled", Value(false)});
   const auto items = catalog_.Select(kProductsTable, where, item_order_, true);
 
   // The option rows of every listed item, read at once and sorted by option name.

@@ -46,8 +46,8 @@ class PageBuilder {
   std::string PageUrl(std::string_view target, Page from) const;
   std::string Breadcrumb(Page from, const Row* category, const Row* sub_category) const;
   std::string HeadData(std::string_view title) const;
-  std::string BodyTag(std::string_view background_field, Page page) const;
-  std::string HeaderGraphic(std::string_view header_field, std::string_view alt_field, Page page) const;
+  std::string BodyTag(Field background_field, Page page) const;
+  std::string HeaderGraphic(Field header_field, Field alt_field, Page page) const;
   std::string BrandingIcon(Page page) const;
   std::string BrandingFooter(Page page, int cell_padding) const;
   std::string NewIcon(Page page) const;

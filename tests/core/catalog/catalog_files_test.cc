@@ -25,7 +25,7 @@ using testing::ProgramFixture;
 using testing::ScriptedUi;
 
 // Sets a field of a closed catalog file.
-void SetPreference(const std::string& path, const std::string& field, Value value) {
+void SetPreference(const std::string& path, Field field, Value value) {
   auto catalog = Catalog::Open(path);
   catalog->preferences().Set(field, std::move(value));
 }

@@ -153,9 +153,9 @@ TEST_F(CatalogTest, RowsByNameInAnyCase) {
   EXPECT_EQ(updated.Get("Disabled"), Value(1));
   EXPECT_EQ(updated.Get("Image Quality"), Value(60));
 
-  EXPECT_THROW(catalog_->Select("Products", {{"Colour", Value("x")}}), sql::DatabaseError);
+  EXPECT_THROW(catalog_->Select("Products", {{Field::Unchecked("Colour"), Value("x")}}), sql::DatabaseError);
   EXPECT_THROW(catalog_->Select("Prodcts"), sql::DatabaseError);
-  EXPECT_THROW(catalog_->Update("Products", kite_, {{"Price\"; DROP TABLE Products; --", Value(1)}}),
+  EXPECT_THROW(catalog_->Update("Products", kite_, {{Field::Unchecked("Price\"; DROP TABLE Products; --"), Value(1)}}),
                sql::DatabaseError);
   EXPECT_EQ(Count("Products"), 3u);
 }
@@ -203,7 +203,8 @@ TEST_F(CatalogTest, PreferencesWriteThroughAndRefuseUnknownFields) {
   Preferences& preferences = catalog_->preferences();
   preferences.Set({{"store name", Value("Kite & Co")}, {"Preferences Set", Value(true)}});
   EXPECT_EQ(preferences.Text("Store Name"), "Kite & Co");
-  EXPECT_THROW(preferences.Set({{"Store Name", Value("lost")}, {"No Such Field", Value(1)}}), sql::DatabaseError);
+  EXPECT_THROW(preferences.Set({{"Store Name", Value("lost")}, {Field::Unchecked("No Such Field"), Value(1)}}),
+               sql::DatabaseError);
   EXPECT_EQ(preferences.Text("Store Name"), "Kite & Co");
 
   const std::string path = catalog_->path();

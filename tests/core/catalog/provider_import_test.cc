@@ -39,7 +39,7 @@ struct ImportCase {
   std::string file;
   std::vector<std::string> messages;  // texts shown, in order
   std::string last_title;
-  std::vector<std::pair<std::string, Value>> stored;  // empty: the record is untouched
+  std::vector<FieldValue> stored;  // empty: the record is untouched
 };
 
 class ProviderImportTest : public ::testing::Test {

@@ -114,7 +114,7 @@ TEST_F(UpgradeTest, TheWholeChainFrom060) {
 
   // The record values of the steps.
   const Preferences& prefs = catalog.preferences();
-  const std::pair<const char*, Value> record[] = {
+  const FieldValue record[] = {
       {"Version", Value("100")},
       {"Store Name", Value("Kite Shop")},
       {"Preferences Set", Value(0)},

@@ -89,18 +89,18 @@ class GenerationTest : public ::testing::Test {
   void Prefs(const std::vector<FieldValue>& values) { catalog_->preferences().Set(values); }
 
   std::int64_t Category(const char* name, std::vector<FieldValue> more = {}) {
-    more.emplace_back("Category", Value(name));
+    more.push_back({"Category", Value(name)});
     return catalog_->Insert("Categories", more);
   }
   std::int64_t SubCategory(const char* category, const char* name, std::vector<FieldValue> more = {}) {
-    more.emplace_back("Category", Value(category));
-    more.emplace_back("Sub Category", Value(name));
+    more.push_back({"Category", Value(category)});
+    more.push_back({"Sub Category", Value(name)});
     return catalog_->Insert("Sub Categories", more);
   }
   std::int64_t Item(const char* category, const char* sub, const char* name, std::vector<FieldValue> more = {}) {
-    more.emplace_back("Category", Value(category));
-    more.emplace_back("Sub Category", Value(sub));
-    more.emplace_back("Product Name", Value(name));
+    more.push_back({"Category", Value(category)});
+    more.push_back({"Sub Category", Value(sub)});
+    more.push_back({"Product Name", Value(name)});
     return catalog_->Insert("Products", more);
   }
 
@@ -241,7 +241,7 @@ TEST_F(GenerationTest, StorefrontListInOrderingModeWithSearchAndWelcome) {
 TEST_F(GenerationTest, CellWidths) {
   Category("Kites");
   const struct {
-    const char* field;
+    Field field;
     int columns;
     const char* width;
   } cases[] = {
@@ -254,7 +254,7 @@ TEST_F(GenerationTest, CellWidths) {
   for (const auto& c : cases) {
     Prefs({{c.field, Value(c.columns)}});
     ASSERT_TRUE(Run().ok());
-    const std::string page = std::string(c.field).find("subcat") != std::string::npos ? "cat1.htm" : "index.htm";
+    const std::string page = std::string(c.field.name()).find("subcat") != std::string::npos ? "cat1.htm" : "index.htm";
     EXPECT_NE(Page(page).find("<TD WIDTH=\"" + std::string(c.width) + "\""), std::string::npos)
         << c.field << " " << c.columns;
   }

@@ -70,8 +70,8 @@ class ImageWorkTest : public ::testing::Test {
   }
 
   std::int64_t Item(const char* name, std::vector<FieldValue> more) {
-    more.emplace_back("Category", Value("Kites"));
-    more.emplace_back("Product Name", Value(name));
+    more.push_back({"Category", Value("Kites")});
+    more.push_back({"Product Name", Value(name)});
     return catalog_->Insert("Products", more);
   }
   std::optional<Size> JpegSize(const std::string& name) {
