@@ -12,26 +12,11 @@ namespace {
 
 using sql::Value;
 
-// The add dialog's message lists one bar, the rename dialog's two; users know
-// both texts, so each keeps its own.
+// The add dialog's message lists one bar where the rename dialog's lists two;
+// users know both texts, so each keeps its own.
 constexpr std::string_view kAddIllegal =
     "Names may not contain the following special characters: \n\n<   >   \\   /   \"  | \n\n"
     "Please remove these special characters from the category name.";
-constexpr std::string_view kRenameIllegal =
-    "Names may not contain the following special characters: \n\n<   >   \\   /   \"  | | \n\n"
-    "Please remove these special characters from the category name.";
-
-void Show(Ui& ui, std::string_view text, std::string_view title = {}, MessageIcon icon = MessageIcon::kNone) {
-  ui.Ask({.text = std::string(text), .title = std::string(title), .icon = icon});
-}
-
-bool AskYesNo(Ui& ui, std::string_view text, std::string_view title) {
-  return ui.Ask({.text = std::string(text),
-                 .title = std::string(title),
-                 .icon = MessageIcon::kCritical,
-                 .buttons = MessageButtons::kYesNo,
-                 .default_answer = Answer::kNo}) == Answer::kYes;
-}
 
 bool AnyNamed(const std::vector<Row>& rows, Field field, std::string_view name) {
   for (const Row& row : rows) {
@@ -75,11 +60,11 @@ std::vector<FieldValue> PropertyValues(const LevelProperties& properties) {
 EditResult AddCategory(Catalog& catalog, Ui& ui, std::string_view text) {
   const std::string name = Trim(text);
   if (!IsCleanName(name)) {
-    Show(ui, kAddIllegal, "Illegal Characters", MessageIcon::kWarning);
+    Tell(ui, kAddIllegal, "Illegal Characters", MessageIcon::kWarning);
     return {};
   }
   if (AnyNamed(catalog.Select(kCategoriesTable), "Category", name)) {
-    Show(ui, "That category name already exists, please select a unique name.");
+    Tell(ui, "That category name already exists, please select a unique name.");
     return {};
   }
   catalog.Insert(kCategoriesTable, {{"Category", Value(name)}, {"Label As New", Value(AutoLabelAsNew(catalog))}});
@@ -90,12 +75,12 @@ EditResult AddSubCategory(Catalog& catalog, Ui& ui, const BrowsingState& state, 
   if (state.category.empty()) return {.close = true};
   const std::string name = Trim(text);
   if (!IsCleanName(name)) {
-    Show(ui, kAddIllegal, "Illegal Characters", MessageIcon::kWarning);
+    Tell(ui, kAddIllegal, "Illegal Characters", MessageIcon::kWarning);
     return {};
   }
   const std::vector<Row> siblings = catalog.Select(kSubCategoriesTable, {{"Category", Value(state.category)}});
   if (AnyNamed(siblings, "Sub Category", name)) {
-    Show(ui, "That sub category already exists in the category " + state.category +
+    Tell(ui, "That sub category already exists in the category " + state.category +
                  ". Please enter a unique sub category name.");
     return {};
   }
@@ -117,12 +102,12 @@ EditResult AddSubCategory(Catalog& catalog, Ui& ui, const BrowsingState& state, 
 EditResult RenameCategory(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view text) {
   const std::string name = Trim(text);
   if (!IsCleanName(name)) {
-    Show(ui, kRenameIllegal, "Illegal Characters", MessageIcon::kWarning);
+    Tell(ui, kRenameIllegalCharacters, "Illegal Characters", MessageIcon::kWarning);
     return {};
   }
   if (name == state.category) return {.close = true};
   if (OtherNamed(catalog.Select(kCategoriesTable), "Category", state.category, name)) {
-    Show(ui, "That category already exists. Please enter a unique name for this category.", "Invalid Name",
+    Tell(ui, "That category already exists. Please enter a unique name for this category.", "Invalid Name",
          MessageIcon::kWarning);
     return {};
   }
@@ -137,13 +122,13 @@ EditResult RenameSubCategory(Catalog& catalog, Ui& ui, const BrowsingState& stat
   if (state.sub_category.empty()) return {.close = true};
   const std::string name = Trim(text);
   if (!IsCleanName(name)) {
-    Show(ui, kRenameIllegal, "Illegal Characters", MessageIcon::kWarning);
+    Tell(ui, kRenameIllegalCharacters, "Illegal Characters", MessageIcon::kWarning);
     return {};
   }
   if (name == state.sub_category) return {.close = true};
   const std::vector<Row> siblings = catalog.Select(kSubCategoriesTable, {{"Category", Value(state.category)}});
   if (OtherNamed(siblings, "Sub Category", state.sub_category, name)) {
-    Show(ui, "That sub category already exists. Please enter a unique name for this sub category.", "Invalid Name",
+    Tell(ui, "That sub category already exists. Please enter a unique name for this sub category.", "Invalid Name",
          MessageIcon::kWarning);
     return {};
   }
@@ -161,10 +146,11 @@ EditResult RenameSubCategory(Catalog& catalog, Ui& ui, const BrowsingState& stat
 }
 
 EditResult DeleteCategory(Catalog& catalog, Ui& ui, const BrowsingState& state) {
-  if (!AskYesNo(ui,
-                "You are about to permanently delete this category and all items in it.  This operation can not be "
-                "undone. Are you sure you want to do this?",
-                "Delete Category?") ||
+  if (!ConfirmDelete(
+          ui,
+          "You are about to permanently delete this category and all items in it.  This operation can not be "
+          "undone. Are you sure you want to do this?",
+          "Delete Category?") ||
       state.category.empty()) {
     return {.close = true};
   }
@@ -173,10 +159,11 @@ EditResult DeleteCategory(Catalog& catalog, Ui& ui, const BrowsingState& state) 
 }
 
 EditResult DeleteSubCategory(Catalog& catalog, Ui& ui, const BrowsingState& state) {
-  if (!AskYesNo(ui,
-                "You are about to permanently delete this sub category and all items in it.  This operation can not "
-                "be undone. Are you sure you want to do this?",
-                "Delete Sub Category?") ||
+  if (!ConfirmDelete(
+          ui,
+          "You are about to permanently delete this sub category and all items in it.  This operation can not "
+          "be undone. Are you sure you want to do this?",
+          "Delete Sub Category?") ||
       state.sub_category.empty()) {
     return {.close = true};
   }

@@ -6,8 +6,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/editor/browsing.h"
+#include "core/shell/ui.h"
 
 namespace wareloom {
 
@@ -42,6 +44,20 @@ inline void ApplyEditResult(const EditResult& result, BrowsingState& state) {
       state.refresh.items = true;
       break;
   }
+}
+
+// A refusal: a message box with OK only.
+inline void Tell(Ui& ui, std::string_view text, std::string_view title = {}, MessageIcon icon = MessageIcon::kNone) {
+  ui.Ask({.text = std::string(text), .title = std::string(title), .icon = icon});
+}
+
+// The question before a delete, which cannot be undone: No is the default.
+inline bool ConfirmDelete(Ui& ui, std::string_view text, std::string_view title) {
+  return ui.Ask({.text = std::string(text),
+                 .title = std::string(title),
+                 .icon = MessageIcon::kCritical,
+                 .buttons = MessageButtons::kYesNo,
+                 .default_answer = Answer::kNo}) == Answer::kYes;
 }
 
 }  // namespace wareloom

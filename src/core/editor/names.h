@@ -22,6 +22,11 @@ bool IsCleanText(std::string_view text);
 // CAFÉ are two names, as they are to the database).
 bool SameName(std::string_view a, std::string_view b);
 
+// What the rename dialog says of a name IsCleanName refuses, whatever it renames.
+inline constexpr std::string_view kRenameIllegalCharacters =
+    "Names may not contain the following special characters: \n\n<   >   \\   /   \"  | | \n\n"
+    "Please remove these special characters from the category name.";
+
 }  // namespace wareloom
 
 #endif  // WARELOOM_CORE_EDITOR_NAMES_H_
