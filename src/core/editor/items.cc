@@ -199,4 +199,16 @@ EditResult MoveItems(Catalog& catalog, const BrowsingState& state, std::string_v
           .refresh = RefreshLevel::kCategories};
 }
 
+SubCategoryChoices ChoicesFor(Catalog& catalog, std::string_view category, std::string_view current_sub_category) {
+  SubCategoryChoices choices;
+  std::optional<size_t> current;
+  for (const Row& row : catalog.Select(kSubCategoriesTable, {{"Category", Value(category)}})) {
+    if (!current && SameName(row.Text("Sub Category"), current_sub_category)) current = choices.names.size();
+    choices.names.push_back(row.Text("Sub Category"));
+  }
+  choices.selected = current.value_or(0);
+  choices.enabled = !choices.names.empty();
+  return choices;
+}
+
 }  // namespace wareloom

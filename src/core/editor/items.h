@@ -4,7 +4,10 @@
 #ifndef WARELOOM_CORE_EDITOR_ITEMS_H_
 #define WARELOOM_CORE_EDITOR_ITEMS_H_
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/catalog/catalog.h"
 #include "core/editor/browsing.h"
@@ -32,6 +35,16 @@ EditResult CopyItem(Catalog& catalog, Ui& ui, const BrowsingState& state, std::s
 // list, into the chosen category and sub category.
 EditResult MoveItems(Catalog& catalog, const BrowsingState& state, std::string_view category,
                      std::string_view sub_category, bool all);
+
+// The "Sub categories" list of the move and copy dialog for a chosen category:
+// its sub categories in entry order, the one named as the current sub category
+// selected (else the first); disabled when the category has none.
+struct SubCategoryChoices {
+  std::vector<std::string> names;
+  size_t selected = 0;
+  bool enabled = false;
+};
+SubCategoryChoices ChoicesFor(Catalog& catalog, std::string_view category, std::string_view current_sub_category);
 
 }  // namespace wareloom
 

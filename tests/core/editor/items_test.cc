@@ -242,6 +242,38 @@ TEST_F(ItemsTest, MoveIntoItsOwnPlaceChangesNothing) {
   EXPECT_FALSE(Named("SHIRT").Bool("Changed"));
 }
 
+TEST_F(ItemsTest, ACopyThatFailsHalfWayLeavesNoItemBehind) {
+  catalog_->db().Execute(
+      "CREATE TRIGGER refuse BEFORE INSERT ON \"Options - Product\" BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  ui_.inputs = {"Shirt Copy"};
+  EXPECT_THROW(CopyItem(*catalog_, ui_, At("Clothes", "Tops", "SHIRT"), "Clothes", "Hats"), sql::DatabaseError);
+  EXPECT_EQ(catalog_->Count(kProductsTable), 5);
+}
+
+TEST_F(ItemsTest, TheTargetListSelectsTheCurrentSubCategoryWhereTheCategoryHasIt) {
+  catalog_->Insert(kSubCategoriesTable, {{"Category", Value("Books")}, {"Sub Category", Value("Maps")}});
+  catalog_->Insert(kSubCategoriesTable, {{"Category", Value("Books")}, {"Sub Category", Value("Hats")}});
+  struct Case {
+    const char* category;
+    const char* current;
+    Names names;
+    size_t selected;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"Clothes", "Hats", {"Tops", "Hats"}, 1, true},
+      {"Books", "hats", {"Maps", "Hats"}, 1, true},
+      {"Books", "Tops", {"Maps", "Hats"}, 0, true},
+      {"Nowhere", "Tops", {}, 0, false},
+  };
+  for (const Case& c : cases) {
+    const SubCategoryChoices choices = ChoicesFor(*catalog_, c.category, c.current);
+    EXPECT_EQ(choices.names, c.names) << c.category << " " << c.current;
+    EXPECT_EQ(choices.selected, c.selected) << c.category << " " << c.current;
+    EXPECT_EQ(choices.enabled, c.enabled) << c.category << " " << c.current;
+  }
+}
+
 TEST(PatternTest, WildcardsListsAndLetterCase) {
   struct Case {
     const char* text;
