@@ -100,6 +100,7 @@ EditResult AddSubCategory(Catalog& catalog, Ui& ui, const BrowsingState& state, 
 }
 
 EditResult RenameCategory(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view text) {
+  if (state.category.empty()) return {.close = true};
   const std::string name = Trim(text);
   if (!IsCleanName(name)) {
     Tell(ui, kRenameIllegalCharacters, "Illegal Characters", MessageIcon::kWarning);
