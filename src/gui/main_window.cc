@@ -25,14 +25,21 @@
 #include "core/commands/catalog_commands.h"
 #include "core/commands/guard.h"
 #include "core/commands/publish_command.h"
+#include "core/editor/categories.h"
+#include "core/editor/items.h"
 #include "core/editor/main_window_rules.h"
 #include "core/publisher/publish.h"
 #include "gui/compact_dialog.h"
+#include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/log_selection_dialog.h"
+#include "gui/name_dialog.h"
 #include "gui/preview_notice.h"
+#include "gui/properties_dialog.h"
 #include "gui/publish_complete_dialog.h"
 #include "gui/publish_window.h"
+#include "gui/rename_dialog.h"
+#include "gui/search_dialog.h"
 #include "gui/status_window.h"
 #include "gui/user_preferences_dialog.h"
 
@@ -168,23 +175,23 @@ void MainWindow::BuildMenus() {
 
   category_menu_ = menuBar()->addMenu("&Category");
   Action(category_menu_, "&Add...", {}, [this] { AddCategoryCommand(); });
-  category_delete_ = Action(category_menu_, "&Delete", {}, later("Delete Category"));
-  category_rename_ = Action(category_menu_, "&Rename...", {}, later("Rename Category"));
-  category_properties_ = Action(category_menu_, "&Properties...", {}, later("Category Properties"));
+  category_delete_ = Action(category_menu_, "&Delete", {}, [this] { DeleteCategoryCommand(false); });
+  category_rename_ = Action(category_menu_, "&Rename...", {}, [this] { RenameCategoryCommand(false); });
+  category_properties_ = Action(category_menu_, "&Properties...", {}, [this] { PropertiesCommand(false); });
 
   sub_category_menu_ = menuBar()->addMenu("&Sub Category");
-  sub_add_ = Action(sub_category_menu_, "&Add...", {}, later("Add Sub Category"));
-  sub_delete_ = Action(sub_category_menu_, "&Delete", {}, later("Delete Sub Category"));
-  sub_rename_ = Action(sub_category_menu_, "&Rename...", {}, later("Rename Sub Category"));
-  sub_properties_ = Action(sub_category_menu_, "&Properties", {}, later("Sub Category Properties"));
+  sub_add_ = Action(sub_category_menu_, "&Add...", {}, [this] { AddSubCategoryCommand(); });
+  sub_delete_ = Action(sub_category_menu_, "&Delete", {}, [this] { DeleteCategoryCommand(true); });
+  sub_rename_ = Action(sub_category_menu_, "&Rename...", {}, [this] { RenameCategoryCommand(true); });
+  sub_properties_ = Action(sub_category_menu_, "&Properties", {}, [this] { PropertiesCommand(true); });
 
   item_menu_ = menuBar()->addMenu("Item");
-  item_add_ = Action(item_menu_, "&Add...", {}, later("Add Item"));
-  QAction* item_delete = Action(item_menu_, "&Delete", {}, later("Delete Item"));
-  QAction* find = Action(item_menu_, "Find...", QKeySequence("Ctrl+F"), later("Find Item"));
-  QAction* rename = Action(item_menu_, "&Rename...", {}, later("Rename Item"));
-  QAction* copy = Action(item_menu_, "&Copy Item", QKeySequence("Ctrl+D"), later("Copy Item"));
-  QAction* move = Action(item_menu_, "&Move Item(s)...", {}, later("Move Items"));
+  item_add_ = Action(item_menu_, "&Add...", {}, [this] { AddItemCommand(); });
+  QAction* item_delete = Action(item_menu_, "&Delete", {}, [this] { DeleteItemCommand(); });
+  QAction* find = Action(item_menu_, "Find...", QKeySequence("Ctrl+F"), [this] { FindItemCommand(); });
+  QAction* rename = Action(item_menu_, "&Rename...", {}, [this] { RenameItemCommand(); });
+  QAction* copy = Action(item_menu_, "&Copy Item", QKeySequence("Ctrl+D"), [this] { CopyMoveCommand(false); });
+  QAction* move = Action(item_menu_, "&Move Item(s)...", {}, [this] { CopyMoveCommand(true); });
   image_menu_ = item_menu_->addMenu("&Image");
   QMenu* modes = image_menu_->addMenu("Display Mode");
   for (const int mode : {2, 3, 1, 0}) {
@@ -232,8 +239,8 @@ void MainWindow::BuildToolbar() {
       [this] { SaveAsCommand(); },
       [this] { ShowUserPreferences(); },
       [this] { NotAvailable("Catalog Preferences"); },
-      [this] { NotAvailable("Find Item"); },
-      [this] { NotAvailable("Move Items"); },
+      [this] { FindItemCommand(); },
+      [this] { CopyMoveCommand(true); },
       [this] { NotAvailable("Scan Item Image"); },
       [this] { ShowLogs(); },
       [this] { RemotePublish(); },
@@ -302,8 +309,8 @@ QWidget* MainWindow::BuildLists() {
           [this](QTreeWidgetItem* item) { RunGuarded(ui_, &app_.log(), [&] { ChooseCategory(item); }); });
   connect(sub_categories_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item) { RunGuarded(ui_, &app_.log(), [&] { ChooseSubCategory(item); }); });
-  connect(categories_, &QTreeWidget::itemDoubleClicked, this, [this] { NotAvailable("Category Properties"); });
-  connect(sub_categories_, &QTreeWidget::itemDoubleClicked, this, [this] { NotAvailable("Sub Category Properties"); });
+  connect(categories_, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { PropertiesCommand(false); }));
+  connect(sub_categories_, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { PropertiesCommand(true); }));
   categories_->viewport()->installEventFilter(this);
   sub_categories_->viewport()->installEventFilter(this);
   categories_->setProperty("tip", " Double click for properties, right click for options ");
@@ -329,8 +336,8 @@ QLayout* MainWindow::BuildItemSelector() {
           [this](int index) { RunGuarded(ui_, &app_.log(), [&] { ChooseItem(index); }); });
   add_item_ = new QPushButton("Add");
   delete_item_ = new QPushButton("  Delete");
-  connect(add_item_, &QPushButton::clicked, this, [this] { NotAvailable("Add Item"); });
-  connect(delete_item_, &QPushButton::clicked, this, [this] { NotAvailable("Delete Item"); });
+  connect(add_item_, &QPushButton::clicked, this, Guarded([this] { AddItemCommand(); }));
+  connect(delete_item_, &QPushButton::clicked, this, Guarded([this] { DeleteItemCommand(); }));
   add_item_->setProperty("tip", " Add a new item ");
   delete_item_->setProperty("tip", "  Delete current item ");
   auto* selector_row = new QHBoxLayout;
@@ -898,7 +905,126 @@ PublishResult MainWindow::PublishInWindow(PublishContext context) {
   return window.result().value_or(PublishResult{});
 }
 
-void MainWindow::AddCategoryCommand() { NotAvailable("Add Category"); }
+EditResult MainWindow::RunEdit(const std::function<EditResult()>& command) {
+  EditResult result;
+  RunGuarded(ui_, &app_.log(), [&] {
+    StoreCurrentItem();
+    result = command();
+    ApplyEditResult(result, state_);
+    Refresh();
+  });
+  return result;
+}
+
+void MainWindow::AddCategoryCommand() {
+  NameDialog dialog(
+      "Add New Category", "Enter the new name and press OK..",
+      [this](const std::string& text) { return RunEdit([&] { return AddCategory(*app_.catalog(), ui_, text); }); },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::AddSubCategoryCommand() {
+  NameDialog dialog(
+      "Add New Sub Category", "Enter the new name and press OK..",
+      [this](const std::string& text) {
+        return RunEdit([&] { return AddSubCategory(*app_.catalog(), ui_, state_, text); });
+      },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::RenameCategoryCommand(bool sub_category) {
+  RenameDialog dialog(
+      sub_category ? "Rename Sub Category" : "Rename Category", sub_category ? state_.sub_category : state_.category,
+      [this, sub_category](const std::string& text) {
+        return RunEdit([&] {
+          return sub_category ? RenameSubCategory(*app_.catalog(), ui_, state_, text)
+                              : RenameCategory(*app_.catalog(), ui_, state_, text);
+        });
+      },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::DeleteCategoryCommand(bool sub_category) {
+  RunEdit([&] {
+    return sub_category ? DeleteSubCategory(*app_.catalog(), ui_, state_)
+                        : DeleteCategory(*app_.catalog(), ui_, state_);
+  });
+}
+
+void MainWindow::PropertiesCommand(bool sub_category) {
+  const std::string& name = sub_category ? state_.sub_category : state_.category;
+  if (name.empty()) return;
+  const LevelProperties properties =
+      sub_category ? SubCategoryProperties(*app_.catalog(), state_) : CategoryProperties(*app_.catalog(), state_);
+  PropertiesDialog dialog(
+      name, sub_category, properties,
+      [this, sub_category](const LevelProperties& entered) {
+        return RunEdit([&] {
+          return sub_category ? SetSubCategoryProperties(*app_.catalog(), state_, entered)
+                              : SetCategoryProperties(*app_.catalog(), state_, entered);
+        });
+      },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::AddItemCommand() {
+  NameDialog dialog(
+      "Add New Item", "Enter name of the new item.",
+      [this](const std::string& text) { return RunEdit([&] { return AddItem(*app_.catalog(), ui_, state_, text); }); },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::RenameItemCommand() {
+  if (state_.item.empty()) return;
+  RenameDialog dialog(
+      "Rename Item", state_.item,
+      [this](const std::string& text) {
+        return RunEdit([&] { return RenameItem(*app_.catalog(), ui_, state_, text); });
+      },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::DeleteItemCommand() {
+  if (state_.item.empty()) return;
+  RunEdit([&] { return DeleteItem(*app_.catalog(), ui_, state_); });
+}
+
+void MainWindow::CopyMoveCommand(bool move) {
+  if (state_.item.empty()) return;
+  StoreCurrentItem();
+  DestinationDialog dialog(
+      move, *app_.catalog(), state_,
+      [this, move](const std::string& category, const std::string& sub_category, bool all) {
+        return RunEdit([&] {
+          return move ? MoveItems(*app_.catalog(), state_, category, sub_category, all)
+                      : CopyItem(*app_.catalog(), ui_, state_, category, sub_category);
+        });
+      },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::FindItemCommand() {
+  if (search_dialog_ == nullptr) {
+    search_dialog_ = new SearchDialog(
+        *app_.catalog(), ui_, state_,
+        [this](const std::function<EditResult()>& step) {
+          RunEdit(step);
+          activateWindow();
+        },
+        this);
+    // Beside the main window, not over it.
+    search_dialog_->adjustSize();
+    search_dialog_->move(frameGeometry().topRight());
+  }
+  search_dialog_->Open(!items_.empty());
+}
 
 void MainWindow::ShowUserPreferences() {
   UserPreferencesDialog dialog(app_.settings(), app_.settings_path(), ui_, this);

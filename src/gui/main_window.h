@@ -25,6 +25,7 @@
 #include "core/commands/catalog_commands.h"
 #include "core/commands/generate_command.h"
 #include "core/editor/browsing.h"
+#include "core/editor/edit_result.h"
 #include "core/editor/main_window_rules.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
@@ -35,6 +36,7 @@
 namespace wareloom {
 
 class PublishWindow;
+class SearchDialog;
 
 class MainWindow : public QMainWindow {
  public:
@@ -64,6 +66,19 @@ class MainWindow : public QMainWindow {
 
   // The commands, for the menus, the toolbar and the tests.
   void AddCategoryCommand();
+  void AddSubCategoryCommand();
+  // With `sub_category` the command works on the current sub category, else
+  // on the current category.
+  void RenameCategoryCommand(bool sub_category);
+  void DeleteCategoryCommand(bool sub_category);
+  void PropertiesCommand(bool sub_category);
+  void AddItemCommand();
+  void RenameItemCommand();
+  void DeleteItemCommand();
+  // "Move Item" with `move`, else "Copy Item".
+  void CopyMoveCommand(bool move);
+  // Opens "Search For Item" beside the window.
+  void FindItemCommand();
   GenerateCommandResult GenerateHtml(GenerationMode mode);
   void RemotePublish();
   void ShowUserPreferences();
@@ -83,6 +98,7 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs() const { return tabs_; }
   QString StatusPanel(int index) const { return panels_[static_cast<size_t>(index)]->text(); }
   int item_rows_filled() const { return item_fills_; }
+  SearchDialog* search_dialog() const { return search_dialog_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -113,6 +129,10 @@ class MainWindow : public QMainWindow {
   void ChooseItem(int index);
   void ChooseSort(int index);
   void NotAvailable(const QString& command);
+  // Runs an editing command behind the error boundary, hands its requests to
+  // the browsing state and refreshes the window. A command that failed
+  // reports that its dialog stays open.
+  EditResult RunEdit(const std::function<EditResult()>& command);
   QAction* Action(QMenu* menu, const QString& caption, const QKeySequence& shortcut, std::function<void()> run);
   // `run` behind the error boundary: a failure it throws becomes a message.
   std::function<void()> Guarded(std::function<void()> run);
@@ -140,6 +160,7 @@ class MainWindow : public QMainWindow {
   bool retired_ = false;
   int item_fills_ = 0;
   PublishWindow* publish_window_ = nullptr;  // while the publisher runs
+  SearchDialog* search_dialog_ = nullptr;    // once opened, a child of this window
 
   // Widgets.
   QTreeWidget* categories_;
