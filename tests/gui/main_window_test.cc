@@ -26,6 +26,7 @@
 #include "gui/log_viewer.h"
 #include "gui/qt_ui.h"
 #include "gui/run_window.h"
+#include "gui/search_dialog.h"
 #include "gui/user_preferences_dialog.h"
 #include "tests/support/program_fixture.h"
 
@@ -106,6 +107,8 @@ class DialogDriver {
   void Press(QMessageBox::StandardButton button) { steps_.push_back({{}, button}); }
   // The next modal dialog of the program's own, with OK.
   void Accept() { steps_.push_back({{}, {}, true}); }
+  // The next modal dialog of the program's own, with `text` in its box and OK.
+  void Enter(const std::string& text) { steps_.push_back({{}, {}, true, text}); }
   bool done() const { return steps_.empty(); }
 
   std::vector<std::string> messages;
@@ -117,6 +120,7 @@ class DialogDriver {
     std::string path;
     std::optional<QMessageBox::StandardButton> button;
     bool accept = false;
+    std::optional<std::string> text = {};
   };
 
   void Step() {
@@ -138,8 +142,10 @@ class DialogDriver {
     } else if (auto* dialog = qobject_cast<QDialog*>(modal);
                dialog != nullptr && !steps_.empty() && steps_.front().accept) {
       // Run windows are modal as well: only a dialog a step waits for is answered.
+      const std::optional<std::string> text = steps_.front().text;
       steps_.pop_front();
       accepted.push_back(dialog->windowTitle().toStdString());
+      if (text) dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(*text));
       dialog->accept();
     }
   }
@@ -154,6 +160,21 @@ class DialogDriver {
   std::deque<Step_> steps_;
 };
 
+// Chooses a menu command of `window`.
+void Trigger(QMainWindow* window, const QString& menu, const QString& caption) {
+  for (QAction* top : window->menuBar()->actions()) {
+    if (top->text() != menu) continue;
+    for (QAction* action : top->menu()->actions()) {
+      if (action->text() == caption) {
+        action->trigger();
+        QCoreApplication::processEvents();
+        return;
+      }
+    }
+  }
+  QFAIL(qPrintable("no command " + caption));
+}
+
 // The windowed program on a catalog, as started from the command line.
 struct RunningProgram {
   RunningProgram() {
@@ -165,19 +186,7 @@ struct RunningProgram {
   }
 
   // Chooses a menu command of the current main window.
-  void Trigger(const QString& menu, const QString& caption) {
-    for (QAction* top : gui->window()->menuBar()->actions()) {
-      if (top->text() != menu) continue;
-      for (QAction* action : top->menu()->actions()) {
-        if (action->text() == caption) {
-          action->trigger();
-          QCoreApplication::processEvents();
-          return;
-        }
-      }
-    }
-    QFAIL(qPrintable("no command " + caption));
-  }
+  void Trigger(const QString& menu, const QString& caption) { wareloom::Trigger(gui->window(), menu, caption); }
 
   int CategoryCount() const { return gui->window()->categories()->topLevelItemCount(); }
 
@@ -298,6 +307,57 @@ class GuiTest : public QObject {
              f.ui.answered[0].text.c_str());
     QVERIFY(ReadFile(f.app->log().today_file())->find("no such table: Products") != std::string::npos);
     QVERIFY(f.window->isVisible());
+  }
+
+  void AnAddedCategoryIsSelectedAndARefusedNameKeepsTheDialog() {
+    Fixture f;
+    DialogDriver driver;
+    driver.Enter("KITES");  // taken: the dialog stays open for another name
+    driver.Enter(" Gliders ");
+    f.window->AddCategoryCommand();
+    QVERIFY(driver.done());
+    QCOMPARE(driver.accepted, (std::vector<std::string>{"Add New Category", "Add New Category"}));
+    QCOMPARE(f.ui.answered.size(), size_t{1});
+    QCOMPARE(f.ui.answered[0].text, std::string("That category name already exists, please select a unique name."));
+    QCOMPARE(f.window->categories()->topLevelItemCount(), 3);
+    QCOMPARE(f.window->categories()->currentItem()->text(0), QString("Gliders "));
+    QCOMPARE(f.window->state().category, std::string("Gliders"));
+    QCOMPARE(f.window->StatusPanel(0), QString("cat3.htm"));
+  }
+
+  void ARenamedItemStaysCurrentInTheSelector() {
+    Fixture f;
+    DialogDriver driver;
+    driver.Enter("Osprey");
+    Trigger(f.window.get(), "Item", "&Rename...");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.accepted, std::vector<std::string>{"Rename Item"});
+    QCOMPARE(f.SelectorNames(), (std::vector<QString>{"Mistral ", "Osprey ", "Zephyr "}));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Osprey "));
+    QCOMPARE(f.window->price_box()->text(), QString("$30.00"));
+    QCOMPARE(f.window->state().item, std::string("Osprey"));
+  }
+
+  void SearchDialogWalksTheMatchesAcrossSubCategories() {
+    Fixture f;
+    Trigger(f.window.get(), "Item", "Find...");
+    SearchDialog* search = f.window->search_dialog();
+    QVERIFY(search != nullptr && search->isVisible());
+    QVERIFY(!search->find_first()->isEnabled());
+    QTest::keyClicks(search->box(), "x [ab]");
+    search->find_first()->click();
+    QCOMPARE(f.window->state().sub_category, std::string("Boxes"));
+    QCOMPARE(f.window->sub_categories()->currentItem()->text(0), QString("Boxes "));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Box A "));
+    QVERIFY(search->find_next()->isEnabled());
+    search->find_next()->click();
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Box B "));
+    QVERIFY(f.ui.answered.empty());
+    search->find_next()->click();
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Box B "));
+    QCOMPARE(f.ui.answered.size(), size_t{1});
+    QCOMPARE(f.ui.answered[0].text, std::string("No more matching item names were found."));
+    QVERIFY(search->isVisible());
   }
 
   void UserPreferencesRefuseZeroDaysAndRoundTheDays() {
