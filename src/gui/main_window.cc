@@ -907,6 +907,8 @@ PublishResult MainWindow::PublishInWindow(PublishContext context) {
 
 EditResult MainWindow::RunEdit(const std::function<EditResult()>& command) {
   EditResult result;
+  // The search dialog may still be up while the window makes way for another catalog.
+  if (retired_ || app_.catalog() == nullptr) return result;
   RunGuarded(ui_, &app_.log(), [&] {
     StoreCurrentItem();
     result = command();
