@@ -15,18 +15,9 @@ bool ConfirmCompact(std::string_view explanation, QWidget* parent) {
   dialog.setWindowTitle("Compact Database");
   auto* text = new QPlainTextEdit(Q(explanation));
   text->setReadOnly(true);
-  auto* ok = new QPushButton("&OK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("&Cancel");
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(text);
-  layout->addLayout(buttons);
+  layout->addLayout(DialogButtons(&dialog, "&OK", "&Cancel"));
   dialog.resize(420, 200);
   return dialog.exec() == QDialog::Accepted;
 }

@@ -36,25 +36,16 @@ DestinationDialog::DestinationDialog(bool move, Catalog& catalog, const Browsing
   FillSubCategories();
   connect(categories_, &QListWidget::currentRowChanged, this, [this] { FillSubCategories(); });
 
-  auto* ok = new QPushButton("OK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel");
-  connect(ok, &QPushButton::clicked, this, &DestinationDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &DestinationDialog::reject);
   auto* lists = new QGridLayout;
   lists->addWidget(categories_label, 0, 0);
   lists->addWidget(sub_categories_label_, 0, 1);
   lists->addWidget(categories_, 1, 0);
   lists->addWidget(sub_categories_, 1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
   layout->addLayout(lists);
   layout->addWidget(all_);
-  layout->addLayout(buttons);
+  layout->addLayout(DialogButtons(this, "OK", "Cancel"));
 }
 
 void DestinationDialog::FillSubCategories() {

@@ -38,7 +38,6 @@
 #include "gui/properties_dialog.h"
 #include "gui/publish_complete_dialog.h"
 #include "gui/publish_window.h"
-#include "gui/rename_dialog.h"
 #include "gui/search_dialog.h"
 #include "gui/status_window.h"
 #include "gui/user_preferences_dialog.h"
@@ -918,9 +917,15 @@ EditResult MainWindow::RunEdit(const std::function<EditResult()>& command) {
   return result;
 }
 
+namespace {
+
+constexpr const char* kRenamePrompt = "Please enter the new name.";
+
+}  // namespace
+
 void MainWindow::AddCategoryCommand() {
   NameDialog dialog(
-      "Add New Category", "Enter the new name and press OK..",
+      "Add New Category", "Enter the new name and press OK..", "",
       [this](const std::string& text) { return RunEdit([&] { return AddCategory(*app_.catalog(), ui_, text); }); },
       this);
   dialog.exec();
@@ -928,7 +933,7 @@ void MainWindow::AddCategoryCommand() {
 
 void MainWindow::AddSubCategoryCommand() {
   NameDialog dialog(
-      "Add New Sub Category", "Enter the new name and press OK..",
+      "Add New Sub Category", "Enter the new name and press OK..", "",
       [this](const std::string& text) {
         return RunEdit([&] { return AddSubCategory(*app_.catalog(), ui_, state_, text); });
       },
@@ -937,8 +942,9 @@ void MainWindow::AddSubCategoryCommand() {
 }
 
 void MainWindow::RenameCategoryCommand(bool sub_category) {
-  RenameDialog dialog(
-      sub_category ? "Rename Sub Category" : "Rename Category", sub_category ? state_.sub_category : state_.category,
+  NameDialog dialog(
+      sub_category ? "Rename Sub Category" : "Rename Category", kRenamePrompt,
+      sub_category ? state_.sub_category : state_.category,
       [this, sub_category](const std::string& text) {
         return RunEdit([&] {
           return sub_category ? RenameSubCategory(*app_.catalog(), ui_, state_, text)
@@ -975,7 +981,7 @@ void MainWindow::PropertiesCommand(bool sub_category) {
 
 void MainWindow::AddItemCommand() {
   NameDialog dialog(
-      "Add New Item", "Enter name of the new item.",
+      "Add New Item", "Enter name of the new item.", "",
       [this](const std::string& text) { return RunEdit([&] { return AddItem(*app_.catalog(), ui_, state_, text); }); },
       this);
   dialog.exec();
@@ -983,8 +989,8 @@ void MainWindow::AddItemCommand() {
 
 void MainWindow::RenameItemCommand() {
   if (state_.item.empty()) return;
-  RenameDialog dialog(
-      "Rename Item", state_.item,
+  NameDialog dialog(
+      "Rename Item", kRenamePrompt, state_.item,
       [this](const std::string& text) {
         return RunEdit([&] { return RenameItem(*app_.catalog(), ui_, state_, text); });
       },

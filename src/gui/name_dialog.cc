@@ -20,23 +20,17 @@ void WatchNameBox(QLineEdit* box, QPushButton* ok) {
   });
 }
 
-NameDialog::NameDialog(const QString& title, const QString& prompt,
+NameDialog::NameDialog(const QString& title, const QString& prompt, const std::string& name,
                        std::function<EditResult(const std::string&)> command, QWidget* parent)
     : QDialog(parent), command_(std::move(command)) {
   setWindowTitle(title);
   box_ = new QLineEdit;
   auto* label = new QLabel(prompt);
   label->setBuddy(box_);
-  ok_ = new QPushButton("OK");
-  ok_->setDefault(true);
-  auto* cancel = new QPushButton("Cancel");
+  QHBoxLayout* buttons = DialogButtons(this, "OK", "Cancel", {}, &ok_);
   WatchNameBox(box_, ok_);
-  connect(ok_, &QPushButton::clicked, this, &NameDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &NameDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel);
+  box_->setText(Q(name));
+  box_->selectAll();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(box_);

@@ -1,6 +1,7 @@
 // The dialog that asks for one name: "Add New Category", "Add New Sub
-// Category" and "Add New Item" start with an empty box. OK hands the text to
-// the command, which decides whether the dialog closes.
+// Category" and "Add New Item" start with an empty box, the rename dialogs
+// with the current name selected. OK hands the text to the command, which
+// decides whether the dialog closes.
 #ifndef WARELOOM_GUI_NAME_DIALOG_H_
 #define WARELOOM_GUI_NAME_DIALOG_H_
 
@@ -22,9 +23,10 @@ void WatchNameBox(QLineEdit* box, QPushButton* ok);
 
 class NameDialog : public QDialog {
  public:
-  // `prompt` is the text above the box; `command` runs on OK with the box's text.
-  NameDialog(const QString& title, const QString& prompt, std::function<EditResult(const std::string&)> command,
-             QWidget* parent);
+  // `prompt` is the text above the box, `name` what it starts with;
+  // `command` runs on OK with the box's text.
+  NameDialog(const QString& title, const QString& prompt, const std::string& name,
+             std::function<EditResult(const std::string&)> command, QWidget* parent);
 
   QLineEdit* box() const { return box_; }
   void accept() override;

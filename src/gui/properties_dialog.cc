@@ -48,21 +48,9 @@ PropertiesDialog::PropertiesDialog(const std::string& name, bool sub_category, c
   fields->addWidget(welcome_label);
   fields->addWidget(welcome_);
 
-  auto* ok = new QPushButton("OK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel");
-  auto* help = new QPushButton("&Help");
-  connect(ok, &QPushButton::clicked, this, &PropertiesDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &PropertiesDialog::reject);
-  connect(help, &QPushButton::clicked, this, [] { OpenHelp(); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
-  layout->addLayout(buttons);
+  layout->addLayout(DialogButtons(this, "OK", "Cancel", "&Help"));
 }
 
 void PropertiesDialog::accept() {

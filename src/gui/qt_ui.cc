@@ -112,6 +112,27 @@ void OpenWithDesktop(const std::string& target, const std::string& working_direc
   poll->start(100);
 }
 
+QHBoxLayout* DialogButtons(QDialog* dialog, const QString& ok, const QString& cancel, const QString& help,
+                           QPushButton** ok_button) {
+  auto* ok_widget = new QPushButton(ok);
+  ok_widget->setDefault(true);
+  auto* cancel_widget = new QPushButton(cancel);
+  // QDialog::accept is virtual, so a dialog's own accept runs.
+  QObject::connect(ok_widget, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(cancel_widget, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_widget);
+  buttons->addWidget(cancel_widget);
+  if (!help.isEmpty()) {
+    auto* help_widget = new QPushButton(help);
+    QObject::connect(help_widget, &QPushButton::clicked, dialog, [] { OpenHelp(); });
+    buttons->addWidget(help_widget);
+  }
+  if (ok_button != nullptr) *ok_button = ok_widget;
+  return buttons;
+}
+
 void SetHelpFile(std::string path) { help_file = std::move(path); }
 
 void OpenHelp() {

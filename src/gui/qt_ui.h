@@ -4,6 +4,9 @@
 #ifndef WARELOOM_GUI_QT_UI_H_
 #define WARELOOM_GUI_QT_UI_H_
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -55,6 +58,13 @@ void CenterOnScreen(QWidget* window);
 void OpenWithDesktop(const std::string& target, const std::string& working_directory = "");
 
 // The help pages (F1, the Help buttons); the file is set at start-up.
+// The button row at the foot of a dialog, to the right: OK (the default button,
+// accepting the dialog), Cancel (rejecting it) and, when `help` is not empty,
+// a button that opens the help pages, each with the caption the dialog gives.
+// `ok_button`, when given, receives the OK button.
+QHBoxLayout* DialogButtons(QDialog* dialog, const QString& ok, const QString& cancel, const QString& help = {},
+                           QPushButton** ok_button = nullptr);
+
 void SetHelpFile(std::string path);
 void OpenHelp();
 

@@ -79,23 +79,10 @@ UserPreferencesDialog::UserPreferencesDialog(Settings& settings, std::string set
   general_layout->addWidget(no_splash_);
   general_layout->addWidget(tool_tips_);
 
-  auto* ok = new QPushButton("&OK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("&Cancel");
-  auto* help = new QPushButton(" Help");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [] { OpenHelp(); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(logging);
   layout->addWidget(general);
-  layout->addLayout(buttons);
+  layout->addLayout(DialogButtons(this, "&OK", "&Cancel", " Help"));
 }
 
 void UserPreferencesDialog::accept() {

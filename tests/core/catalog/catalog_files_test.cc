@@ -395,5 +395,88 @@ TEST_F(CatalogCommandsTest, RestoreWithoutABackupReopensTheSameCatalog) {
   EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
 }
 
+TEST_F(CatalogCommandsTest, CatalogFileDialogsOpenInTheCatalogsDirectory) {
+  const struct {
+    CatalogFileCommand command;
+    const char* title;
+    std::string initial_name;
+    bool save, existing_only;
+  } cases[] = {
+      {CatalogFileCommand::kNew, "Create New Catalog", "", false, false},
+      {CatalogFileCommand::kOpen, "Open", "", false, true},
+      {CatalogFileCommand::kSaveAs, "Save As", current_, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const CatalogFileDialog dialog = CatalogFileDialogFor(*app_, c.command);
+    EXPECT_EQ(dialog.title, c.title);
+    EXPECT_EQ(dialog.directory + "/shop.qwl", current_);
+    EXPECT_EQ(dialog.initial_name, c.initial_name);
+    EXPECT_EQ(dialog.save, c.save);
+    EXPECT_EQ(dialog.existing_only, c.existing_only);
+  }
+}
+
+TEST_F(CatalogCommandsTest, ChosenCatalogFileIsChosenAgainOrTaken) {
+  const std::string other = program_.MakeCatalog("other.qwl");
+  const std::string upper = program_.work("SHOP.QWL");
+  ASSERT_TRUE(CopyFileAtomically(current_, upper));
+  const std::string missing = program_.work("no such directory/new.qwl");
+  const std::string fresh = program_.work("fresh.qwl");
+  const struct {
+    const char* name;
+    CatalogFileCommand command;
+    std::string chosen;
+    std::optional<Answer> answer;
+    PathChoice expected;
+    const char* asked;  // the title of the question asked, "" for none
+  } cases[] = {
+      {"New in a missing directory", CatalogFileCommand::kNew, missing, {}, PathChoice::kChooseAgain, ""},
+      {"Open in a missing directory", CatalogFileCommand::kOpen, missing, {}, PathChoice::kChooseAgain, ""},
+      {"Save As in a missing directory", CatalogFileCommand::kSaveAs, missing, {}, PathChoice::kChooseAgain, ""},
+      {"New file", CatalogFileCommand::kNew, fresh, {}, PathChoice::kProceed, ""},
+      {"New over the open catalog",
+       CatalogFileCommand::kNew,
+       upper,
+       {},
+       PathChoice::kChooseAgain,
+       "Can't Overwrite Open File"},
+      {"New over another file, No", CatalogFileCommand::kNew, other, Answer::kNo, PathChoice::kChooseAgain,
+       "Overwrite existing file?"},
+      {"New over another file, Yes", CatalogFileCommand::kNew, other, Answer::kYes, PathChoice::kProceed,
+       "Overwrite existing file?"},
+      {"Save As over the open catalog",
+       CatalogFileCommand::kSaveAs,
+       current_,
+       {},
+       PathChoice::kChooseAgain,
+       "Can't Overwrite Open File"},
+      {"Save As over another file, No", CatalogFileCommand::kSaveAs, other, Answer::kNo, PathChoice::kChooseAgain,
+       "Overwrite existing file?"},
+      {"Save As over another file, Yes", CatalogFileCommand::kSaveAs, other, Answer::kYes, PathChoice::kProceed,
+       "Overwrite existing file?"},
+      {"Open another file", CatalogFileCommand::kOpen, other, {}, PathChoice::kProceed, ""},
+      {"Open the open catalog", CatalogFileCommand::kOpen, current_, {}, PathChoice::kProceed, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.messages.clear();
+    ui_.answers.clear();
+    if (c.answer) ui_.answers.push_back(*c.answer);
+    EXPECT_EQ(CheckChosenCatalogFile(*app_, c.command, c.chosen), c.expected);
+    if (*c.asked == '\0') {
+      EXPECT_TRUE(ui_.messages.empty());
+    } else {
+      ASSERT_EQ(ui_.messages.size(), 1u);
+      EXPECT_EQ(ui_.messages[0].title, c.asked);
+    }
+  }
+  EXPECT_EQ(app_->current_catalog_path, current_);  // checking replaces nothing
+
+  EXPECT_TRUE(IsOpenCatalog(*app_, current_));
+  EXPECT_TRUE(IsOpenCatalog(*app_, upper));
+  EXPECT_FALSE(IsOpenCatalog(*app_, other));
+}
+
 }  // namespace
 }  // namespace wareloom

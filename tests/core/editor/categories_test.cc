@@ -254,6 +254,22 @@ TEST_F(CategoriesTest, DeletesAskFirstAndTakeSubCategoriesItemsAndOptionsAlong) 
   EXPECT_EQ(catalog_->Count(kOptionsProductTable), 0);
 }
 
+TEST_F(CategoriesTest, ACategoryOfTwoThousandItemsGoesWithAllItsOptions) {
+  {
+    sql::Transaction bulk(catalog_->db());
+    for (int i = 0; i < 2000; ++i) {
+      const std::int64_t item = Item("Books", "", ("Book " + std::to_string(i)).c_str());
+      catalog_->Insert(kOptionsProductTable, {{"Product ID", Value(item)}, {"Option", Value("Cover")}});
+    }
+    bulk.Commit();
+  }
+  ui_.answers = {Answer::kYes};
+  EXPECT_TRUE(DeleteCategory(*catalog_, ui_, At("Books")).refresh_now);
+  EXPECT_EQ(Column(kCategoriesTable, "Category"), (Names{"Toys"}));
+  EXPECT_EQ(catalog_->Count(kProductsTable), 2);
+  EXPECT_EQ(catalog_->Count(kOptionsProductTable), 1);  // the kite's, in another category
+}
+
 TEST_F(CategoriesTest, PropertiesAreStoredTrimmedAndOnlyForAnExistingRow) {
   const LevelProperties entered = {
       .disabled = true, .label_as_new = true, .description = "  Fun  ", .welcome = "\tHello\r\nthere "};
