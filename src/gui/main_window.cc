@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
@@ -1027,9 +1028,16 @@ void MainWindow::FindItemCommand() {
           activateWindow();
         },
         this);
-    // Beside the main window, not over it.
+    // Beside the main window, not over it: on its right, or on its left when
+    // the screen ends there, and never off the screen.
     search_dialog_->adjustSize();
-    search_dialog_->move(frameGeometry().topRight());
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize size = search_dialog_->frameGeometry().size();
+    QPoint place = frameGeometry().topRight() + QPoint(1, 0);
+    if (place.x() + size.width() > screen.right()) place.setX(frameGeometry().left() - size.width());
+    place.setX(std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.right() - size.width())));
+    place.setY(std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() - size.height())));
+    search_dialog_->move(place);
   }
   search_dialog_->Open(!items_.empty());
 }

@@ -92,6 +92,7 @@ class MainWindow : public QMainWindow {
   QTreeWidget* categories() const { return categories_; }
   QTreeWidget* sub_categories() const { return sub_categories_; }
   QComboBox* item_selector() const { return item_selector_; }
+  QPushButton* delete_item_button() const { return delete_item_; }
   QComboBox* sort_choice() const { return sort_choice_; }
   QLineEdit* price_box() const { return price_; }
   QPlainTextEdit* description_box() const { return description_; }

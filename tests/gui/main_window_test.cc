@@ -20,10 +20,12 @@
 #include "core/platform/files.h"
 #include "core/shell/application.h"
 #include "core/shell/log.h"
+#include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/gui_app.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/log_viewer.h"
+#include "gui/properties_dialog.h"
 #include "gui/qt_ui.h"
 #include "gui/run_window.h"
 #include "gui/search_dialog.h"
@@ -109,6 +111,8 @@ class DialogDriver {
   void Accept() { steps_.push_back({{}, {}, true}); }
   // The next modal dialog of the program's own, with `text` in its box and OK.
   void Enter(const std::string& text) { steps_.push_back({{}, {}, true, text}); }
+  // The next modal dialog of the program's own, set up by `fill`, then OK.
+  void Fill(std::function<void(QDialog*)> fill) { steps_.push_back({{}, {}, true, {}, std::move(fill)}); }
   bool done() const { return steps_.empty(); }
 
   std::vector<std::string> messages;
@@ -121,6 +125,7 @@ class DialogDriver {
     std::optional<QMessageBox::StandardButton> button;
     bool accept = false;
     std::optional<std::string> text = {};
+    std::function<void(QDialog*)> fill = {};
   };
 
   void Step() {
@@ -143,10 +148,14 @@ class DialogDriver {
                dialog != nullptr && !steps_.empty() && steps_.front().accept) {
       // Run windows are modal as well: only a dialog a step waits for is answered.
       const std::optional<std::string> text = steps_.front().text;
+      const std::function<void(QDialog*)> fill = steps_.front().fill;
       steps_.pop_front();
       accepted.push_back(dialog->windowTitle().toStdString());
       if (text) dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(*text));
-      dialog->accept();
+      if (fill) fill(dialog);
+      // Queued: OK may open another dialog, and this timer does not fire
+      // again until Step returns.
+      QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     }
   }
 
@@ -358,6 +367,77 @@ class GuiTest : public QObject {
     QCOMPARE(f.ui.answered.size(), size_t{1});
     QCOMPARE(f.ui.answered[0].text, std::string("No more matching item names were found."));
     QVERIFY(search->isVisible());
+  }
+
+  void PropertiesAreWrittenFromTheDialogTheListOpens() {
+    Fixture f;
+    DialogDriver driver;
+    driver.Fill([](QDialog* dialog) {
+      auto* properties = static_cast<PropertiesDialog*>(dialog);
+      properties->disabled_box()->setChecked(true);
+      properties->description_box()->setPlainText("Single line kites");
+    });
+    QTreeWidget* list = f.window->sub_categories();
+    emit list->itemDoubleClicked(list->currentItem(), 0);
+    QVERIFY(driver.done());
+    QCOMPARE(driver.accepted, std::vector<std::string>{"Deltas"});
+    const Row deltas = f.app->catalog()->Select(kSubCategoriesTable, {{"Sub Category", Value("Deltas")}})[0];
+    QVERIFY(deltas.Bool("Disabled"));
+    QCOMPARE(deltas.Text("Description"), std::string("Single line kites"));
+    QCOMPARE(f.window->state().sub_category, std::string("Deltas"));
+    QVERIFY(!f.app->catalog()->Select(kSubCategoriesTable, {{"Sub Category", Value("Boxes")}})[0].Bool("Disabled"));
+  }
+
+  void CopyMoveAndDeleteRunThroughTheirDialogs() {
+    Fixture f;
+    f.ui.answer_with_defaults = false;
+    DialogDriver driver;
+    // Copy Albatross into Boxes under the name the second question gives.
+    const auto choose_boxes = [](QDialog* dialog) {
+      auto* destination = static_cast<DestinationDialog*>(dialog);
+      destination->sub_categories()->setCurrentItem(
+          destination->sub_categories()->findItems("Boxes", Qt::MatchExactly).front());
+    };
+    driver.Fill(choose_boxes);
+    driver.Enter("Box A");  // taken there
+    driver.Press(QMessageBox::Ok);
+    driver.Enter("Albatross II");
+    Trigger(f.window.get(), "Item", "&Copy Item");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.messages, std::vector<std::string>{
+                                  "An item by that name already exists in that category, plese specifiy a unique name "
+                                  "for this item"});
+    const Row copy = f.app->catalog()->Select(kProductsTable, {{"Product Name", Value("Albatross II")}})[0];
+    QCOMPARE(copy.Text("Sub Category"), std::string("Boxes"));
+    QCOMPARE(copy.Double("Price"), 30.0);
+    // The window follows the copy.
+    QCOMPARE(f.window->state().sub_category, std::string("Boxes"));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross II "));
+
+    // Move Mistral from Deltas into Boxes: the window follows it too.
+    f.window->sub_categories()->setCurrentItem(f.window->sub_categories()->findItems("Deltas ", Qt::MatchExactly)[0]);
+    emit f.window->item_selector()->activated(1);
+    QCOMPARE(f.window->state().item, std::string("Mistral"));
+    driver.Fill(choose_boxes);
+    Trigger(f.window.get(), "Item", "&Move Item(s)...");
+    QVERIFY(driver.done());
+    QCOMPARE(f.app->catalog()->Select(kProductsTable, {{"Product Name", Value("Mistral")}})[0].Text("Sub Category"),
+             std::string("Boxes"));
+    QCOMPARE(f.window->state().sub_category, std::string("Boxes"));
+    QCOMPARE(f.SelectorNames(), (std::vector<QString>{"Albatross II ", "Box A ", "Box B ", "Box C ", "Mistral "}));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Mistral "));
+
+    // Delete: No keeps the item, Yes removes it and the list's first item is shown.
+    driver.Press(QMessageBox::No);
+    f.window->delete_item_button()->click();
+    QCOMPARE(f.SelectorNames().size(), size_t{5});
+    driver.Press(QMessageBox::Yes);
+    f.window->delete_item_button()->click();
+    QVERIFY(driver.done());
+    QCOMPARE(f.SelectorNames(), (std::vector<QString>{"Albatross II ", "Box A ", "Box B ", "Box C "}));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross II "));
+    QVERIFY(f.app->catalog()->Select(kProductsTable, {{"Product Name", Value("Mistral")}}).empty());
+    QVERIFY(driver.unexpected.empty());
   }
 
   void UserPreferencesRefuseZeroDaysAndRoundTheDays() {

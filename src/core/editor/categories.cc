@@ -112,7 +112,13 @@ EditResult RenameCategory(Catalog& catalog, Ui& ui, const BrowsingState& state, 
          MessageIcon::kWarning);
     return {};
   }
+  // The item pages name their category, so they are written again.
+  sql::Transaction transaction(catalog.db());
   catalog.RenameCategory(state.category, name);
+  for (const Row& item : catalog.Select(kProductsTable, {{"Category", Value(name)}})) {
+    catalog.Update(kProductsTable, item.rowid(), {{"Changed", Value(true)}});
+  }
+  transaction.Commit();
   return {.close = true,
           .select_category = name,
           .select_sub_category = state.sub_category,

@@ -190,6 +190,13 @@ TEST_F(CategoriesTest, RenameCategoryChecksOtherCategoriesAndTakesItsRowsAlong) 
     EXPECT_EQ(Column(kCategoriesTable, "Category"), (Names{c.now, "Books"})) << c.text;
     EXPECT_EQ(Column(kSubCategoriesTable, "Category"), (Names{c.now, c.now})) << c.text;
     EXPECT_EQ(Column(kProductsTable, "Category", {{"Sub Category", Value("Kites")}}), (Names{c.now})) << c.text;
+    // Their pages name the category: a renamed category's items are written again.
+    EXPECT_EQ(catalog_->Select(kProductsTable, {{"Sub Category", Value("Kites")}})[0].Bool("Changed"), c.renamed)
+        << c.text;
+    EXPECT_FALSE(catalog_->Select(kProductsTable, {{"Category", Value("Books")}})[0].Bool("Changed")) << c.text;
+    for (const Row& item : catalog_->Select(kProductsTable)) {
+      catalog_->Update(kProductsTable, item.rowid(), {{"Changed", Value(false)}});
+    }
   }
 }
 
