@@ -4,8 +4,13 @@
 #define WARELOOM_CORE_PREFERENCES_THEMES_H_
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/catalog/catalog.h"
+#include "core/preferences/draft.h"
 
 namespace wareloom {
 
@@ -28,6 +33,33 @@ std::string DefaultThemeDirectory(const std::string& program_directory);
 // exactly, after resolving "." and ".." so that no path climbs out of it) and
 // holds every theme file.
 bool IsValidThemeDirectory(const std::string& directory, const std::string& templates_root);
+
+// The valid themes under the templates root, in the order the file system
+// lists them.
+std::vector<std::string> ThemeNames(const std::string& program_directory);
+
+// Reads the theme's "template.ini" (defaults for missing keys or file) into
+// the record in one edit, and takes the same values into `draft`.
+void ApplyTheme(Preferences& record, PreferencesDraft& draft, const std::string& theme_directory);
+
+// Writes the record's appearance into the theme's "template.ini", creating it
+// when missing; a failed write is not reported.
+void SaveTheme(const Preferences& record, const std::string& theme_directory);
+
+// A graphic path as the catalog stores it: the bare file name, trimmed, when
+// the file lies directly in the theme directory (compared exactly), else the
+// whole path, trimmed.
+std::string ValidateGraphic(std::string_view path, const std::string& theme_directory);
+
+// The theme elements of the Appearance tab: list text, graphic field and, for
+// five of them, the pop-up text field.
+struct ThemeElement {
+  std::string_view text;
+  Field graphic;
+  std::optional<Field> popup;
+  bool background;
+};
+extern const std::array<ThemeElement, 15> kThemeElements;
 
 }  // namespace wareloom
 
