@@ -4,9 +4,11 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "core/platform/desktop.h"
+#include "core/shell/help_topics.h"
 #include "core/shell/system.h"
 
 namespace wareloom {
@@ -126,7 +128,8 @@ QHBoxLayout* DialogButtons(QDialog* dialog, const QString& ok, const QString& ca
   buttons->addWidget(cancel_widget);
   if (!help.isEmpty()) {
     auto* help_widget = new QPushButton(help);
-    QObject::connect(help_widget, &QPushButton::clicked, dialog, [] { OpenHelp(); });
+    QObject::connect(help_widget, &QPushButton::clicked, dialog,
+                     [dialog] { OpenHelp(dialog->property("helpContext").toInt()); });
     buttons->addWidget(help_widget);
   }
   if (ok_button != nullptr) *ok_button = ok_widget;
@@ -135,8 +138,17 @@ QHBoxLayout* DialogButtons(QDialog* dialog, const QString& ok, const QString& ca
 
 void SetHelpFile(std::string path) { help_file = std::move(path); }
 
-void OpenHelp() {
-  if (!help_file.empty()) OpenWithDesktop(help_file);
+void OpenHelp(int context) {
+  if (help_file.empty()) return;
+  const std::string directory = help_file.substr(0, help_file.rfind('/') + 1);
+  OpenWithDesktop(context == 0 ? help_file : directory + HelpPage(context));
+}
+
+void SetHelpContext(QWidget* window, int context) {
+  window->setProperty("helpContext", context);
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+  f1->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(f1, &QShortcut::activated, window, [context] { OpenHelp(context); });
 }
 
 void CenterOnScreen(QWidget* window) {

@@ -65,8 +65,12 @@ void OpenWithDesktop(const std::string& target, const std::string& working_direc
 QHBoxLayout* DialogButtons(QDialog* dialog, const QString& ok, const QString& cancel, const QString& help = {},
                            QPushButton** ok_button = nullptr);
 
+// `path` is the help directory's contents page; the other pages lie beside it.
 void SetHelpFile(std::string path);
-void OpenHelp();
+// Opens the page of a context number (core/shell/help_topics.h) in the desktop's browser.
+void OpenHelp(int context = 0);
+// Gives `window` a help context: its Help button and F1 open that page.
+void SetHelpContext(QWidget* window, int context);
 
 inline QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string S(const QString& text) { return text.toStdString(); }
