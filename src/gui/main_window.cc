@@ -29,13 +29,16 @@
 #include "core/editor/categories.h"
 #include "core/editor/items.h"
 #include "core/editor/main_window_rules.h"
+#include "core/preferences/preference_rules.h"
 #include "core/publisher/publish.h"
+#include "gui/catalog_preferences_dialog.h"
 #include "gui/compact_dialog.h"
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/name_dialog.h"
 #include "gui/preview_notice.h"
+#include "gui/progress_window.h"
 #include "gui/properties_dialog.h"
 #include "gui/publish_complete_dialog.h"
 #include "gui/publish_window.h"
@@ -170,7 +173,7 @@ void MainWindow::BuildMenus() {
   Action(file, "E&xit", QKeySequence("F4"), [this] { close(); });
 
   QMenu* edit = menuBar()->addMenu("&Edit");
-  Action(edit, "Catalog &Preferences...", {}, later("Catalog Preferences"));
+  Action(edit, "Catalog &Preferences...", {}, [this] { CatalogPreferencesCommand(); });
   Action(edit, "&User Preferences...", QKeySequence("Ctrl+U"), [this] { ShowUserPreferences(); });
 
   category_menu_ = menuBar()->addMenu("&Category");
@@ -238,7 +241,7 @@ void MainWindow::BuildToolbar() {
       [this] { OpenCatalogCommand(); },
       [this] { SaveAsCommand(); },
       [this] { ShowUserPreferences(); },
-      [this] { NotAvailable("Catalog Preferences"); },
+      [this] { CatalogPreferencesCommand(); },
       [this] { FindItemCommand(); },
       [this] { CopyMoveCommand(true); },
       [this] { NotAvailable("Scan Item Image"); },
@@ -852,7 +855,7 @@ GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
   Catalog& catalog = *app_.catalog();
   if (!GenerationRunsInDialog(catalog.preferences())) {
     const GenerateCommandResult refused = GenerateCommand(ContextOf(app_), mode, images_);
-    if (refused.open_preferences) NotAvailable("Catalog Preferences");
+    if (refused.open_preferences) CatalogPreferencesCommand();
     return refused;
   }
   const bool preview = mode == GenerationMode::kPreview;
@@ -885,7 +888,7 @@ void MainWindow::RemotePublish() {
   runners.publish = [this](PublishContext context) { return PublishInWindow(std::move(context)); };
   bool open_preferences = false;
   const auto result = RemotePublishCommand(ContextOf(app_), images_, runners, &open_preferences);
-  if (open_preferences) NotAvailable("Catalog Preferences");
+  if (open_preferences) CatalogPreferencesCommand();
   if (result && ShowsPublishCompletion(app_.autorun.running, *result, app_.settings())) {
     ShowPublishComplete(app_.settings(), static_cast<int>(result->errors.size()),
                         PublishedCatalogAddress(app_.catalog()->preferences()), this);
@@ -1040,6 +1043,23 @@ void MainWindow::FindItemCommand() {
     search_dialog_->move(place);
   }
   search_dialog_->Open(!items_.empty());
+}
+
+void MainWindow::CatalogPreferencesCommand() {
+  StoreCurrentItem();
+  CatalogPreferencesDialog dialog(*app_.catalog(), ui_, app_.program_directory(),
+                                  app_.mutable_open_state().theme_directory, this);
+  if (dialog.exec() == QDialog::Accepted) {
+    app_.mutable_open_state().page_extension = dialog.page_extension();
+    if (dialog.shrink_images()) {
+      ProgressWindow progress("Resample all images?", ui_, this, [this] { ShrinkStoredImages(*app_.catalog(), ui_); });
+      progress.Execute();
+    }
+  }
+  state_.select.item = state_.item;
+  state_.refresh.items = true;
+  current_row_.reset();
+  Refresh();
 }
 
 void MainWindow::ShowUserPreferences() {

@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow {
   GenerateCommandResult GenerateHtml(GenerationMode mode);
   void RemotePublish();
   void ShowUserPreferences();
+  // "Catalog Preferences": also where "Preferences Setup Required" leads.
+  void CatalogPreferencesCommand();
   void ShowLogs();
 
   // Runs the publisher in the publish window; closing this window is refused

@@ -20,6 +20,7 @@
 #include "core/platform/files.h"
 #include "core/shell/application.h"
 #include "core/shell/log.h"
+#include "gui/catalog_preferences_dialog.h"
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/gui_app.h"
@@ -438,6 +439,64 @@ class GuiTest : public QObject {
     QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross II "));
     QVERIFY(f.app->catalog()->Select(kProductsTable, {{"Product Name", Value("Mistral")}}).empty());
     QVERIFY(driver.unexpected.empty());
+  }
+
+  void ANewCatalogGoesThroughItsPreferencesToAGeneratedStore() {
+    Fixture f;
+    f.app->catalog()->preferences().Set({{"Preferences Set", Value(false)}, {"Admin Email", Value()}});
+    f.ui.answer_with_defaults = false;
+    DialogDriver driver;
+    std::vector<int> help_contexts;
+    driver.Press(QMessageBox::Yes);  // "Preferences Setup Required": show them now
+    driver.Fill([&](QDialog* dialog) {
+      auto* preferences = static_cast<CatalogPreferencesDialog*>(dialog);
+      for (int tab = 0; tab < 5; ++tab) {
+        preferences->tabs()->setCurrentIndex(tab);
+        help_contexts.push_back(preferences->property("helpContext").toInt());
+      }
+      preferences->box("Store Name")->setText(" Sky High Kites ");
+    });
+    driver.Press(QMessageBox::Ok);  // no admin address yet: the dialog stays open on its box
+    driver.Fill([](QDialog* dialog) {
+      auto* preferences = static_cast<CatalogPreferencesDialog*>(dialog);
+      QCOMPARE(preferences->tabs()->currentIndex(), 0);
+      QVERIFY(preferences->box("Admin Email")->hasFocus() || !preferences->isActiveWindow());
+      preferences->box("Admin Email")->setText("owner@kites.test");
+    });
+    QVERIFY(!f.window->GenerateHtml(GenerationMode::kGenerate).started);
+    QVERIFY(driver.done());
+    QVERIFY2(driver.unexpected.empty(), driver.unexpected.empty() ? "" : driver.unexpected[0].c_str());
+    QCOMPARE(driver.messages, std::vector<std::string>{"You must supply a valid admin email address."});
+    QCOMPARE(help_contexts, (std::vector<int>{2000, 3000, 4000, 5000, 6000}));
+    const Preferences& record = f.app->catalog()->preferences();
+    QVERIFY(record.Bool("Preferences Set"));
+    QCOMPARE(record.Text("Store Name"), std::string("Sky High Kites"));
+    QCOMPARE(record.Text("Admin Email"), std::string("owner@kites.test"));
+
+    // Now the generation runs, and the store carries the new name.
+    QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate).result.ok());
+    QVERIFY(ReadFile(f.program.work("site/index.htm"))->find("Sky High Kites") != std::string::npos);
+  }
+
+  void AThemeChosenStaysAfterCancel() {
+    Fixture f;
+    const std::string blue = f.program.MakeTheme("Blue");
+    WriteFileAtomically(blue + "template.ini", "[Color]\r\nbackground=0000FF\r\n");
+    const std::string before = f.app->open_state().theme_directory;
+    {
+      CatalogPreferencesDialog dialog(*f.app->catalog(), f.ui, f.app->program_directory(),
+                                      f.app->mutable_open_state().theme_directory, f.window.get());
+      const int index = dialog.theme_list()->findText("Blue");
+      QVERIFY(index >= 0);
+      dialog.theme_list()->setCurrentIndex(index);
+      emit dialog.theme_list()->activated(index);
+      dialog.reject();
+    }
+    QCOMPARE(f.app->open_state().theme_directory, blue);
+    QVERIFY(before != blue);
+    const Preferences& record = f.app->catalog()->preferences();
+    QCOMPARE(record.Int("Color Background"), std::int64_t{0xFF0000});  // blue, as a colour number
+    QVERIFY(!record.Text("Images Path To Theme Dir").ends_with("Blue/"));
   }
 
   void UserPreferencesRefuseZeroDaysAndRoundTheDays() {

@@ -96,6 +96,8 @@ class Application {
   // The open catalog, or null before the first opening and between replacements.
   Catalog* catalog() { return catalog_.get(); }
   const OpenCatalogState& open_state() const { return open_state_; }
+  // The catalog preferences change the theme and the page extension of the open catalog.
+  OpenCatalogState& mutable_open_state() { return open_state_; }
 
   std::string current_catalog_path;
   AutorunState autorun;

@@ -1,0 +1,571 @@
+#include "gui/catalog_preferences_dialog.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "core/base/paths.h"
+#include "core/base/text.h"
+#include "core/platform/files.h"
+#include "core/preferences/preference_rules.h"
+#include "core/preferences/themes.h"
+#include "core/shell/help_topics.h"
+#include "core/shell/system.h"
+#include "gui/qt_ui.h"
+
+namespace wareloom {
+
+namespace {
+
+using sql::Value;
+
+// The colour swatches: caption and field.
+struct Swatch {
+  const char* caption;
+  Field field;
+};
+constexpr Swatch kSwatches[] = {
+    {"Background", "Color Background"}, {"Text Color", "Color Text"},    {"Link Color", "Color Link"},
+    {"Visited Links", "Color Vlink"},   {"Active Links", "Color Alink"},
+};
+
+constexpr int kPreviewWidth = 320;
+constexpr int kPreviewHeight = 160;
+
+QColor ColorOf(std::int64_t number) {
+  return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
+                static_cast<int>((number >> 16) & 0xFF));
+}
+
+std::int64_t NumberOf(const QColor& color) { return color.red() + 256 * color.green() + 65536 * color.blue(); }
+
+void Paint(QPushButton* swatch, std::int64_t number) {
+  swatch->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(ColorOf(number).name()));
+}
+
+// A label tied to its control, so the keyboard and screen readers reach it.
+QLabel* LabelFor(const QString& text, QWidget* control) {
+  auto* label = new QLabel(text);
+  label->setBuddy(control);
+  control->setAccessibleName(QString(text).remove('&').remove(':').trimmed());
+  return label;
+}
+
+}  // namespace
+
+CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std::string program_directory,
+                                                   std::string& theme_directory, QWidget* parent)
+    : QDialog(parent),
+      catalog_(catalog),
+      ui_(ui),
+      program_directory_(std::move(program_directory)),
+      theme_directory_(theme_directory),
+      draft_(PreferencesDraft::Load(catalog.preferences(), catalog.path())) {
+  setWindowTitle("Catalog Preferences");
+  tabs_ = new QTabWidget;
+  tabs_->addTab(AdministrationTab(), "&Administration");
+  tabs_->addTab(PreferencesTab(), "&Preferences");
+  tabs_->addTab(AppearanceTab(), "Appearance");
+  tabs_->addTab(ShoppingCartTab(), "&Shopping Cart");
+  tabs_->addTab(PublishingTab(), "Publishing && Server Config");
+  const auto help_for_tab = [this] { setProperty("helpContext", kPreferencesTabHelp[tabs_->currentIndex()]); };
+  connect(tabs_, &QTabWidget::currentChanged, this, [this, help_for_tab](int) {
+    help_for_tab();
+    if (tabs_->currentIndex() == static_cast<int>(PreferencesTab::kAppearance)) ShowPreview();
+  });
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] { OpenHelp(property("helpContext").toInt()); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs_);
+  layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
+
+  loading_ = true;
+  LoadAppearance();
+  FillControls();
+  ApplyOrderingState();
+  loading_ = false;
+  tabs_->setCurrentIndex(0);
+  help_for_tab();
+}
+
+QLineEdit* CatalogPreferencesDialog::Bind(Field field, int max_length) {
+  auto* box = new QLineEdit;
+  box->setMaxLength(max_length);
+  bound_.push_back({box, field});
+  return box;
+}
+
+QLineEdit* CatalogPreferencesDialog::box(Field field) const {
+  if (EqualsNoCase(field.name(), "HTML File")) return initial_page_;
+  if (EqualsNoCase(field.name(), "Images Store Front Header")) return graphic_;
+  for (const Bound& bound : bound_) {
+    if (EqualsNoCase(bound.field.name(), field.name())) return bound.box;
+  }
+  return nullptr;
+}
+
+QWidget* CatalogPreferencesDialog::AdministrationTab() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  QLineEdit* name = Bind("Store Name");
+  form->addRow(LabelFor("Catalog Name", name), name);
+  initial_page_ = new QLineEdit;
+  initial_page_->setReadOnly(true);
+  auto* browse = new QPushButton("&Browse");
+  connect(browse, &QPushButton::clicked, this, [this] { BrowseInitialPage(); });
+  auto* path_row = new QHBoxLayout;
+  path_row->addWidget(initial_page_, 1);
+  path_row->addWidget(browse);
+  form->addRow(LabelFor("Path To Initial Catalog Page:", initial_page_), path_row);
+  QLineEdit* admin = Bind("Admin Email");
+  admin->setPlaceholderText(Q(kPlaceholderAdminEmail));
+  form->addRow(LabelFor("Admin Email Address:", admin), admin);
+  const struct {
+    const char* label;
+    Field field;
+    int max_length;
+  } company[] = {
+      {"Organization Name:", "Company Name", 250},
+      {"Address:", "Company Address", 250},
+      {"Address (2nd line):", "Company Address 2", 250},
+      {"City:", "Company City", 250},
+      {"State or Province:", "Company State - Province", 250},
+      {"Zip Code:", "Company Zip Code", 25},
+      {"Country:", "Company Country", 250},
+      {"Phone:", "Company Phone", 250},
+      {"Fax:", "Company Fax", 250},
+  };
+  for (const auto& row : company) {
+    QLineEdit* box = Bind(row.field, row.max_length);
+    form->addRow(LabelFor(row.label, box), box);
+  }
+  return page;
+}
+
+QWidget* CatalogPreferencesDialog::PreferencesTab() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  const struct {
+    const char* caption;
+    const char* explanation;
+  } rows[] = {
+      {"Meta Tags...", "The description and keywords search engines read in every page."},
+      {"Initial Page...", "The storefront page: welcome message, how categories are shown, the search form."},
+      {"Category Pages...", "How sub categories, items and thumbnails are shown on category pages."},
+      {"Item Pages...", "What item pages show and the size of their images."},
+      {"Image Settings...", "The quality and size of the images stored in the catalog."},
+      {"International...", "Currency symbol and weight units."},
+  };
+  int row = 0;
+  for (const auto& entry : rows) {
+    auto* button = new QPushButton(entry.caption);
+    auto* text = new QLabel(entry.explanation);
+    text->setWordWrap(true);
+    grid->addWidget(button, row, 0);
+    grid->addWidget(text, row, 1);
+    const QString caption = entry.caption;
+    connect(button, &QPushButton::clicked, this, [this, caption] { NotYet(caption); });
+    ++row;
+  }
+  grid->setRowStretch(row, 1);
+  grid->setColumnStretch(1, 1);
+  return page;
+}
+
+QWidget* CatalogPreferencesDialog::AppearanceTab() {
+  auto* page = new QWidget;
+  auto* layout = new QGridLayout(page);
+
+  themes_ = new QComboBox;
+  layout->addWidget(LabelFor("Template:", themes_), 0, 0);
+  layout->addWidget(themes_, 0, 1, 1, 3);
+  connect(themes_, &QComboBox::activated, this, [this](int index) { ChooseTheme(themes_->itemText(index)); });
+
+  auto* colors = new QGroupBox("Colors");
+  auto* color_grid = new QGridLayout(colors);
+  for (int i = 0; i < 5; ++i) {
+    swatches_[i] = new QPushButton;
+    swatches_[i]->setFixedWidth(swatches_[i]->fontMetrics().horizontalAdvance("MMMM"));
+    swatches_[i]->setFocusPolicy(Qt::NoFocus);
+    swatches_[i]->setAccessibleName(kSwatches[i].caption);
+    auto* choose = new QPushButton(">");
+    choose->setAccessibleName(QString("Choose ") + kSwatches[i].caption);
+    choose->setFixedWidth(choose->fontMetrics().horizontalAdvance("MMM"));
+    connect(choose, &QPushButton::clicked, this, [this, i] { ChooseColor(i); });
+    connect(swatches_[i], &QPushButton::clicked, this, [this, i] { ChooseColor(i); });
+    color_grid->addWidget(LabelFor(kSwatches[i].caption, choose), i, 0);
+    color_grid->addWidget(swatches_[i], i, 1);
+    color_grid->addWidget(choose, i, 2);
+  }
+  layout->addWidget(colors, 1, 0, 2, 2);
+
+  auto* text = new QGroupBox("Text and margins");
+  auto* text_form = new QFormLayout(text);
+  title_size_ = new QComboBox;
+  for (std::string_view entry : kTitleFontSizes) title_size_->addItem(Q(entry));
+  text_size_ = new QComboBox;
+  for (std::string_view entry : kTextFontSizes) text_size_->addItem(Q(entry));
+  text_form->addRow(LabelFor("Title Font Size", title_size_), title_size_);
+  text_form->addRow(LabelFor("Text Font Size", text_size_), text_size_);
+  const auto margin = [&](const char* caption, QCheckBox*& use, QSpinBox*& pixels) {
+    use = new QCheckBox(caption);
+    pixels = new QSpinBox;
+    pixels->setRange(-99999, 99999);  // out-of-range values reach OK's check
+    pixels->setSuffix(" pixels");
+    pixels->setAccessibleName(QString(caption) + " pixels");
+    connect(use, &QCheckBox::toggled, pixels, &QWidget::setEnabled);
+    text_form->addRow(use, pixels);
+  };
+  margin("Top Margin", use_top_, top_margin_);
+  margin("Left Margin", use_left_, left_margin_);
+  layout->addWidget(text, 1, 2, 2, 2);
+
+  elements_ = new QListWidget;
+  for (const ThemeElement& element : kThemeElements) elements_->addItem(Q(element.text));
+  connect(elements_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (loading_ || row < 0) return;
+    StoreElement();
+    ShowElement(row);
+  });
+  layout->addWidget(LabelFor("Element:", elements_), 3, 0);
+  layout->addWidget(elements_, 4, 0, 3, 2);
+
+  graphic_ = new QLineEdit;
+  auto* browse = new QPushButton("&Browse");
+  connect(browse, &QPushButton::clicked, this, [this] { BrowseGraphic(); });
+  connect(graphic_, &QLineEdit::editingFinished, this, [this] { ShowPreview(); });
+  popup_ = new QLineEdit;
+  popup_->setMaxLength(250);
+  auto* graphic_row = new QHBoxLayout;
+  graphic_row->addWidget(graphic_, 1);
+  graphic_row->addWidget(browse);
+  auto* element_form = new QFormLayout;
+  element_form->addRow(LabelFor("Graphic:", graphic_), graphic_row);
+  element_form->addRow(LabelFor("Pop-up text:", popup_), popup_);
+  layout->addLayout(element_form, 4, 2, 1, 2);
+
+  preview_ = new QLabel;
+  preview_->setFixedSize(kPreviewWidth, kPreviewHeight);
+  preview_->setFrameShape(QFrame::StyledPanel);
+  preview_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(LabelFor("Graphic Preview:", preview_), 5, 2);
+  layout->addWidget(preview_, 6, 2, 1, 2);
+  return page;
+}
+
+QWidget* CatalogPreferencesDialog::ShoppingCartTab() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  ordering_ = new QCheckBox("Enable online ordering for this catalog");
+  layout->addWidget(ordering_);
+  QLineEdit* email = Bind("Order Email", 100);
+  auto* email_label = LabelFor("Email address orders should be sent to:", email);
+  layout->addWidget(email_label);
+  layout->addWidget(email);
+  auto* options = new QPushButton("Order Options...");
+  connect(options, &QPushButton::clicked, this, [this] { NotYet("Order Options"); });
+  shipping_ = new QCheckBox("Enable Shipping Charges");
+  shipping_button_ = new QPushButton("Shipping ...");
+  connect(shipping_button_, &QPushButton::clicked, this, [this] { NotYet("Shipping"); });
+  sales_tax_ = new QCheckBox("Enable Sales Tax");
+  sales_tax_button_ = new QPushButton("Sales Tax...");
+  connect(sales_tax_button_, &QPushButton::clicked, this, [this] { NotYet("Sales Tax"); });
+  auto* grid = new QGridLayout;
+  grid->addWidget(options, 0, 0);
+  grid->addWidget(shipping_, 1, 0);
+  grid->addWidget(shipping_button_, 1, 1);
+  grid->addWidget(sales_tax_, 2, 0);
+  grid->addWidget(sales_tax_button_, 2, 1);
+  layout->addLayout(grid);
+  layout->addStretch();
+  ordering_widgets_ = {email, email_label, options, shipping_, sales_tax_};
+  connect(ordering_, &QCheckBox::toggled, this, [this] {
+    ApplyOrderingState();
+    if (!loading_) draft_.Set("Preferences force item page update", Value(true));
+  });
+  connect(shipping_, &QCheckBox::toggled, this, [this] { ApplyOrderingState(); });
+  connect(sales_tax_, &QCheckBox::toggled, this, [this] { ApplyOrderingState(); });
+  return page;
+}
+
+QWidget* CatalogPreferencesDialog::PublishingTab() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  QLineEdit* server = Bind("Publish Remote Server");
+  form->addRow(LabelFor("Remote Server Address (ftp.yourdomain.com)", server), server);
+  QLineEdit* login = Bind("Publish Login Name");
+  form->addRow(LabelFor("Login Name:", login), login);
+  QLineEdit* password = Bind("Publish Password");
+  password->setEchoMode(QLineEdit::Password);
+  form->addRow(LabelFor("Password:", password), password);
+  QLineEdit* publish_path = Bind("Publish Path To Catalog HTML");
+  form->addRow(LabelFor("Full path to directory on remote server to place catalog pages:", publish_path), publish_path);
+  auto* advanced = new QPushButton("Advanced...");
+  connect(advanced, &QPushButton::clicked, this, [this] { NotYet("Remote Publishing"); });
+  form->addRow(QString(), advanced);
+
+  QLineEdit* cgi_path = Bind("Server Path To Catalog CGI");
+  QLabel* cgi_path_label = LabelFor("Directory to place CGI scripts:", cgi_path);
+  QLineEdit* cgi_url = Bind("Server URL To Catalog CGI");
+  QLabel* cgi_url_label =
+      LabelFor("Full URL to CGI directory specified above (http://www.yourdomain.com/cgi-bin/):", cgi_url);
+  QLineEdit* html_path = Bind("Server Path To HTML");
+  QLabel* html_path_label = LabelFor("Full path to HTML directory on remote server:", html_path);
+  QLineEdit* html_url = Bind("Server URL To HTML");
+  QLabel* html_url_label =
+      LabelFor("Full URL to HTML directory specified above (http://www.yourdomain.com/):", html_url);
+  form->addRow(cgi_path_label, cgi_path);
+  form->addRow(cgi_url_label, cgi_url);
+  form->addRow(html_path_label, html_path);
+  form->addRow(html_url_label, html_url);
+  auto* security = new QPushButton("Security...");
+  connect(security, &QPushButton::clicked, this, [this] { NotYet("Security"); });
+  auto* server_cgi = new QPushButton("Server && CGI...");
+  connect(server_cgi, &QPushButton::clicked, this, [this] { NotYet("Server & CGI"); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(security);
+  buttons->addWidget(server_cgi);
+  buttons->addStretch();
+  form->addRow(QString(), buttons);
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{cgi_path, cgi_path_label, cgi_url, cgi_url_label, html_path, html_path_label,
+                                       html_url, html_url_label, security, server_cgi}) {
+    ordering_widgets_.push_back(widget);
+  }
+  return page;
+}
+
+void CatalogPreferencesDialog::FillControls() {
+  for (const Bound& bound : bound_) bound.box->setText(Q(draft_.Text(bound.field)));
+  initial_page_->setText(Q(draft_.Text("HTML File")));
+  ordering_->setChecked(draft_.Bool("Order Enabled"));
+  shipping_->setChecked(draft_.Bool("Order Enable Shipping"));
+  sales_tax_->setChecked(draft_.Bool("Order Enable Sales Tax"));
+  title_size_->setCurrentIndex(TitleFontIndex(draft_.Get("Text Label Size")));
+  text_size_->setCurrentIndex(TextFontIndex(draft_.Get("Text Description Size")));
+}
+
+void CatalogPreferencesDialog::StoreControls() {
+  for (const Bound& bound : bound_) {
+    std::string text = Trim(S(bound.box->text()));
+    if (EqualsNoCase(bound.field.name(), "Publish Remote Server")) text = ToLowerAscii(text);
+    draft_.Set(bound.field, Value(text));
+  }
+  draft_.Set("HTML File", Value(Trim(S(initial_page_->text()))));
+  draft_.Set("Order Enabled", Value(ordering_->isChecked()));
+  draft_.Set("Order Enable Shipping", Value(shipping_->isChecked()));
+  draft_.Set("Order Enable Sales Tax", Value(sales_tax_->isChecked()));
+  for (int i = 0; i < 5; ++i) draft_.Set(kSwatches[i].field, Value(colors_[i]));
+  draft_.Set("Margin Use Top", Value(use_top_->isChecked()));
+  draft_.Set("Margin Top", Value(static_cast<std::int64_t>(top_margin_->value())));
+  draft_.Set("Margin Use Left", Value(use_left_->isChecked()));
+  draft_.Set("Margin Left", Value(static_cast<std::int64_t>(left_margin_->value())));
+  draft_.Set("Text Label Size", Value(S(title_size_->currentText().left(1))));
+  draft_.Set("Text Description Size", Value(S(text_size_->currentText().left(1))));
+  StoreElement();
+}
+
+// The theme list and the look the record holds: colours, margins, the element
+// table, element 1 shown.
+void CatalogPreferencesDialog::LoadAppearance() {
+  const bool was_loading = loading_;
+  loading_ = true;
+  themes_->clear();
+  for (const std::string& name : ThemeNames(program_directory_)) themes_->addItem(Q(name));
+  std::string current = theme_directory_;
+  while (!current.empty() && current.back() == '/') current.pop_back();
+  themes_->setCurrentIndex(themes_->findText(Q(current.substr(current.rfind('/') + 1))));
+
+  ApplyTheme(catalog_.preferences(), draft_, theme_directory_);
+  for (int i = 0; i < 5; ++i) {
+    colors_[i] = draft_.Int(kSwatches[i].field);
+    Paint(swatches_[i], colors_[i]);
+  }
+  use_top_->setChecked(draft_.Bool("Margin Use Top"));
+  use_left_->setChecked(draft_.Bool("Margin Use Left"));
+  top_margin_->setValue(static_cast<int>(draft_.Int("Margin Top")));
+  left_margin_->setValue(static_cast<int>(draft_.Int("Margin Left")));
+  top_margin_->setEnabled(use_top_->isChecked());
+  left_margin_->setEnabled(use_left_->isChecked());
+  elements_->setCurrentRow(0);
+  ShowElement(0);
+  loading_ = was_loading;
+}
+
+void CatalogPreferencesDialog::ChooseTheme(const QString& name) {
+  StoreControls();
+  theme_directory_ = TemplatesRoot(program_directory_) + Trim(S(name)) + "/";
+  loading_ = true;
+  LoadAppearance();
+  loading_ = false;
+  ShowPreview();
+}
+
+void CatalogPreferencesDialog::ShowElement(int row) {
+  shown_element_ = row;
+  const ThemeElement& element = kThemeElements[row];
+  const std::string graphic = draft_.Text(element.graphic);
+  if (graphic.empty() || graphic.find('/') != std::string::npos) {
+    graphic_->setText(Q(graphic));
+  } else {
+    graphic_->setText(Q(theme_directory_ + graphic));
+  }
+  popup_->setEnabled(element.popup.has_value());
+  popup_->setText(element.popup ? Q(draft_.Text(*element.popup)) : QString());
+  ShowPreview();
+}
+
+void CatalogPreferencesDialog::StoreElement() {
+  const ThemeElement& element = kThemeElements[shown_element_];
+  draft_.Set(element.graphic, Value(Trim(S(graphic_->text()))));
+  if (element.popup) draft_.Set(*element.popup, Value(Trim(S(popup_->text()))));
+}
+
+void CatalogPreferencesDialog::ShowPreview() {
+  preview_->clear();
+  if (loading_ || tabs_->currentIndex() != static_cast<int>(PreferencesTab::kAppearance)) return;
+  const std::string path = Trim(S(graphic_->text()));
+  if (path.empty()) return;
+  if (!IsRegularFile(path)) {
+    ui_.Ask({.text = "The specified graphic file " + path + " was not found, please update the location of this file.",
+             .title = "Missing Graphic File",
+             .icon = MessageIcon::kWarning});
+    return;
+  }
+  QImageReader reader(Q(path));
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    preview_->setText("This graphic cannot be shown.");
+    return;
+  }
+  QPixmap picture = QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32));
+  if (kThemeElements[shown_element_].background) {
+    QPixmap tiled(preview_->size());
+    QPainter painter(&tiled);
+    painter.fillRect(tiled.rect(), QBrush(picture));
+    preview_->setPixmap(tiled);
+    return;
+  }
+  if (picture.width() > preview_->width()) {
+    picture = picture.scaledToWidth(preview_->width(), Qt::SmoothTransformation);
+  }
+  if (picture.height() > preview_->height()) {
+    picture = picture.scaledToHeight(preview_->height(), Qt::SmoothTransformation);
+  }
+  preview_->setPixmap(picture);
+}
+
+void CatalogPreferencesDialog::BrowseGraphic() {
+  const std::string current = Trim(S(graphic_->text()));
+  const size_t slash = current.rfind('/');
+  const std::string directory = slash != std::string::npos && IsDirectory(current.substr(0, slash + 1))
+                                    ? current.substr(0, slash + 1)
+                                    : program_directory_;
+  const QString chosen =
+      QFileDialog::getOpenFileName(this, "Graphic", Q(directory),
+                                   "Image Files (*.jpg *.png *.gif *.JPG *.PNG *.GIF);;JPEG (*.jpg *.JPG);;PNG (*.png "
+                                   "*.PNG);;GIF (*.gif *.GIF)",
+                                   nullptr, QFileDialog::DontUseNativeDialog);
+  if (chosen.isEmpty()) return;
+  graphic_->setText(chosen.trimmed());
+  ShowPreview();
+}
+
+void CatalogPreferencesDialog::BrowseInitialPage() {
+  const InitialPageStart start = InitialPageChooserStart(S(initial_page_->text()), program_directory_);
+  QFileDialog chooser(this, "Select Path & File Name", Q(start.directory));
+  chooser.setAcceptMode(QFileDialog::AcceptSave);
+  chooser.setOption(QFileDialog::DontConfirmOverwrite);
+  chooser.setOption(QFileDialog::DontUseNativeDialog);
+  chooser.setNameFilter("Web pages (*.htm *.html *.shtml *.asp);;All files (*)");
+  chooser.selectFile(Q(start.name));
+  SetHelpContext(&chooser, kHelpInitialPageChooser);
+  while (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
+    const std::string chosen = S(chooser.selectedFiles().front());
+    const size_t slash = chosen.rfind('/');
+    const std::optional<std::string> page =
+        InitialPageChoice(chosen.substr(0, slash + 1), chosen.substr(slash + 1), ui_);
+    if (page) {
+      initial_page_->setText(Q(*page));
+      return;
+    }
+  }
+}
+
+void CatalogPreferencesDialog::ChooseColor(int swatch) {
+  const QColor chosen = QColorDialog::getColor(ColorOf(colors_[swatch]), this, kSwatches[swatch].caption,
+                                               QColorDialog::DontUseNativeDialog);
+  if (!chosen.isValid()) return;
+  colors_[swatch] = NumberOf(chosen);
+  Paint(swatches_[swatch], colors_[swatch]);
+}
+
+void CatalogPreferencesDialog::ApplyOrderingState() {
+  const bool on = ordering_->isChecked();
+  for (QWidget* widget : ordering_widgets_) widget->setEnabled(on);
+  shipping_button_->setEnabled(on && shipping_->isChecked());
+  sales_tax_button_->setEnabled(on && sales_tax_->isChecked());
+}
+
+void CatalogPreferencesDialog::Focus(Field field) {
+  const struct {
+    Field field;
+    QWidget* widget;
+  } others[] = {{"Order Enabled", ordering_}, {"Margin Top", top_margin_}, {"Margin Left", left_margin_}};
+  QWidget* target = box(field);
+  for (const auto& other : others) {
+    if (EqualsNoCase(other.field.name(), field.name())) target = other.widget;
+  }
+  if (target != nullptr) target->setFocus();
+}
+
+void CatalogPreferencesDialog::NotYet(const QString& command) {
+  QMessageBox::information(this, Q(kApplicationTitle), command + " is not available yet in this version of Wareloom.");
+}
+
+void CatalogPreferencesDialog::accept() {
+  StoreControls();
+  const std::optional<Refusal> refused = CheckPreferences(draft_, ui_, [this] {
+    tabs_->setCurrentIndex(static_cast<int>(PreferencesTab::kShoppingCart));
+    NotYet("Order Options");
+  });
+  if (refused) {
+    tabs_->setCurrentIndex(static_cast<int>(refused->tab));
+    Focus(refused->box);
+    if (refused->open_order_options) NotYet("Order Options");
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  WritePreferences(catalog_.preferences(), draft_, theme_directory_);
+  QApplication::restoreOverrideCursor();
+  if (draft_.restart_needed) {
+    ui_.Ask({.text = "Some changes you have made will take effect the next time you start Wareloom",
+             .title = "Restart Program",
+             .icon = MessageIcon::kInformation});
+    draft_.restart_needed = false;
+  }
+  page_extension_ = StorefrontPageExtension(catalog_.preferences().Text("HTML File"));
+  SaveTheme(catalog_.preferences(), theme_directory_);
+  if (draft_.images_shrunk &&
+      ui_.Ask({.text = "You have set the stored image size to a lower value, would you like to check for and covert "
+                       "all existing images for this catalog to conform to these new specifications?",
+               .title = "Resample all images?",
+               .icon = MessageIcon::kCritical,
+               .buttons = MessageButtons::kYesNo,
+               .default_answer = Answer::kNo}) == Answer::kYes) {
+    shrink_images_ = true;
+  }
+  QDialog::accept();
+}
+
+}  // namespace wareloom

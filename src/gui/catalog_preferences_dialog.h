@@ -1,0 +1,118 @@
+// "Catalog Preferences": the open catalog's Preferences record in five tabs.
+// The dialog edits a PreferencesDraft; the sub-dialogs its buttons open edit
+// the same draft, and only OK writes it into the record (core/preferences).
+// Choosing another theme is the exception: the theme's look goes into the
+// record at once and stays the program's theme even after Cancel.
+#ifndef WARELOOM_GUI_CATALOG_PREFERENCES_DIALOG_H_
+#define WARELOOM_GUI_CATALOG_PREFERENCES_DIALOG_H_
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/catalog/catalog.h"
+#include "core/preferences/draft.h"
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+class CatalogPreferencesDialog : public QDialog {
+ public:
+  // `theme_directory` is the program's current theme, which a theme choice
+  // changes at once.
+  CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std::string program_directory, std::string& theme_directory,
+                           QWidget* parent);
+
+  // After OK: the initial page's extension (".htm", ".shtml", ...).
+  const std::string& page_extension() const { return page_extension_; }
+  // After OK: the user asked for the stored photos to be shrunk to the new
+  // limits (a long run, which the caller puts behind a progress window).
+  bool shrink_images() const { return shrink_images_; }
+
+  QTabWidget* tabs() const { return tabs_; }
+  QLineEdit* box(Field field) const;
+  QCheckBox* ordering_box() const { return ordering_; }
+  QComboBox* theme_list() const { return themes_; }
+  QListWidget* element_list() const { return elements_; }
+  QLineEdit* graphic_box() const { return graphic_; }
+  QLabel* preview() const { return preview_; }
+  QSpinBox* top_margin() const { return top_margin_; }
+  const PreferencesDraft& draft() const { return draft_; }
+
+  void accept() override;
+
+ private:
+  struct Bound {
+    QLineEdit* box;
+    Field field;
+  };
+
+  QWidget* AdministrationTab();
+  QWidget* PreferencesTab();
+  QWidget* AppearanceTab();
+  QWidget* ShoppingCartTab();
+  QWidget* PublishingTab();
+  QLineEdit* Bind(Field field, int max_length = 250);
+
+  void FillControls();
+  void StoreControls();
+  void LoadAppearance();
+  void ChooseTheme(const QString& name);
+  void ShowElement(int row);
+  void StoreElement();
+  void ShowPreview();
+  void BrowseGraphic();
+  void BrowseInitialPage();
+  void ChooseColor(int swatch);
+  void ApplyOrderingState();
+  void Focus(Field field);
+  void SubDialog(QDialog& dialog);
+  void NotYet(const QString& command);
+
+  Catalog& catalog_;
+  Ui& ui_;
+  std::string program_directory_;
+  std::string& theme_directory_;
+  PreferencesDraft draft_;
+  std::string page_extension_;
+  bool shrink_images_ = false;
+  bool loading_ = false;
+  int shown_element_ = 0;
+
+  QTabWidget* tabs_ = nullptr;
+  std::vector<Bound> bound_;
+  QLineEdit* initial_page_ = nullptr;
+  QComboBox* themes_ = nullptr;
+  std::array<QPushButton*, 5> swatches_ = {};
+  std::array<std::int64_t, 5> colors_ = {};
+  QComboBox* title_size_ = nullptr;
+  QComboBox* text_size_ = nullptr;
+  QCheckBox* use_top_ = nullptr;
+  QCheckBox* use_left_ = nullptr;
+  QSpinBox* top_margin_ = nullptr;
+  QSpinBox* left_margin_ = nullptr;
+  QListWidget* elements_ = nullptr;
+  QLineEdit* graphic_ = nullptr;
+  QLineEdit* popup_ = nullptr;
+  QLabel* preview_ = nullptr;
+  QCheckBox* ordering_ = nullptr;
+  QCheckBox* shipping_ = nullptr;
+  QCheckBox* sales_tax_ = nullptr;
+  QPushButton* shipping_button_ = nullptr;
+  QPushButton* sales_tax_button_ = nullptr;
+  std::vector<QWidget*> ordering_widgets_;
+};
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_GUI_CATALOG_PREFERENCES_DIALOG_H_
