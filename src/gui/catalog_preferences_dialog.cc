@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/base/paths.h"
@@ -82,8 +81,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std
     help_for_tab();
     if (tabs_->currentIndex() == static_cast<int>(PreferencesTab::kAppearance)) ShowPreview();
   });
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] { OpenHelp(property("helpContext").toInt()); });
+  SetHelpContext(this, kPreferencesTabHelp[0]);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);

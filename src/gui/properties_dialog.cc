@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
+#include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {
@@ -51,6 +52,7 @@ PropertiesDialog::PropertiesDialog(const std::string& name, bool sub_category, c
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   layout->addLayout(DialogButtons(this, "OK", "Cancel", "&Help"));
+  SetHelpContext(this, kHelpCategories);
 }
 
 void PropertiesDialog::accept() {

@@ -148,7 +148,8 @@ void SetHelpContext(QWidget* window, int context) {
   window->setProperty("helpContext", context);
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
   f1->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(f1, &QShortcut::activated, window, [context] { OpenHelp(context); });
+  // Read when pressed: a window with tabs changes its context as they change.
+  QObject::connect(f1, &QShortcut::activated, window, [window] { OpenHelp(window->property("helpContext").toInt()); });
 }
 
 void CenterOnScreen(QWidget* window) {

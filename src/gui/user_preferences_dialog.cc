@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
+#include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {
@@ -83,6 +84,7 @@ UserPreferencesDialog::UserPreferencesDialog(Settings& settings, std::string set
   layout->addWidget(logging);
   layout->addWidget(general);
   layout->addLayout(DialogButtons(this, "&OK", "&Cancel", " Help"));
+  SetHelpContext(this, kHelpUserPreferences);
 }
 
 void UserPreferencesDialog::accept() {
