@@ -141,7 +141,7 @@ void SetHelpFile(std::string path) { help_file = std::move(path); }
 void OpenHelp(int context) {
   if (help_file.empty()) return;
   const std::string directory = help_file.substr(0, help_file.rfind('/') + 1);
-  OpenWithDesktop(context == 0 ? help_file : directory + HelpPage(context));
+  OpenWithDesktop(HelpUrl(directory, context));
 }
 
 void SetHelpContext(QWidget* window, int context) {

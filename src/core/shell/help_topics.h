@@ -11,11 +11,11 @@ enum HelpTopic : int {
   kHelpContents = 0,
   kHelpGettingStarted = 10,
   kHelpMainWindow = 100,
-  kHelpCategories = 200,        // add, rename, delete, properties
-  kHelpItems = 300,             // add, rename, delete, copy, move, find
-  kHelpPublishing = 500,        // Remote Publish and the publish log
-  kHelpCommandLine = 600,       // scheduled runs
-  kHelpOrderScripts = 700,      // the order scripts on the web host
+  kHelpCategories = 200,    // add, rename, delete, properties
+  kHelpItems = 300,         // add, rename, delete, copy, move, find
+  kHelpPublishing = 500,    // Remote Publish and the publish log
+  kHelpCommandLine = 600,   // scheduled runs
+  kHelpOrderScripts = 700,  // the order scripts on the web host
   kHelpUserPreferences = 800,
   kHelpBackup = 900,
   // The catalog preferences dialog's tabs.
@@ -40,6 +40,12 @@ enum HelpTopic : int {
 // directory, e.g. "preferences.html#appearance"; unknown numbers give
 // "index.html".
 std::string HelpPage(int context);
+
+// The address the desktop's browser opens for a context number: a file URL of
+// the page in `help_directory` (an absolute path ending in "/"), with the
+// page's anchor. A browser given a plain path would take the anchor for part
+// of the file name.
+std::string HelpUrl(const std::string& help_directory, int context);
 
 }  // namespace wareloom
 
