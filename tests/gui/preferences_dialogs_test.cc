@@ -413,11 +413,11 @@ class PreferencesDialogsTest : public QObject {
 
   void ListHidesTheColumns() {
     testing::ProgramFixture program;
-    PreferencesDraft draft = DraftOf(program);
+    PreferencesDraft draft = DraftOf(program, {{"Preferences category display format", Value("Table")},
+                                               {"Preferences Subcategory display format", Value("list")}});
     QtUi ui;
     InitialPagePreferencesDialog initial(draft, true, ui, nullptr);
     CategoryPagePreferencesDialog category(draft, ui, nullptr);
-    // A new catalog shows its categories as a table, its sub categories as a list.
     QCOMPARE(initial.display_format()->currentText(), QString("Table"));
     QVERIFY(initial.columns()->isVisibleTo(&initial) && initial.columns_label()->isVisibleTo(&initial));
     initial.display_format()->setCurrentText("List");
