@@ -1,0 +1,89 @@
+#include "gui/image_preferences_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/preferences/preference_rules.h"
+#include "core/shell/help_topics.h"
+#include "gui/qt_ui.h"
+
+namespace wareloom {
+
+ImagePreferencesDialog::ImagePreferencesDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
+    : PreferencesSubDialog(draft, ui, parent) {
+  setWindowTitle("Image");
+  SetHelpContext(this, kHelpImagePreferences);
+
+  // "High" on the left is the best factor; the factor grows to the right.
+  quality_ = new QSlider(Qt::Horizontal);
+  quality_->setRange(kBestStoreQuality, kSmallestStoreQuality);
+  quality_->setSingleStep(1);
+  quality_->setPageStep(16);
+  quality_->setTickInterval(32);
+  quality_->setTickPosition(QSlider::TicksBelow);
+  quality_->setValue(static_cast<int>(
+      std::clamp<std::int64_t>(draft.Int("Image Store Quality"), kBestStoreQuality, kSmallestStoreQuality)));
+  auto* quality_label = new QLabel("Internally Stored Image Quality");
+  quality_label->setBuddy(quality_);
+  auto* quality_row = new QHBoxLayout;
+  quality_row->addWidget(new QLabel("High"));
+  quality_row->addWidget(quality_, 1);
+  quality_row->addWidget(new QLabel("Low"));
+
+  resample_ = new QCheckBox("Resample scanned and imported images:");
+  resample_->setChecked(draft.Bool("Preferences resample imported images"));
+  image_height_ = NumberBox(0, 9999, "imported image pixels high");
+  image_height_->setValue(SpinValue(image_height_, draft.Int("Preferences import images max height")));
+  image_width_ = NumberBox(0, 9999, "imported image pixels wide");
+  image_width_->setValue(SpinValue(image_width_, draft.Int("Preferences import images max width")));
+  auto* high = new QLabel("pixels high");
+  high->setBuddy(image_height_);
+  auto* wide = new QLabel("pixels wide");
+  wide->setBuddy(image_width_);
+  const auto follow_resample = [this, high, wide](bool on) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{image_height_, high, image_width_, wide}) {
+      widget->setEnabled(on);
+    }
+  };
+  follow_resample(resample_->isChecked());
+  connect(resample_, &QCheckBox::toggled, this, follow_resample);
+  auto* size_row = new QHBoxLayout;
+  size_row->addSpacing(20);
+  size_row->addWidget(image_height_);
+  size_row->addWidget(high);
+  size_row->addWidget(image_width_);
+  size_row->addWidget(wide);
+  size_row->addStretch();
+
+  Shows("Image Store Quality", quality_);
+  Shows("Preferences resample imported images", resample_);
+  Shows("Preferences import images max height", image_height_);
+  Shows("Preferences import images max width", image_width_);
+
+  auto* frame = new QGroupBox("Image Preferences ");
+  auto* fields = new QVBoxLayout(frame);
+  fields->addWidget(quality_label);
+  fields->addLayout(quality_row);
+  fields->addWidget(resample_);
+  fields->addLayout(size_row);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(frame);
+  layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
+}
+
+void ImagePreferencesDialog::Write(PreferencesDraft& entered) const {
+  entered.Set("Image Store Quality", sql::Value(quality_->value()));
+  entered.Set("Preferences resample imported images", sql::Value(resample_->isChecked()));
+  entered.Set("Preferences import images max height", sql::Value(image_height_->value()));
+  entered.Set("Preferences import images max width", sql::Value(image_width_->value()));
+}
+
+std::optional<Field> ImagePreferencesDialog::Check(PreferencesDraft& entered) {
+  return CheckImagePreferences(entered, draft_, ui_);
+}
+
+}  // namespace wareloom

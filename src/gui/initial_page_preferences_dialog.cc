@@ -1,0 +1,153 @@
+#include "gui/initial_page_preferences_dialog.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "core/base/text.h"
+#include "core/preferences/preference_rules.h"
+#include "core/shell/help_topics.h"
+#include "gui/qt_ui.h"
+
+namespace wareloom {
+
+namespace {
+
+constexpr int kStatementLength = 50;
+
+}  // namespace
+
+void SelectDisplayFormat(QComboBox* list, const std::string& stored) {
+  list->setCurrentIndex(EqualsNoCase(Trim(stored), "table") ? 0 : 1);
+}
+
+InitialPagePreferencesDialog::InitialPagePreferencesDialog(PreferencesDraft& draft, bool ordering_on, Ui& ui,
+                                                           QWidget* parent)
+    : PreferencesSubDialog(draft, ui, parent) {
+  setWindowTitle("Initial Page Preferences");
+  SetHelpContext(this, kHelpInitialPagePreferences);
+
+  // " General Options "
+  welcome_ = new QPlainTextEdit;
+  welcome_->setTabChangesFocus(true);
+  welcome_->setPlainText(Q(WithLfLineEnds(draft.Text("Preferences Welcome Message"))));
+  auto* welcome_label = new QLabel("Inital Page Welcome Message:");
+  welcome_label->setBuddy(welcome_);
+
+  format_ = new QComboBox;
+  format_->addItems({"Table", "List"});
+  SelectDisplayFormat(format_, draft.Text("Preferences category display format"));
+  auto* format_label = new QLabel("Display categories as a ");
+  format_label->setBuddy(format_);
+  columns_ = NumberBox(0, 999, "columns on initial catalog page");
+  columns_->setValue(SpinValue(columns_, draft.Int("Preferences number of columns")));
+  with_label_ = new QLabel("with");
+  with_label_->setBuddy(columns_);
+  columns_label_ = new QLabel("columns on initial catalog page.");
+  // Only a table has columns.
+  const auto show_columns = [this] {
+    const bool table = format_->currentIndex() == 0;
+    with_label_->setVisible(table);
+    columns_->setVisible(table);
+    columns_label_->setVisible(table);
+  };
+  show_columns();
+  connect(format_, &QComboBox::currentIndexChanged, this, show_columns);
+  auto* format_row = new QHBoxLayout;
+  format_row->addWidget(format_label);
+  format_row->addWidget(format_);
+  format_row->addWidget(with_label_);
+  format_row->addWidget(columns_);
+  format_row->addWidget(columns_label_);
+  format_row->addStretch();
+
+  category_description_ = new QCheckBox("Display category description on initial catalog page");
+  category_description_->setChecked(draft.Bool("Preferences storefront cat description"));
+  subcategory_names_ = new QCheckBox("Display subcategory names on initial catalog page");
+  subcategory_names_->setChecked(draft.Bool("Preferences subcatnames on storefront"));
+  subcategory_names_->setEnabled(false);  // shown, not editable
+  sort_alphabetically_ =
+      new QCheckBox("Display categories alphabetically (if unchecked categories are ordered as entered)");
+  sort_alphabetically_->setChecked(draft.Bool("Preferences Sort Cats Alphabetically"));
+
+  auto* general = new QWidget;
+  auto* general_layout = new QVBoxLayout(general);
+  general_layout->addWidget(welcome_label);
+  general_layout->addWidget(welcome_);
+  general_layout->addLayout(format_row);
+  general_layout->addWidget(category_description_);
+  general_layout->addWidget(subcategory_names_);
+  general_layout->addWidget(sort_alphabetically_);
+
+  // "Catalog Search "
+  search_ = new QCheckBox("Display 'Search Catalog' feature on initial catalog page");
+  search_->setChecked(draft.Bool("Preferences Display Search Form"));
+  statement_ = new QLineEdit;
+  statement_->setMaxLength(kStatementLength);
+  statement_->setText(Q(draft.Text("Preferences Search Form Statement")));
+  statement_label_ = new QLabel("Statement to display on the search form:");
+  statement_label_->setBuddy(statement_);
+  orientation_ = new QGroupBox(" Search Form Orientation ");
+  vertical_ = new QRadioButton("Display search form vertically");
+  horizontal_ = new QRadioButton("Display search form horizontally");
+  (draft.Bool("Preferences Search Form Orientation Vertical") ? vertical_ : horizontal_)->setChecked(true);
+  auto* orientation_layout = new QVBoxLayout(orientation_);
+  orientation_layout->addWidget(vertical_);
+  orientation_layout->addWidget(horizontal_);
+  // The search form needs the order scripts: without ordering nothing here
+  // can be changed; with it the statement and orientation follow the box.
+  search_->setEnabled(ordering_on);
+  const auto follow_search = [this, ordering_on] {
+    const bool on = ordering_on && search_->isChecked();
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{statement_label_, statement_, orientation_, vertical_, horizontal_}) {
+      widget->setEnabled(on);
+    }
+  };
+  follow_search();
+  connect(search_, &QCheckBox::toggled, this, follow_search);
+
+  auto* search_page = new QWidget;
+  auto* search_layout = new QVBoxLayout(search_page);
+  search_layout->addWidget(search_);
+  search_layout->addWidget(statement_label_);
+  search_layout->addWidget(statement_);
+  search_layout->addWidget(orientation_);
+  search_layout->addStretch();
+
+  tabs_ = new QTabWidget;
+  tabs_->addTab(general, " General Options ");
+  tabs_->addTab(search_page, "Catalog Search ");
+  tabs_->setCurrentIndex(0);
+
+  Shows("Preferences Welcome Message", welcome_);
+  Shows("Preferences category display format", format_);
+  Shows("Preferences number of columns", columns_);
+  Shows("Preferences storefront cat description", category_description_);
+  Shows("Preferences subcatnames on storefront", subcategory_names_);
+  Shows("Preferences Sort Cats Alphabetically", sort_alphabetically_);
+  Shows("Preferences Display Search Form", search_);
+  Shows("Preferences Search Form Statement", statement_);
+  Shows("Preferences Search Form Orientation Vertical", vertical_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs_);
+  layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
+}
+
+void InitialPagePreferencesDialog::Write(PreferencesDraft& entered) const {
+  entered.Set("Preferences Welcome Message", sql::Value(WithCrLfLineEnds(S(welcome_->toPlainText()))));
+  entered.Set("Preferences category display format", sql::Value(S(format_->currentText())));
+  entered.Set("Preferences number of columns", sql::Value(columns_->value()));
+  entered.Set("Preferences storefront cat description", sql::Value(category_description_->isChecked()));
+  entered.Set("Preferences subcatnames on storefront", sql::Value(subcategory_names_->isChecked()));
+  entered.Set("Preferences Sort Cats Alphabetically", sql::Value(sort_alphabetically_->isChecked()));
+  entered.Set("Preferences Display Search Form", sql::Value(search_->isChecked()));
+  entered.Set("Preferences Search Form Statement", sql::Value(S(statement_->text())));
+  entered.Set("Preferences Search Form Orientation Vertical", sql::Value(vertical_->isChecked()));
+}
+
+std::optional<Field> InitialPagePreferencesDialog::Check(PreferencesDraft& entered) {
+  return CheckInitialPagePreferences(entered, draft_, ui_);
+}
+
+}  // namespace wareloom

@@ -1,0 +1,90 @@
+#include "gui/item_page_preferences_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/preferences/preference_rules.h"
+#include "core/shell/help_topics.h"
+#include "gui/qt_ui.h"
+
+namespace wareloom {
+
+ItemPagePreferencesDialog::ItemPagePreferencesDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
+    : PreferencesSubDialog(draft, ui, parent) {
+  setWindowTitle("Item Page");
+  SetHelpContext(this, kHelpItemPagePreferences);
+
+  sku_ = new QCheckBox("Display item catalog number (SKU) on item pages");
+  sku_->setChecked(draft.Bool("Preferences display sku"));
+  weight_ = new QCheckBox("Display item weight on item pages");
+  weight_->setChecked(draft.Bool("Preferences display weight"));
+  force_update_ = new QCheckBox("Force all item pages to update on the next HTML generation");
+  force_update_->setChecked(draft.Bool("Preferences force item page update"));
+
+  resample_ = new QCheckBox("Resample image displayed on item page to a maximum of:");
+  resample_->setChecked(draft.Bool("Preferences resample item images"));
+  image_height_ = NumberBox(0, 9999, "item image pixels high");
+  image_height_->setValue(SpinValue(image_height_, draft.Int("Preferences item image  max height")));
+  image_width_ = NumberBox(0, 9999, "item image pixels wide");
+  image_width_->setValue(SpinValue(image_width_, draft.Int("Preferences item image  max width")));
+  auto* high = new QLabel("pixels high");
+  high->setBuddy(image_height_);
+  auto* wide = new QLabel("pixels wide");
+  wide->setBuddy(image_width_);
+  const auto follow_resample = [this, high, wide](bool on) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{image_height_, high, image_width_, wide}) {
+      widget->setEnabled(on);
+    }
+  };
+  follow_resample(resample_->isChecked());
+  connect(resample_, &QCheckBox::toggled, this, follow_resample);
+  auto* size_row = new QHBoxLayout;
+  size_row->addSpacing(20);
+  size_row->addWidget(image_height_);
+  size_row->addWidget(high);
+  size_row->addWidget(image_width_);
+  size_row->addWidget(wide);
+  size_row->addStretch();
+
+  label_as_new_ = new QCheckBox("Automatically label new items, categories && sub categories as 'new'.");
+  label_as_new_->setChecked(draft.Bool("Preferences Auto Label As New"));
+
+  Shows("Preferences display sku", sku_);
+  Shows("Preferences display weight", weight_);
+  Shows("Preferences force item page update", force_update_);
+  Shows("Preferences resample item images", resample_);
+  Shows("Preferences item image  max height", image_height_);
+  Shows("Preferences item image  max width", image_width_);
+  Shows("Preferences Auto Label As New", label_as_new_);
+
+  auto* frame = new QGroupBox(" Item Page Preferences ");
+  auto* fields = new QVBoxLayout(frame);
+  fields->addWidget(sku_);
+  fields->addWidget(weight_);
+  fields->addWidget(force_update_);
+  fields->addWidget(resample_);
+  fields->addLayout(size_row);
+  fields->addWidget(label_as_new_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(frame);
+  layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
+}
+
+void ItemPagePreferencesDialog::Write(PreferencesDraft& entered) const {
+  entered.Set("Preferences display sku", sql::Value(sku_->isChecked()));
+  entered.Set("Preferences display weight", sql::Value(weight_->isChecked()));
+  entered.Set("Preferences force item page update", sql::Value(force_update_->isChecked()));
+  entered.Set("Preferences resample item images", sql::Value(resample_->isChecked()));
+  entered.Set("Preferences item image  max height", sql::Value(image_height_->value()));
+  entered.Set("Preferences item image  max width", sql::Value(image_width_->value()));
+  entered.Set("Preferences Auto Label As New", sql::Value(label_as_new_->isChecked()));
+}
+
+std::optional<Field> ItemPagePreferencesDialog::Check(PreferencesDraft& entered) {
+  return CheckItemPagePreferences(entered, ui_);
+}
+
+}  // namespace wareloom

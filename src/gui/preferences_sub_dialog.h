@@ -1,0 +1,58 @@
+// What the dialogs opened from the catalog preferences dialog share: they show
+// its working copies, and OK puts their values into a copy, hands the copy to
+// the dialog's check and keeps it only when the check lets OK close. A refused
+// value puts the focus on its box and leaves the dialog open; Cancel leaves
+// the working copies untouched.
+#ifndef WARELOOM_GUI_PREFERENCES_SUB_DIALOG_H_
+#define WARELOOM_GUI_PREFERENCES_SUB_DIALOG_H_
+
+#include <QDialog>
+#include <QSpinBox>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/catalog/field.h"
+#include "core/preferences/draft.h"
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+class PreferencesSubDialog : public QDialog {
+ public:
+  void accept() override;
+
+  // The control that shows `field`, or null.
+  QWidget* control_for(Field field) const;
+
+ protected:
+  PreferencesSubDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent);
+
+  // Puts the controls' values into `entered`, a copy of the working copies.
+  virtual void Write(PreferencesDraft& entered) const = 0;
+  // The dialog's OK check on `entered`: the refused box, or nothing when OK
+  // may close. The copy it leaves behind is the one kept.
+  virtual std::optional<Field> Check(PreferencesDraft& entered) = 0;
+
+  // Tells the dialog which control shows `field`, so a refusal can focus it.
+  void Shows(Field field, QWidget* control);
+
+  PreferencesDraft& draft_;
+  Ui& ui_;
+
+ private:
+  std::vector<std::pair<Field, QWidget*>> controls_;
+};
+
+// A box for a whole number from `minimum` to `maximum`. The ranges are wider
+// than the checks allow, so that a refused value can be typed and told.
+QSpinBox* NumberBox(int minimum, int maximum, const QString& accessible_name);
+
+// A stored whole number as a spin box value, kept within the box's range.
+int SpinValue(const QSpinBox* box, std::int64_t stored);
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_GUI_PREFERENCES_SUB_DIALOG_H_
