@@ -158,8 +158,8 @@ bool PosixFileSystem::MakePrivateFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat info {};
-  const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                  ((info.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
+  const bool ok =
+      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ((info.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
   return ::close(fd) == 0 && ok;
 }
 

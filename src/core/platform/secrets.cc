@@ -84,8 +84,8 @@ bool LibsecretStore::Erase(const std::string& server, const std::string& login) 
   if (!SessionBusKnown()) return false;
   ErrorHolder failure;
   // False without an error only says there was nothing to remove.
-  secret_password_clear_sync(PublishSchema(), nullptr, &failure.error, "server", server.c_str(), "login",
-                             login.c_str(), nullptr);
+  secret_password_clear_sync(PublishSchema(), nullptr, &failure.error, "server", server.c_str(), "login", login.c_str(),
+                             nullptr);
   return failure.ok();
 }
 
@@ -156,7 +156,7 @@ class NetrcReader {
   bool SkipMacroBody() {
     while (at_ < s_.size() && s_[at_] != '\n') ++at_;
     while (at_ < s_.size()) {
-      ++at_;  // past the newline
+      if (++at_ == s_.size()) return false;  // past the newline: nothing follows
       const size_t line = at_;
       while (at_ < s_.size() && s_[at_] != '\n') ++at_;
       if (at_ - line == 0 || (at_ - line == 1 && s_[line] == '\r')) {
