@@ -8,13 +8,16 @@
 namespace wareloom {
 
 std::string PublishPassword(const Preferences& record) {
+  // A password is left in the record only by older catalogs and by a save no
+  // store took; either way it is newer than anything a store may still hold.
+  std::string password = record.Text("Publish Password");
   const std::string server = Trim(record.Text("Publish Remote Server"));
-  if (!server.empty()) {
+  if (Trim(password).empty() && !server.empty()) {
     const std::optional<std::string> stored =
         CurrentSecretStore().Lookup(server, Trim(record.Text("Publish Login Name")));
-    if (stored && !stored->empty()) return *stored;
+    if (stored) password = *stored;
   }
-  return record.Text("Publish Password");
+  return password;
 }
 
 bool SavePublishPassword(Preferences& record, const std::string& server, const std::string& login,

@@ -1,7 +1,7 @@
 // The FTP account password of a catalog. It is kept in the desktop's secret
 // store under the catalog's server and login name, not in the catalog file;
 // catalogs written before that still hold it in the Preferences field
-// "Publish Password", which is read as long as the store has none.
+// "Publish Password", which is used until the password is saved again.
 #ifndef WARELOOM_CORE_PUBLISHER_PUBLISH_PASSWORD_H_
 #define WARELOOM_CORE_PUBLISHER_PUBLISH_PASSWORD_H_
 
@@ -11,9 +11,10 @@
 
 namespace wareloom {
 
-// The password to log in with: the secret store's for the record's "Publish
-// Remote Server" and "Publish Login Name" (both trimmed), else the record's
-// own "Publish Password". Empty when there is neither.
+// The password to log in with: the record's own "Publish Password" when it
+// holds one (an older catalog, or a save no store took), else the secret
+// store's for the record's "Publish Remote Server" and "Publish Login Name"
+// (both trimmed). Empty when there is neither.
 std::string PublishPassword(const Preferences& record);
 
 // Keeps `password` for `login` on `server` in the secret store and blanks the
