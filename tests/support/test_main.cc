@@ -1,5 +1,5 @@
-// The tests' main: the program directory and the settings file never touch the
-// real ones, whatever a test does.
+// The tests' main: the program directory, the settings file, ~/.netrc and the
+// desktop's keyring are never the real ones, whatever a test does.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
   const std::string config = home.path() + "config";
   ::setenv("WARELOOM_HOME", program.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  ::setenv("HOME", home.path().c_str(), 1);
+  // A session bus that is not there: the keyring fails at once and passwords
+  // go to the netrc file in the temporary home.
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + home.path() + "no-session-bus").c_str(), 1);
   return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "core/base/text.h"
 #include "core/platform/files.h"
 #include "core/platform/ini.h"
+#include "core/publisher/publish_password.h"
 
 namespace wareloom {
 
@@ -148,7 +149,6 @@ void Import(const std::string& path, Catalog& catalog, Ui& ui) {
       {"Preferences Set", Value(false)},
       {"Publish Remote Server", Value(ToLowerAscii(v["RemoteServer"]))},
       {"Publish Login Name", Value(v["LoginName"])},
-      {"Publish Password", Value(v["Password"])},
       {"Publish Path To Catalog HTML", Value(ServerPath(v["PathToCatalogHTML"]))},
       {"Server Path To Catalog CGI", Value(ServerPath(v["PathToCatalogCGI"]))},
       {"Server Path To HTML", Value(ServerPath(v["PathToHTML"]))},
@@ -166,6 +166,9 @@ void Import(const std::string& path, Catalog& catalog, Ui& ui) {
   if (!v["WinPathToCatalog"].empty()) edit.push_back({"Server NT Path To Catalog", Value(v["WinPathToCatalog"])});
   if (!v["WinPathToCGI"].empty()) edit.push_back({"Server NT Path To CGI", Value(v["WinPathToCGI"])});
   catalog.preferences().Set(edit);
+  // The password goes to the desktop's secret store; only when none takes it
+  // does it stay in the catalog, as it always did.
+  SavePublishPassword(catalog.preferences(), ToLowerAscii(v["RemoteServer"]), v["LoginName"], v["Password"]);
 
   ui.Ask(
       {"Import of Service Provider Configuration File complete.  Before you will be able to generate HTML or "

@@ -2,6 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/commands/generate_command.h"
+#include "core/publisher/publish_password.h"
 
 namespace wareloom {
 
@@ -31,25 +32,26 @@ std::optional<PublishResult> RemotePublishCommand(const CommandContext& context,
     if (open_preferences != nullptr) *open_preferences = answer == Answer::kYes;
     return std::nullopt;
   }
+  // The password may be in the secret store rather than in the record.
   const struct {
-    Field field;
+    std::string value;
     const char* text;
     const char* title;
   } required[] = {
-      {"publish remote server",
+      {p.Text("publish remote server"),
        "You must specifiy a remote FTP server prior to publishing this catalog, please check the catalog preferences.",
        "Remote Server Not Specified"},
-      {"publish login name",
+      {p.Text("publish login name"),
        "You must specifiy an FTP account login name prior to publishing this catalog, please check the catalog "
        "preferences.",
        "Login Name Not Specified"},
-      {"publish password",
+      {PublishPassword(p),
        "You must specifiy an FTP account password prior to publishing this catalog, please check the catalog "
        "preferences.",
        "Password Not Specified"},
   };
   for (const auto& check : required) {
-    if (Trim(p.Text(check.field)).empty()) {
+    if (Trim(check.value).empty()) {
       ui.Ask({check.text, check.title, MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
       return std::nullopt;
     }

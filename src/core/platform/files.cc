@@ -154,6 +154,15 @@ bool PosixFileSystem::AppendToFile(const std::string& path, const std::string& t
   return ::close(fd) == 0 && ok;
 }
 
+bool PosixFileSystem::MakePrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool ok =
+      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ((info.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
+  return ::close(fd) == 0 && ok;
+}
+
 bool PosixFileSystem::IsRegularFile(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);

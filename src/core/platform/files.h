@@ -46,6 +46,7 @@ class FileSystem {
   virtual std::optional<std::uintmax_t> FileLength(const std::string& path) = 0;
   virtual std::optional<std::int64_t> ModifiedNanoseconds(const std::string& path) = 0;
   virtual bool CopyMissingFiles(const std::string& from, const std::string& to) = 0;
+  virtual bool MakePrivateFile(const std::string& path) = 0;
 };
 
 // The real one.
@@ -68,6 +69,7 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::uintmax_t> FileLength(const std::string& path) override;
   std::optional<std::int64_t> ModifiedNanoseconds(const std::string& path) override;
   bool CopyMissingFiles(const std::string& from, const std::string& to) override;
+  bool MakePrivateFile(const std::string& path) override;
 };
 
 // Forwards every call to another file system; a test derives from it and
@@ -105,6 +107,7 @@ class FileSystemWrapper : public FileSystem {
   bool CopyMissingFiles(const std::string& from, const std::string& to) override {
     return target_.CopyMissingFiles(from, to);
   }
+  bool MakePrivateFile(const std::string& path) override { return target_.MakePrivateFile(path); }
 
  private:
   FileSystem& target_;
@@ -215,6 +218,12 @@ inline std::optional<std::uintmax_t> FileLength(const std::string& path) {
 inline bool CopyMissingFiles(const std::string& from, const std::string& to) {
   return CurrentFileSystem().CopyMissingFiles(from, to);
 }
+
+// Makes the file at `path` readable and writable by its owner only, creating
+// it empty when missing, so that secrets written to it afterwards (through
+// `WriteFileAtomically`, which keeps the bits) are never open to others. False
+// when it is not a regular file or cannot be made private.
+inline bool MakePrivateFile(const std::string& path) { return CurrentFileSystem().MakePrivateFile(path); }
 
 // An advisory lock that other copies of the program see on a file they open,
 // held until the object goes. It does not touch the database engine's own

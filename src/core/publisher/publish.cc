@@ -10,6 +10,7 @@
 #include "core/platform/files.h"
 #include "core/publisher/client_errors.h"
 #include "core/publisher/listing.h"
+#include "core/publisher/publish_password.h"
 #include "core/publisher/sync_rules.h"
 #include "core/shell/system.h"
 
@@ -60,7 +61,7 @@ std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
   SessionItem base;
   base.host = Trim(p.Text("publish remote server"));
   base.login = Trim(p.Text("publish login name"));
-  base.password = Trim(p.Text("publish password"));
+  base.password = Trim(PublishPassword(p));
   base.update_changed = p.Bool("publish update changed");
   base.time_zone_offset_hours = static_cast<int>(p.Int("publish time zone offset"));
   base.tolerance_minutes = static_cast<int>(p.Int("publish tolerance"));

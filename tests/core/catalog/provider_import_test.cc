@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/files.h"
+#include "core/publisher/publish_password.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
 
@@ -73,6 +75,8 @@ class ProviderImportTest : public ::testing::Test {
   }
 
   ProgramFixture program_;
+  testing::MemorySecretStore secrets_;
+  ScopedSecretStore scoped_secrets_{secrets_};
 };
 
 const std::string kCompleteMessage =
@@ -111,7 +115,7 @@ TEST_F(ProviderImportTest, ImportsAndNormalises) {
        {kCompleteMessage},
        "Configuration Complete",
        {{"Publish Login Name", Value("merchant")},
-        {"Publish Password", Value("s3cret")},
+        {"Publish Password", Value("")},  // in the secret store
         {"Server Path To Secure CGI", Value("\\secure\\cgi\\")},
         {"Server URL To Secure CGI", Value("HTTPS://secure.host.example/cgi/")},
         {"Server True Path To Cat HTML", Value("\\home\\merchant\\www\\shop\\")},
@@ -216,6 +220,36 @@ TEST_F(ProviderImportTest, CancelOrAMissingFileSaysNothing) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(catalog->preferences().Bool("Preferences force item page update"));
   EXPECT_FALSE(catalog->preferences().Bool("Order Enabled"));
+}
+
+TEST_F(ProviderImportTest, ThePasswordGoesToTheSecretStoreWhenOneTakesIt) {
+  const struct {
+    const char* name;
+    std::string password;
+    bool store_accepts;
+    std::string in_catalog;
+    std::optional<std::string> stored;
+  } cases[] = {
+      {"stored", "s3cret", true, "", "s3cret"},
+      {"no store takes it: the catalog keeps it", "s3cret", false, "s3cret", "old"},
+      {"none given: the old one is forgotten", "", true, "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto catalog = Catalog::Open(program_.MakeCatalog("shop.qwl"));
+    catalog->preferences().Set("Publish Password", Value("in the catalog before"));
+    secrets_.passwords = {{{"ftp.host.example", "merchant"}, "old"}};
+    secrets_.accepts = c.store_accepts;
+    const std::string path = program_.work("provider.wlc");
+    WriteFileAtomically(path, kComplete + "LoginName=merchant\r\nPassword=" + c.password + "\r\n");
+    ScriptedUi ui;
+    ImportProviderConfiguration(path, *catalog, ui);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, kCompleteMessage);
+    EXPECT_EQ(catalog->preferences().Text("Publish Password"), c.in_catalog);
+    EXPECT_EQ(secrets_.Lookup("ftp.host.example", "merchant"), c.stored);
+    EXPECT_EQ(PublishPassword(catalog->preferences()), c.password);
+  }
 }
 
 }  // namespace

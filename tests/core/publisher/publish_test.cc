@@ -7,8 +7,10 @@
 #include <functional>
 
 #include "core/base/text.h"
+#include "core/commands/publish_command.h"
 #include "core/platform/files.h"
 #include "tests/support/ftp_server.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -77,6 +79,8 @@ class PublishTest : public ::testing::Test {
   }
 
   testing::ProgramFixture program_;
+  testing::MemorySecretStore secrets_;
+  ScopedSecretStore scoped_secrets_{secrets_};
   std::unique_ptr<Catalog> catalog_;
   std::string site_, root_;
   Settings settings_;
@@ -471,6 +475,79 @@ TEST_F(PublishTest, CompletionDialogAddressAndWhenItShows) {
   result.cancelled = false;
   settings_.publish_remind = false;
   EXPECT_FALSE(ShowsPublishCompletion(false, result, settings_));
+}
+
+TEST_F(PublishTest, LogsInWithTheStoredPasswordAndOlderCatalogsWithTheirOwn) {
+  const struct {
+    const char* name;
+    std::string in_catalog;
+    std::optional<std::string> stored;  // for "shop" on the server
+    std::string used;
+  } cases[] = {
+      {"stored", "", "secret", "secret"},
+      {"older catalog", "secret", std::nullopt, "secret"},
+      // Only a save no store took leaves a password in the catalog: it is the newer one.
+      {"the catalog's first", "secret", "old secret", "secret"},
+      {"trimmed, as the catalog's always was", "", " secret ", "secret"},
+      {"stored for another login only", "", std::nullopt, ""},
+  };
+  catalog_->preferences().Set("Publish Remote Server", Value(" ftp.shop.example "));
+  secrets_.passwords[{"ftp.shop.example", "someone else"}] = "not this";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    catalog_->preferences().Set("Publish Password", Value(c.in_catalog));
+    secrets_.passwords.erase({"ftp.shop.example", "shop"});
+    if (c.stored) secrets_.passwords[{"ftp.shop.example", "shop"}] = *c.stored;
+    for (const SessionItem& item : BuildSessionItems(catalog_->preferences())) EXPECT_EQ(item.password, c.used);
+  }
+
+  // A real login with the catalog's field blank.
+  testing::FtpServer server(root_);
+  catalog_->preferences().Set("Publish Password", Value(""));
+  secrets_.passwords[{server.address(), "shop"}] = "secret";
+  const PublishResult result = Publish(server);
+  EXPECT_TRUE(result.errors.empty()) << LogText();
+  EXPECT_EQ(result.files_transferred, 4);
+}
+
+TEST_F(PublishTest, TheCommandAsksForAPasswordOnlyWhenNoneIsKnown) {
+  const std::string missing =
+      "You must specifiy an FTP account password prior to publishing this catalog, please check the catalog "
+      "preferences.";
+  const struct {
+    const char* name;
+    std::string in_catalog;
+    bool stored;
+    bool publishes;
+  } cases[] = {
+      {"stored only", "", true, true},
+      {"catalog only", "secret", false, true},
+      {"neither", " ", false, false},
+  };
+  catalog_->preferences().Set({{"Publish Remote Server", Value("ftp.shop.example")}});
+  OpenCatalogState state;
+  NoGeneratorImages images;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    catalog_->preferences().Set("Publish Password", Value(c.in_catalog));
+    secrets_.passwords.clear();
+    if (c.stored) secrets_.passwords[{"ftp.shop.example", "shop"}] = "secret";
+    ui_.messages.clear();
+    bool published = false;
+    const PublishRunners runners{{}, [&](PublishContext) {
+                                   published = true;
+                                   return PublishResult{};
+                                 }};
+    const CommandContext context{
+        *catalog_, state, ui_, log_, settings_, clock_, CurrentFileSystem(), program_.program_directory(), true};
+    RemotePublishCommand(context, images, runners);
+    EXPECT_EQ(published, c.publishes);
+    ASSERT_EQ(ui_.messages.size(), c.publishes ? 0u : 1u);
+    if (!c.publishes) {
+      EXPECT_EQ(ui_.messages[0].text, missing);
+      EXPECT_EQ(ui_.messages[0].title, "Password Not Specified");
+    }
+  }
 }
 
 }  // namespace
