@@ -19,7 +19,15 @@
 #include "core/preferences/themes.h"
 #include "core/shell/help_topics.h"
 #include "core/shell/system.h"
+#include "gui/category_page_preferences_dialog.h"
+#include "gui/image_preferences_dialog.h"
+#include "gui/initial_page_preferences_dialog.h"
+#include "gui/item_page_preferences_dialog.h"
+#include "gui/meta_tags_dialog.h"
 #include "gui/qt_ui.h"
+#include "gui/remote_publishing_dialog.h"
+#include "gui/secure_server_dialog.h"
+#include "gui/server_preferences_dialog.h"
 
 namespace wareloom {
 
@@ -156,23 +164,29 @@ QWidget* CatalogPreferencesDialog::PreferencesTab() {
   const struct {
     const char* caption;
     const char* explanation;
+    std::function<void()> open;
   } rows[] = {
-      {"Meta Tags...", "The description and keywords search engines read in every page."},
-      {"Initial Page...", "The storefront page: welcome message, how categories are shown, the search form."},
-      {"Category Pages...", "How sub categories, items and thumbnails are shown on category pages."},
-      {"Item Pages...", "What item pages show and the size of their images."},
-      {"Image Settings...", "The quality and size of the images stored in the catalog."},
-      {"International...", "Currency symbol and weight units."},
+      {"Meta Tags...", "The description and keywords search engines read in every page.",
+       [this] { MetaTagsDialog(draft_, ui_, this).exec(); }},
+      {"Initial Page...", "The storefront page: welcome message, how categories are shown, the search form.",
+       [this] { InitialPagePreferencesDialog(draft_, ordering_->isChecked(), ui_, this).exec(); }},
+      {"Category Pages...", "How sub categories, items and thumbnails are shown on category pages.",
+       [this] { CategoryPagePreferencesDialog(draft_, ui_, this).exec(); }},
+      {"Item Pages...", "What item pages show and the size of their images.",
+       [this] { ItemPagePreferencesDialog(draft_, ui_, this).exec(); }},
+      {"Image Settings...", "The quality and size of the images stored in the catalog.",
+       [this] { ImagePreferencesDialog(draft_, ui_, this).exec(); }},
+      {"International...", "Currency symbol and weight units.", [this] { NotYet("International"); }},
   };
   int row = 0;
   for (const auto& entry : rows) {
     auto* button = new QPushButton(entry.caption);
     auto* text = new QLabel(entry.explanation);
     text->setWordWrap(true);
+    text->setBuddy(button);
     grid->addWidget(button, row, 0);
     grid->addWidget(text, row, 1);
-    const QString caption = entry.caption;
-    connect(button, &QPushButton::clicked, this, [this, caption] { NotYet(caption); });
+    connect(button, &QPushButton::clicked, this, entry.open);
     ++row;
   }
   grid->setRowStretch(row, 1);
@@ -309,7 +323,7 @@ QWidget* CatalogPreferencesDialog::PublishingTab() {
   QLineEdit* publish_path = Bind("Publish Path To Catalog HTML");
   form->addRow(LabelFor("Full path to directory on remote server to place catalog pages:", publish_path), publish_path);
   auto* advanced = new QPushButton("Advanced...");
-  connect(advanced, &QPushButton::clicked, this, [this] { NotYet("Remote Publishing"); });
+  connect(advanced, &QPushButton::clicked, this, [this] { RemotePublishingDialog(draft_, ui_, this).exec(); });
   form->addRow(QString(), advanced);
 
   QLineEdit* cgi_path = Bind("Server Path To Catalog CGI");
@@ -327,9 +341,9 @@ QWidget* CatalogPreferencesDialog::PublishingTab() {
   form->addRow(html_path_label, html_path);
   form->addRow(html_url_label, html_url);
   auto* security = new QPushButton("Security...");
-  connect(security, &QPushButton::clicked, this, [this] { NotYet("Security"); });
+  connect(security, &QPushButton::clicked, this, [this] { SecureServerDialog(draft_, ui_, this).exec(); });
   auto* server_cgi = new QPushButton("Server && CGI...");
-  connect(server_cgi, &QPushButton::clicked, this, [this] { NotYet("Server & CGI"); });
+  connect(server_cgi, &QPushButton::clicked, this, [this] { ServerPreferencesDialog(draft_, ui_, this).exec(); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(security);
   buttons->addWidget(server_cgi);
@@ -544,8 +558,15 @@ void CatalogPreferencesDialog::accept() {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  WritePreferences(catalog_.preferences(), draft_, theme_directory_);
+  const bool password_kept = WritePreferences(catalog_.preferences(), draft_, theme_directory_);
   QApplication::restoreOverrideCursor();
+  if (!password_kept) {
+    ui_.Ask({.text = "The FTP password could not be kept in the desktop's keyring or in ~/.netrc (which takes no "
+                     "blanks or quotes), so it is kept in the catalog file, where anyone who can read the file can "
+                     "read it.",
+             .title = "Password Kept In Catalog",
+             .icon = MessageIcon::kWarning});
+  }
   if (draft_.restart_needed) {
     ui_.Ask({.text = "Some changes you have made will take effect the next time you start Wareloom",
              .title = "Restart Program",

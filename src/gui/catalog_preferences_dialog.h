@@ -76,7 +76,6 @@ class CatalogPreferencesDialog : public QDialog {
   void ChooseColor(int swatch);
   void ApplyOrderingState();
   void Focus(Field field);
-  void SubDialog(QDialog& dialog);
   void NotYet(const QString& command);
 
   Catalog& catalog_;

@@ -517,9 +517,11 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
   ++run_.progress_count;
   run_.ShowProgress();
 
-  std::vector<FieldValue> where = {{"Category", Value(category_name)}};
-  if (!sub_name.empty()) where.push_back({"Sub Category", Value(sub_name)});
-  where.push_back({"Disabled", Value(false)});
+  const std::vector<FieldValue> where =
+      sub_name.empty()
+          ? std::vector<FieldValue>{{"Category", Value(category_name)}, {"Disabled", Value(false)}}
+          : std::vector<FieldValue>{
+                {"Category", Value(category_name)}, {"Sub Category", Value(sub_name)}, {"Disabled", Value(false)}};
   const auto items = catalog_.Select(kProductsTable, where, item_order_, true);
 
   // The option rows of every listed item, read at once and sorted by option name.

@@ -6,6 +6,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/catalog/schema_table.h"
+#include "core/publisher/publish_password.h"
 
 namespace wareloom {
 
@@ -227,6 +228,8 @@ PreferencesDraft PreferencesDraft::Load(const Preferences& record, const std::st
   for (const Managed& managed : kManaged) {
     draft.values_.push_back({managed.field, LoadOne(managed, record.Get(managed.field), catalog_path)});
   }
+  // Kept in the secret store; older catalogs still hold it themselves.
+  draft.Set("Publish Password", sql::Value(PublishPassword(record)));
   return draft;
 }
 

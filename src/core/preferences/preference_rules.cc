@@ -10,8 +10,10 @@
 #include "core/editor/image_import.h"
 #include "core/editor/names.h"
 #include "core/platform/files.h"
+#include "core/platform/secrets.h"
 #include "core/platform/vips.h"
 #include "core/preferences/themes.h"
+#include "core/publisher/publish_password.h"
 
 namespace wareloom {
 
@@ -191,7 +193,7 @@ std::string ServerUrl(std::string_view text) {
   return WithTrailingSlash(ReplaceAll(trimmed, "\\", "/"));
 }
 
-void WritePreferences(Preferences& record, PreferencesDraft draft, const std::string& theme_directory) {
+bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::string& theme_directory) {
   const std::string publish_path = ServerPath(draft.Text("Publish Path To Catalog HTML"));
   const Value& stored_publish_path = record.Get("Publish Path To Catalog HTML");
   if (stored_publish_path.is_null() || stored_publish_path.AsText() != publish_path) {
@@ -214,15 +216,26 @@ void WritePreferences(Preferences& record, PreferencesDraft draft, const std::st
     draft.Set(element.graphic, ToLowerAscii(ValidateGraphic(draft.Text(element.graphic), theme_directory)));
   }
 
+  // The password goes to the secret store, not into the catalog file.
+  const std::string old_server = ToLowerAscii(Trim(record.Text("Publish Remote Server")));
+  const std::string old_login = Trim(record.Text("Publish Login Name"));
   std::vector<FieldValue> values;
   values.reserve(draft.values().size() + 2);
   for (const FieldValue& value : draft.values()) {
     if (EqualsNoCase(value.first.name(), "Order Email") && value.second.AsText().empty()) continue;
+    if (EqualsNoCase(value.first.name(), "Publish Password")) continue;
     values.push_back(value);
   }
   values.push_back({"Images Path To Theme Dir", theme_directory});
   values.push_back({"Preferences Set", true});
   record.Set(values);
+
+  const std::string server = draft.Text("Publish Remote Server");
+  const std::string login = draft.Text("Publish Login Name");
+  if ((server != old_server || login != old_login) && !old_server.empty() && !old_login.empty()) {
+    CurrentSecretStore().Erase(old_server, old_login);
+  }
+  return SavePublishPassword(record, server, login, draft.Text("Publish Password"));
 }
 
 TimeZoneEntry TimeZoneShown(std::int64_t offset) { return {.hours = offset, .later = offset > 0}; }

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "core/platform/files.h"
+#include "core/platform/secrets.h"
 #include "core/preferences/themes.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
 
@@ -300,6 +302,30 @@ TEST_F(PreferencesDialogTest, ChangingThePublishPathForcesItemPagesToUpdate) {
     WritePreferences(catalog_->preferences(), draft, theme_);
     EXPECT_EQ(catalog_->preferences().Bool("Preferences force item page update"), c.forced) << c.typed;
   }
+}
+
+TEST_F(PreferencesDialogTest, ThePasswordGoesToTheSecretStoreNotTheCatalog) {
+  testing::MemorySecretStore store;
+  ScopedSecretStore installed(store);
+  catalog_->preferences().Set(
+      {{"Publish Remote Server", "ftp.old.test"}, {"Publish Login Name", "me"}, {"Publish Password", "in the clear"}});
+  PreferencesDraft draft = Valid();
+  EXPECT_EQ(draft.Text("Publish Password"), "in the clear");  // an older catalog's own password is shown
+  draft.Set("Publish Remote Server", "FTP.New.Test");
+  draft.Set("Publish Login Name", "me");
+  draft.Set("Publish Password", "s3cret");
+  store.passwords[{"ftp.old.test", "me"}] = "old";
+  EXPECT_TRUE(WritePreferences(catalog_->preferences(), draft, theme_));
+  EXPECT_EQ(Catalog::Open(path_)->preferences().Text("Publish Password"), "");
+  EXPECT_EQ(store.passwords,
+            (std::map<std::pair<std::string, std::string>, std::string>{{{"ftp.new.test", "me"}, "s3cret"}}));
+  EXPECT_EQ(Load().Text("Publish Password"), "s3cret");
+
+  // No store takes it: it stays in the catalog, and the caller hears of it.
+  store.accepts = false;
+  draft.Set("Publish Password", "other");
+  EXPECT_FALSE(WritePreferences(catalog_->preferences(), draft, theme_));
+  EXPECT_EQ(Catalog::Open(path_)->preferences().Text("Publish Password"), "other");
 }
 
 TEST_F(PreferencesDialogTest, AFailedWriteWritesNothing) {
