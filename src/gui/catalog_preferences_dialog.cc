@@ -313,6 +313,8 @@ QWidget* CatalogPreferencesDialog::ShoppingCartTab() {
 QWidget* CatalogPreferencesDialog::PublishingTab() {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
+  // The labels are long sentences: each goes above its box.
+  form->setRowWrapPolicy(QFormLayout::WrapAllRows);
   QLineEdit* server = Bind("Publish Remote Server");
   form->addRow(LabelFor("Remote Server Address (ftp.yourdomain.com)", server), server);
   QLineEdit* login = Bind("Publish Login Name");

@@ -50,7 +50,15 @@ std::string ResourceDirectory() {
 bool PrepareProgramDirectory(const std::string& program_directory, const std::string& resource_directory) {
   if (!MakeDirectories(program_directory)) return false;
   if (resource_directory.empty() || !IsDirectory(resource_directory)) return false;
-  return CopyMissingFiles(resource_directory, program_directory);
+  if (!CopyMissingFiles(resource_directory, program_directory)) return false;
+  // The help pages are the program's own, never the user's: they follow the
+  // installed program, so a newer version's pages replace the old ones.
+  const std::string help = resource_directory + "help/";
+  for (const std::string& name : ListFiles(help)) {
+    const std::string target = program_directory + "help/" + name;
+    if (ReadFile(help + name) != ReadFile(target) && !CopyFileAtomically(help + name, target)) return false;
+  }
+  return true;
 }
 
 }  // namespace wareloom

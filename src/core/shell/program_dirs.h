@@ -22,7 +22,8 @@ std::string ResourceDirectory();
 
 // Creates the program directory when missing and copies into it every resource
 // it does not have yet; files already there (a theme the user changed, say) are
-// never replaced. False when the directory could not be made or filled.
+// never replaced, except the help pages, which always follow the program.
+// False when the directory could not be made or filled.
 bool PrepareProgramDirectory(const std::string& program_directory, const std::string& resource_directory);
 
 }  // namespace wareloom

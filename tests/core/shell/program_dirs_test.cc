@@ -58,6 +58,7 @@ TEST(ProgramDirsTest, PreparingFillsOnlyWhatIsMissing) {
   resources.Write("templates/_default/template.ini", "shipped");
   resources.Write("help/index.html", "help");
   home.Write("templates/_default/template.ini", "saved by the user");
+  home.Write("help/index.html", "an older version's help");
   const std::string program = home / "program/";
   ASSERT_TRUE(PrepareProgramDirectory(home.path(), resources.path()));
   EXPECT_EQ(ReadFile(home / "templates/_default/template.ini"), "saved by the user");
