@@ -15,31 +15,12 @@ CategoryPagePreferencesDialog::CategoryPagePreferencesDialog(PreferencesDraft& d
   setWindowTitle("Category & Sub Category");
   SetHelpContext(this, kHelpCategoryPagePreferences);
 
-  format_ = new QComboBox;
-  format_->addItems({"Table", "List"});
-  SelectDisplayFormat(format_, draft.Text("Preferences subcategory display format"));
-  auto* format_label = new QLabel("Display subcategories as a ");
-  format_label->setBuddy(format_);
-  columns_ = NumberBox(0, 999, "columns on category page");
-  columns_->setValue(SpinValue(columns_, draft.Int("Preferences number of subcat columns")));
-  with_label_ = new QLabel("with");
-  with_label_->setBuddy(columns_);
-  columns_label_ = new QLabel("columns on category page.");
-  const auto show_columns = [this] {
-    const bool table = format_->currentIndex() == 0;
-    with_label_->setVisible(table);
-    columns_->setVisible(table);
-    columns_label_->setVisible(table);
-  };
-  show_columns();
-  connect(format_, &QComboBox::currentIndexChanged, this, show_columns);
-  auto* format_row = new QHBoxLayout;
-  format_row->addWidget(format_label);
-  format_row->addWidget(format_);
-  format_row->addWidget(with_label_);
-  format_row->addWidget(columns_);
-  format_row->addWidget(columns_label_);
-  format_row->addStretch();
+  const DisplayFormatBoxes format =
+      DisplayFormatRow("Display subcategories as a ", draft.Text("Preferences subcategory display format"),
+                       draft.Int("Preferences number of subcat columns"), "columns on category page.");
+  format_ = format.format;
+  columns_ = format.columns;
+  QHBoxLayout* format_row = format.row;
 
   subcategory_description_ = new QCheckBox("Display subcategory description on category page");
   subcategory_description_->setChecked(draft.Bool("Preferences catpage subcat description"));
@@ -58,28 +39,12 @@ CategoryPagePreferencesDialog::CategoryPagePreferencesDialog(PreferencesDraft& d
 
   thumbnails_ = new QCheckBox("Display item thumbnail images on (sub)category pages");
   thumbnails_->setChecked(draft.Bool("Preferences display thumbnail"));
-  thumbnail_height_ = NumberBox(0, 9999, "thumbnail pixels high");
-  thumbnail_height_->setValue(SpinValue(thumbnail_height_, draft.Int("Preferences item thumbnail max height")));
-  thumbnail_width_ = NumberBox(0, 9999, "thumbnail pixels wide");
-  thumbnail_width_->setValue(SpinValue(thumbnail_width_, draft.Int("Preferences item thumbnail max width")));
-  auto* high = new QLabel(" pixels high");
-  high->setBuddy(thumbnail_height_);
-  auto* wide = new QLabel("pixels wide");
-  wide->setBuddy(thumbnail_width_);
-  const auto follow_thumbnails = [this, high, wide](bool on) {
-    for (QWidget* widget : std::initializer_list<QWidget*>{thumbnail_height_, high, thumbnail_width_, wide}) {
-      widget->setEnabled(on);
-    }
-  };
-  follow_thumbnails(thumbnails_->isChecked());
-  connect(thumbnails_, &QCheckBox::toggled, this, follow_thumbnails);
-  auto* size_row = new QHBoxLayout;
-  size_row->addSpacing(20);
-  size_row->addWidget(thumbnail_height_);
-  size_row->addWidget(high);
-  size_row->addWidget(thumbnail_width_);
-  size_row->addWidget(wide);
-  size_row->addStretch();
+  const PixelBoxes thumbnail_size =
+      PixelPair(thumbnails_, draft.Int("Preferences item thumbnail max height"),
+                draft.Int("Preferences item thumbnail max width"), "thumbnail", " pixels high");
+  thumbnail_height_ = thumbnail_size.height;
+  thumbnail_width_ = thumbnail_size.width;
+  QHBoxLayout* size_row = thumbnail_size.row;
 
   Shows("Preferences subcategory display format", format_);
   Shows("Preferences number of subcat columns", columns_);

@@ -37,9 +37,7 @@ class CategoryPagePreferencesDialog : public PreferencesSubDialog {
  private:
   QGroupBox* frame_;
   QComboBox* format_;
-  QLabel* with_label_;
   QSpinBox* columns_;
-  QLabel* columns_label_;
   QCheckBox* subcategory_description_;
   QCheckBox* label_as_new_;
   QCheckBox* sort_alphabetically_;

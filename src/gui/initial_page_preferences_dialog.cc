@@ -16,10 +16,6 @@ constexpr int kStatementLength = 50;
 
 }  // namespace
 
-void SelectDisplayFormat(QComboBox* list, const std::string& stored) {
-  list->setCurrentIndex(EqualsNoCase(Trim(stored), "table") ? 0 : 1);
-}
-
 InitialPagePreferencesDialog::InitialPagePreferencesDialog(PreferencesDraft& draft, bool ordering_on, Ui& ui,
                                                            QWidget* parent)
     : PreferencesSubDialog(draft, ui, parent) {
@@ -33,32 +29,13 @@ InitialPagePreferencesDialog::InitialPagePreferencesDialog(PreferencesDraft& dra
   auto* welcome_label = new QLabel("Inital Page Welcome Message:");
   welcome_label->setBuddy(welcome_);
 
-  format_ = new QComboBox;
-  format_->addItems({"Table", "List"});
-  SelectDisplayFormat(format_, draft.Text("Preferences category display format"));
-  auto* format_label = new QLabel("Display categories as a ");
-  format_label->setBuddy(format_);
-  columns_ = NumberBox(0, 999, "columns on initial catalog page");
-  columns_->setValue(SpinValue(columns_, draft.Int("Preferences number of columns")));
-  with_label_ = new QLabel("with");
-  with_label_->setBuddy(columns_);
-  columns_label_ = new QLabel("columns on initial catalog page.");
-  // Only a table has columns.
-  const auto show_columns = [this] {
-    const bool table = format_->currentIndex() == 0;
-    with_label_->setVisible(table);
-    columns_->setVisible(table);
-    columns_label_->setVisible(table);
-  };
-  show_columns();
-  connect(format_, &QComboBox::currentIndexChanged, this, show_columns);
-  auto* format_row = new QHBoxLayout;
-  format_row->addWidget(format_label);
-  format_row->addWidget(format_);
-  format_row->addWidget(with_label_);
-  format_row->addWidget(columns_);
-  format_row->addWidget(columns_label_);
-  format_row->addStretch();
+  const DisplayFormatBoxes format =
+      DisplayFormatRow("Display categories as a ", draft.Text("Preferences category display format"),
+                       draft.Int("Preferences number of columns"), "columns on initial catalog page.");
+  format_ = format.format;
+  columns_ = format.columns;
+  columns_label_ = format.columns_label;
+  QHBoxLayout* format_row = format.row;
 
   category_description_ = new QCheckBox("Display category description on initial catalog page");
   category_description_->setChecked(draft.Bool("Preferences storefront cat description"));

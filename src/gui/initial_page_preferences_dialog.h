@@ -45,7 +45,6 @@ class InitialPagePreferencesDialog : public PreferencesSubDialog {
   QTabWidget* tabs_;
   QPlainTextEdit* welcome_;
   QComboBox* format_;
-  QLabel* with_label_;
   QSpinBox* columns_;
   QLabel* columns_label_;
   QCheckBox* category_description_;
@@ -58,10 +57,6 @@ class InitialPagePreferencesDialog : public PreferencesSubDialog {
   QRadioButton* vertical_;
   QRadioButton* horizontal_;
 };
-
-// Selects the entry of a "Table"/"List" list that a stored display format
-// names, without regard to case; anything else is shown as a list.
-void SelectDisplayFormat(QComboBox* list, const std::string& stored);
 
 }  // namespace wareloom
 

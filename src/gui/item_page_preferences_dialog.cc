@@ -25,28 +25,11 @@ ItemPagePreferencesDialog::ItemPagePreferencesDialog(PreferencesDraft& draft, Ui
 
   resample_ = new QCheckBox("Resample image displayed on item page to a maximum of:");
   resample_->setChecked(draft.Bool("Preferences resample item images"));
-  image_height_ = NumberBox(0, 9999, "item image pixels high");
-  image_height_->setValue(SpinValue(image_height_, draft.Int("Preferences item image  max height")));
-  image_width_ = NumberBox(0, 9999, "item image pixels wide");
-  image_width_->setValue(SpinValue(image_width_, draft.Int("Preferences item image  max width")));
-  auto* high = new QLabel("pixels high");
-  high->setBuddy(image_height_);
-  auto* wide = new QLabel("pixels wide");
-  wide->setBuddy(image_width_);
-  const auto follow_resample = [this, high, wide](bool on) {
-    for (QWidget* widget : std::initializer_list<QWidget*>{image_height_, high, image_width_, wide}) {
-      widget->setEnabled(on);
-    }
-  };
-  follow_resample(resample_->isChecked());
-  connect(resample_, &QCheckBox::toggled, this, follow_resample);
-  auto* size_row = new QHBoxLayout;
-  size_row->addSpacing(20);
-  size_row->addWidget(image_height_);
-  size_row->addWidget(high);
-  size_row->addWidget(image_width_);
-  size_row->addWidget(wide);
-  size_row->addStretch();
+  const PixelBoxes image_size = PixelPair(resample_, draft.Int("Preferences item image  max height"),
+                                          draft.Int("Preferences item image  max width"), "item image");
+  image_height_ = image_size.height;
+  image_width_ = image_size.width;
+  QHBoxLayout* size_row = image_size.row;
 
   label_as_new_ = new QCheckBox("Automatically label new items, categories && sub categories as 'new'.");
   label_as_new_->setChecked(draft.Bool("Preferences Auto Label As New"));

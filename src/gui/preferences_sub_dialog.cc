@@ -1,5 +1,6 @@
 #include "gui/preferences_sub_dialog.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <algorithm>
@@ -48,6 +49,61 @@ QSpinBox* NumberBox(int minimum, int maximum, const QString& accessible_name) {
 
 int SpinValue(const QSpinBox* box, std::int64_t stored) {
   return static_cast<int>(std::clamp<std::int64_t>(stored, box->minimum(), box->maximum()));
+}
+
+PixelBoxes PixelPair(QCheckBox* follows, std::int64_t height, std::int64_t width, const QString& what,
+                     const QString& high_text) {
+  PixelBoxes boxes{NumberBox(0, 9999, what + " pixels high"), NumberBox(0, 9999, what + " pixels wide"),
+                   new QHBoxLayout};
+  boxes.height->setValue(SpinValue(boxes.height, height));
+  boxes.width->setValue(SpinValue(boxes.width, width));
+  auto* high = new QLabel(high_text);
+  high->setBuddy(boxes.height);
+  auto* wide = new QLabel("pixels wide");
+  wide->setBuddy(boxes.width);
+  const auto follow = [boxes, high, wide](bool on) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{boxes.height, high, boxes.width, wide}) {
+      widget->setEnabled(on);
+    }
+  };
+  follow(follows->isChecked());
+  QObject::connect(follows, &QCheckBox::toggled, follows, follow);
+  boxes.row->addSpacing(20);
+  boxes.row->addWidget(boxes.height);
+  boxes.row->addWidget(high);
+  boxes.row->addWidget(boxes.width);
+  boxes.row->addWidget(wide);
+  boxes.row->addStretch();
+  return boxes;
+}
+
+DisplayFormatBoxes DisplayFormatRow(const QString& lead, const std::string& stored_format, std::int64_t columns,
+                                    const QString& columns_text) {
+  DisplayFormatBoxes boxes{new QComboBox, NumberBox(0, 999, QString(columns_text).remove('.')),
+                           new QLabel(columns_text), new QHBoxLayout};
+  boxes.format->addItems({"Table", "List"});
+  boxes.format->setCurrentIndex(EqualsNoCase(Trim(stored_format), "table") ? 0 : 1);
+  auto* format_label = new QLabel(lead);
+  format_label->setBuddy(boxes.format);
+  boxes.columns->setValue(SpinValue(boxes.columns, columns));
+  auto* with = new QLabel("with");
+  with->setBuddy(boxes.columns);
+  // Only a table has columns.
+  const auto show_columns = [boxes, with] {
+    const bool table = boxes.format->currentIndex() == 0;
+    with->setVisible(table);
+    boxes.columns->setVisible(table);
+    boxes.columns_label->setVisible(table);
+  };
+  show_columns();
+  QObject::connect(boxes.format, &QComboBox::currentIndexChanged, boxes.format, show_columns);
+  boxes.row->addWidget(format_label);
+  boxes.row->addWidget(boxes.format);
+  boxes.row->addWidget(with);
+  boxes.row->addWidget(boxes.columns);
+  boxes.row->addWidget(boxes.columns_label);
+  boxes.row->addStretch();
+  return boxes;
 }
 
 }  // namespace wareloom

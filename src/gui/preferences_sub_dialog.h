@@ -6,11 +6,16 @@
 #ifndef WARELOOM_GUI_PREFERENCES_SUB_DIALOG_H_
 #define WARELOOM_GUI_PREFERENCES_SUB_DIALOG_H_
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +57,27 @@ QSpinBox* NumberBox(int minimum, int maximum, const QString& accessible_name);
 
 // A stored whole number as a spin box value, kept within the box's range.
 int SpinValue(const QSpinBox* box, std::int64_t stored);
+
+// The "pixels high" and "pixels wide" boxes on a row below `follows`, enabled
+// only while it is ticked. `what` names the boxes for screen readers.
+struct PixelBoxes {
+  QSpinBox* height;
+  QSpinBox* width;
+  QHBoxLayout* row;
+};
+PixelBoxes PixelPair(QCheckBox* follows, std::int64_t height, std::int64_t width, const QString& what,
+                     const QString& high_text = "pixels high");
+
+// "<lead>" with a "Table"/"List" list and, for a table only, "with" <columns>
+// "<columns_text>". A stored format other than "table" (any case) shows as a list.
+struct DisplayFormatBoxes {
+  QComboBox* format;
+  QSpinBox* columns;
+  QLabel* columns_label;
+  QHBoxLayout* row;
+};
+DisplayFormatBoxes DisplayFormatRow(const QString& lead, const std::string& stored_format, std::int64_t columns,
+                                    const QString& columns_text);
 
 }  // namespace wareloom
 
