@@ -5,7 +5,6 @@
 
 #include "core/preferences/preference_rules.h"
 #include "core/shell/help_topics.h"
-#include "gui/initial_page_preferences_dialog.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

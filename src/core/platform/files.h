@@ -203,6 +203,10 @@ inline bool RemoveFile(const std::string& path) { return CurrentFileSystem().Rem
 
 // The names (not paths) of the regular files in `directory`, in no particular
 // order; empty when the directory cannot be read.
+// The user's home directory: $HOME, or the password database's entry when it
+// is unset; empty when neither is known.
+std::string HomeDirectory();
+
 inline std::vector<std::string> ListFiles(const std::string& directory) {
   return CurrentFileSystem().ListFiles(directory);
 }

@@ -1,10 +1,8 @@
 #include "core/platform/secrets.h"
 
 #include <libsecret/secret.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -247,14 +245,6 @@ std::string WithoutEntry(const std::string& text, const Entry& entry) {
     end = entry.end;
   }
   return text.substr(0, begin) + text.substr(end);
-}
-
-std::string HomeDirectory() {
-  std::string home = Environment("HOME");
-  if (home.empty()) {
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) home = entry->pw_dir;
-  }
-  return home;
 }
 
 }  // namespace
