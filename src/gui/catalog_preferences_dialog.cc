@@ -95,6 +95,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std
   layout->addWidget(tabs_);
   layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
 
+  account_ = Account();
   loading_ = true;
   LoadAppearance();
   FillControls();
@@ -359,6 +360,11 @@ QWidget* CatalogPreferencesDialog::PublishingTab() {
   return page;
 }
 
+std::string CatalogPreferencesDialog::Account() const {
+  return draft_.Text("Publish Remote Server") + '\n' + draft_.Text("Publish Login Name") + '\n' +
+         draft_.Text("Publish Password");
+}
+
 void CatalogPreferencesDialog::FillControls() {
   for (const Bound& bound : bound_) bound.box->setText(Q(draft_.Text(bound.field)));
   initial_page_->setText(Q(draft_.Text("HTML File")));
@@ -562,7 +568,8 @@ void CatalogPreferencesDialog::accept() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool password_kept = WritePreferences(catalog_.preferences(), draft_, theme_directory_);
   QApplication::restoreOverrideCursor();
-  if (!password_kept) {
+  // Told once, when the account changes, not at every OK after it.
+  if (!password_kept && account_ != Account()) {
     ui_.Ask({.text = "The FTP password could not be kept in the desktop's keyring or in ~/.netrc (which takes no "
                      "blanks or quotes), so it is kept in the catalog file, where anyone who can read the file can "
                      "read it.",

@@ -64,6 +64,8 @@ class CatalogPreferencesDialog : public QDialog {
   QWidget* PublishingTab();
   QLineEdit* Bind(Field field, int max_length = 250);
 
+  // The FTP account's server, login and password as one text.
+  std::string Account() const;
   void FillControls();
   void StoreControls();
   void LoadAppearance();
@@ -84,6 +86,7 @@ class CatalogPreferencesDialog : public QDialog {
   std::string& theme_directory_;
   PreferencesDraft draft_;
   std::string page_extension_;
+  std::string account_;  // as the dialog found it
   bool shrink_images_ = false;
   bool loading_ = false;
   int shown_element_ = 0;
