@@ -424,7 +424,9 @@ void CatalogPreferencesDialog::LoadAppearance() {
 
 void CatalogPreferencesDialog::ChooseTheme(const QString& name) {
   StoreControls();
-  theme_directory_ = TemplatesRoot(program_directory_) + Trim(S(name)) + "/";
+  // The list holds the directories' names exactly: one that begins or ends
+  // with a blank is still that directory.
+  theme_directory_ = TemplatesRoot(program_directory_) + S(name) + "/";
   loading_ = true;
   LoadAppearance();
   loading_ = false;

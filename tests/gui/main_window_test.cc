@@ -482,13 +482,14 @@ class GuiTest : public QObject {
 
   void AThemeChosenStaysAfterCancel() {
     Fixture f;
-    const std::string blue = f.program.MakeTheme("Blue");
+    // A name with a leading blank and an ampersand is still its own directory.
+    const std::string blue = f.program.MakeTheme(" Blue & Gold");
     WriteFileAtomically(blue + "template.ini", "[Color]\r\nbackground=0000FF\r\n");
     const std::string before = f.app->open_state().theme_directory;
     {
       CatalogPreferencesDialog dialog(*f.app->catalog(), f.ui, f.app->program_directory(),
                                       f.app->mutable_open_state().theme_directory, f.window.get());
-      const int index = dialog.theme_list()->findText("Blue");
+      const int index = dialog.theme_list()->findText(" Blue & Gold");
       QVERIFY(index >= 0);
       dialog.theme_list()->setCurrentIndex(index);
       emit dialog.theme_list()->activated(index);
@@ -498,7 +499,7 @@ class GuiTest : public QObject {
     QVERIFY(before != blue);
     const Preferences& record = f.app->catalog()->preferences();
     QCOMPARE(record.Int("Color Background"), std::int64_t{0xFF0000});  // blue, as a colour number
-    QVERIFY(!record.Text("Images Path To Theme Dir").ends_with("Blue/"));
+    QVERIFY(!record.Text("Images Path To Theme Dir").ends_with("Gold/"));
   }
 
   void UserPreferencesRefuseZeroDaysAndRoundTheDays() {
