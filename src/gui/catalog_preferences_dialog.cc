@@ -14,6 +14,7 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/commands/guard.h"
 #include "core/platform/files.h"
 #include "core/preferences/preference_rules.h"
 #include "core/preferences/themes.h"
@@ -63,7 +64,11 @@ void Paint(QPushButton* swatch, std::int64_t number) {
 QLabel* LabelFor(const QString& text, QWidget* control) {
   auto* label = new QLabel(text);
   label->setBuddy(control);
-  control->setAccessibleName(QString(text).remove('&').remove(':').trimmed());
+  if (control->accessibleName().isEmpty()) {
+    QString name = QString(text).remove('&').trimmed();
+    if (name.endsWith(':')) name.chop(1);
+    control->setAccessibleName(name);
+  }
   return label;
 }
 
@@ -428,7 +433,9 @@ void CatalogPreferencesDialog::ChooseTheme(const QString& name) {
   // with a blank is still that directory.
   theme_directory_ = TemplatesRoot(program_directory_) + S(name) + "/";
   loading_ = true;
-  LoadAppearance();
+  // The theme's look is written into the record at once; a failed write is
+  // told and leaves the dialog open.
+  RunGuarded(ui_, nullptr, [this] { LoadAppearance(); });
   loading_ = false;
   ShowPreview();
 }
@@ -567,14 +574,17 @@ void CatalogPreferencesDialog::accept() {
     if (refused->open_order_options) NotYet("Order Options");
     return;
   }
+  bool password_kept = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool password_kept = WritePreferences(catalog_.preferences(), draft_, theme_directory_);
+  const bool written = RunGuarded(
+      ui_, nullptr, [&] { password_kept = WritePreferences(catalog_.preferences(), draft_, theme_directory_); });
   QApplication::restoreOverrideCursor();
+  if (!written) return;  // told; the dialog stays open with every edit
   // Told once, when the account changes, not at every OK after it.
   if (!password_kept && account_ != Account()) {
-    ui_.Ask({.text = "The FTP password could not be kept in the desktop's keyring or in ~/.netrc (which takes no "
-                     "blanks or quotes), so it is kept in the catalog file, where anyone who can read the file can "
-                     "read it.",
+    ui_.Ask({.text = "The FTP password could not be kept in the desktop's keyring or in ~/.netrc (which needs the "
+                     "remote server's address and takes no blanks or quotes), so it is kept in the catalog file, "
+                     "where anyone who can read the file can read it.",
              .title = "Password Kept In Catalog",
              .icon = MessageIcon::kWarning});
   }

@@ -168,7 +168,13 @@ void Import(const std::string& path, Catalog& catalog, Ui& ui) {
   catalog.preferences().Set(edit);
   // The password goes to the desktop's secret store; only when none takes it
   // does it stay in the catalog, as it always did.
-  SavePublishPassword(catalog.preferences(), ToLowerAscii(v["RemoteServer"]), v["LoginName"], v["Password"]);
+  // A file without a password clears the catalog's own but leaves the secret
+  // store alone: its entry may serve other catalogs and programs.
+  if (v["Password"].empty()) {
+    catalog.preferences().Set("Publish Password", Value(""));
+  } else {
+    SavePublishPassword(catalog.preferences(), ToLowerAscii(v["RemoteServer"]), v["LoginName"], v["Password"]);
+  }
 
   ui.Ask(
       {"Import of Service Provider Configuration File complete.  Before you will be able to generate HTML or "

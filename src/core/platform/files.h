@@ -201,12 +201,12 @@ inline bool MakeDirectories(const std::string& path) { return CurrentFileSystem(
 // Removes a file. True when it no longer exists afterwards.
 inline bool RemoveFile(const std::string& path) { return CurrentFileSystem().RemoveFile(path); }
 
-// The names (not paths) of the regular files in `directory`, in no particular
-// order; empty when the directory cannot be read.
 // The user's home directory: $HOME, or the password database's entry when it
 // is unset; empty when neither is known.
 std::string HomeDirectory();
 
+// The names (not paths) of the regular files in `directory`, in no particular
+// order; empty when the directory cannot be read.
 inline std::vector<std::string> ListFiles(const std::string& directory) {
   return CurrentFileSystem().ListFiles(directory);
 }

@@ -144,28 +144,47 @@ std::optional<Size> Photo::FileSize(const std::string& path) {
   }
 }
 
+namespace {
+
+// An image for storing: lossless PNG when it has transparency or a palette,
+// which JPEG would spoil, else JPEG at the store quality; resampled first
+// when `size` is given.
+sql::Blob EncodeForStoring(vips::VImage image, int store_quality, std::optional<Size> size) {
+  const bool palette = image.get_typeof("palette-bit-depth") != 0 || image.get_typeof("gif-palette") != 0;
+  const bool keep_lossless = image.has_alpha() || palette;
+  if (size) {
+    image = image.thumbnail_image(size->width,
+                                  vips::VImage::option()->set("height", size->height)->set("size", VIPS_SIZE_FORCE));
+  }
+  void* data = nullptr;
+  size_t length = 0;
+  if (keep_lossless) {
+    if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    image.write_to_buffer(".png", &data, &length);
+  } else {
+    ToRgb24(image).write_to_buffer(".jpg", &data, &length,
+                                   vips::VImage::option()->set("Q", JpegQuality(store_quality)));
+  }
+  sql::Blob bytes(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
+  g_free(data);
+  return bytes;
+}
+
+}  // namespace
+
 std::optional<sql::Blob> Photo::EncodeFile(const std::string& path, int store_quality, std::optional<Size> size) {
   StartVips();
   try {
-    vips::VImage image = vips::VImage::new_from_file(path.c_str());
-    const bool palette = image.get_typeof("palette-bit-depth") != 0 || image.get_typeof("gif-palette") != 0;
-    const bool keep_lossless = image.has_alpha() || palette;
-    if (size) {
-      image = image.thumbnail_image(size->width,
-                                    vips::VImage::option()->set("height", size->height)->set("size", VIPS_SIZE_FORCE));
-    }
-    void* data = nullptr;
-    size_t length = 0;
-    if (keep_lossless) {
-      if (image.interpretation() != VIPS_INTERPRETATION_sRGB) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
-      image.write_to_buffer(".png", &data, &length);
-    } else {
-      ToRgb24(image).write_to_buffer(".jpg", &data, &length,
-                                     vips::VImage::option()->set("Q", JpegQuality(store_quality)));
-    }
-    sql::Blob bytes(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
-    g_free(data);
-    return bytes;
+    return EncodeForStoring(vips::VImage::new_from_file(path.c_str()), store_quality, size);
+  } catch (const vips::VError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<sql::Blob> Photo::Resampled(Size size, int store_quality) const {
+  StartVips();
+  try {
+    return EncodeForStoring(vips::VImage::new_from_buffer(bytes_.data(), bytes_.size(), ""), store_quality, size);
   } catch (const vips::VError&) {
     return std::nullopt;
   }

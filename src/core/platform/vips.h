@@ -86,6 +86,10 @@ class Photo {
   static std::optional<sql::Blob> EncodeFile(const std::string& path, int store_quality,
                                              std::optional<Size> size = std::nullopt);
 
+  // This photo resampled to `size` and encoded for storing as EncodeFile does
+  // (transparency and palettes kept losslessly). Nothing when it cannot be decoded.
+  std::optional<sql::Blob> Resampled(Size size, int store_quality) const;
+
  private:
   sql::Blob bytes_;
 };

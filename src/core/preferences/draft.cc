@@ -229,7 +229,8 @@ PreferencesDraft PreferencesDraft::Load(const Preferences& record, const std::st
     draft.values_.push_back({managed.field, LoadOne(managed, record.Get(managed.field), catalog_path)});
   }
   // Kept in the secret store; older catalogs still hold it themselves.
-  draft.Set("Publish Password", sql::Value(PublishPassword(record)));
+  draft.loaded_password = PublishPassword(record);
+  draft.Set("Publish Password", sql::Value(draft.loaded_password));
   return draft;
 }
 

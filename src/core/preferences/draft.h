@@ -41,6 +41,9 @@ class PreferencesDraft {
   bool restart_needed = false;
   // Set by the Image dialog when a stored-image limit was lowered.
   bool images_shrunk = false;
+  // The publish password as the draft was loaded (from the secret store, or
+  // an older catalog's own): OK touches the store only when it changed.
+  std::string loaded_password;
 
  private:
   std::vector<FieldValue> values_;

@@ -1,6 +1,8 @@
 #include "core/preferences/preference_rules.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/base/paths.h"
@@ -10,7 +12,6 @@
 #include "core/editor/image_import.h"
 #include "core/editor/names.h"
 #include "core/platform/files.h"
-#include "core/platform/secrets.h"
 #include "core/platform/vips.h"
 #include "core/preferences/themes.h"
 #include "core/publisher/publish_password.h"
@@ -213,7 +214,8 @@ bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::st
     TrimText(draft, field);
   }
   for (const ThemeElement& element : kThemeElements) {
-    draft.Set(element.graphic, ToLowerAscii(ValidateGraphic(draft.Text(element.graphic), theme_directory)));
+    // Kept in its letter case: file names differ by case here.
+    draft.Set(element.graphic, ValidateGraphic(draft.Text(element.graphic), theme_directory));
   }
 
   // The password goes to the secret store, not into the catalog file.
@@ -230,12 +232,18 @@ bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::st
   values.push_back({"Preferences Set", true});
   record.Set(values);
 
+  // The store is touched only when the account changed or an older catalog
+  // still holds the password itself: a password that could not be read (a
+  // locked keyring) is not taken for one the user cleared, and the entries of
+  // other catalogs and programs under the old account stay.
   const std::string server = draft.Text("Publish Remote Server");
   const std::string login = draft.Text("Publish Login Name");
-  if ((server != old_server || login != old_login) && !old_server.empty() && !old_login.empty()) {
-    CurrentSecretStore().Erase(old_server, old_login);
+  const std::string password = draft.Text("Publish Password");
+  if (password == draft.loaded_password && server == old_server && login == old_login &&
+      record.Text("Publish Password").empty()) {
+    return true;
   }
-  return SavePublishPassword(record, server, login, draft.Text("Publish Password"));
+  return SavePublishPassword(record, server, login, password);
 }
 
 TimeZoneEntry TimeZoneShown(std::int64_t offset) { return {.hours = offset, .later = offset > 0}; }
@@ -533,6 +541,27 @@ std::optional<std::string> InitialPageChoice(const std::string& directory, std::
   return WithTrailingSlash(directory) + lower;
 }
 
+namespace {
+
+// A stored photo's size under lowered limits: wider than high and wider than
+// the maximum width, it becomes that wide; otherwise, higher than the maximum
+// height, that high; the other side follows. Nothing when it already fits.
+std::optional<imaging::Size> ShrunkSize(imaging::Size size, int max_width, int max_height) {
+  if (size.width <= 0 || size.height <= 0) return std::nullopt;
+  double factor = 0;
+  if (size.width > size.height && size.width > max_width) {
+    factor = static_cast<double>(max_width) / size.width;
+  } else if (size.height > max_height) {
+    factor = static_cast<double>(max_height) / size.height;
+  } else {
+    return std::nullopt;
+  }
+  return imaging::Size{std::max(1, static_cast<int>(std::lround(size.width * factor))),
+                       std::max(1, static_cast<int>(std::lround(size.height * factor)))};
+}
+
+}  // namespace
+
 int ShrinkStoredImages(Catalog& catalog, Ui& ui) {
   imaging::StartImaging();
   const Preferences& preferences = catalog.preferences();
@@ -558,12 +587,10 @@ int ShrinkStoredImages(Catalog& catalog, Ui& ui) {
       const auto size = photo.PixelSize();
       // Only photos that are actually made smaller are stored again: encoding
       // an untouched photo once more would only lose quality.
-      const auto smaller = size ? ImportedSize(*size, true, max_width, max_height) : std::nullopt;
+      const auto smaller = size ? ShrunkSize(*size, max_width, max_height) : std::nullopt;
       if (smaller) {
-        if (const auto picture = photo.Decode()) {
-          if (const auto encoded = picture->Resized(*smaller).EncodeJpeg(quality)) {
-            catalog.Update(kProductsTable, rowid, {{"Photo", Value(sql::Blob(encoded->begin(), encoded->end()))}});
-          }
+        if (auto encoded = photo.Resampled(*smaller, quality)) {
+          catalog.Update(kProductsTable, rowid, {{"Photo", Value(std::move(*encoded))}});
         }
       }
     }

@@ -48,12 +48,12 @@ std::string ServerPath(std::string_view text);
 std::string ServerUrl(std::string_view text);
 
 // OK's writing: normalises the publishing paths and addresses, sets "Preferences
-// force item page update" when the publish path changed, lower-cases the
-// graphics after ValidateGraphic, and writes every working copy, "Images Path
+// force item page update" when the publish path changed, stores the graphics
+// as ValidateGraphic gives them, and writes every working copy, "Images Path
 // To Theme Dir" and "Preferences Set" in one edit of the record. The publish
-// password goes to the secret store instead (the one under the old server and
-// login is forgotten); false when no store took it and it stays in the record,
-// for the caller to warn.
+// password goes to the secret store instead, when it or the account changed;
+// false when a password is left in the record (no store took it), for the
+// caller to warn.
 bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::string& theme_directory);
 
 // The Remote Publishing dialog's time zone: the box shows the stored value;

@@ -25,14 +25,15 @@ bool SavePublishPassword(Preferences& record, const std::string& server, const s
   const std::string host = Trim(server);
   const std::string account = Trim(login);
   SecretStore& store = CurrentSecretStore();
-  bool kept = false;
   if (password.empty()) {
-    kept = host.empty() || store.Erase(host, account);
-  } else if (!host.empty()) {
-    kept = store.Store(host, account, password);
-    // A password left over in a store would come before the catalog's own.
-    if (!kept) store.Erase(host, account);
+    // The user cleared it.
+    if (!host.empty()) store.Erase(host, account);
+    record.Set("Publish Password", sql::Value(""));
+    return true;
   }
+  // The catalog's own password comes first when reading, so a store that
+  // refuses leaves whatever it held unread, and other programs' entries stand.
+  const bool kept = !host.empty() && store.Store(host, account, password);
   record.Set("Publish Password", sql::Value(kept ? "" : password));
   return kept;
 }

@@ -18,10 +18,11 @@ namespace wareloom {
 std::string PublishPassword(const Preferences& record);
 
 // Keeps `password` for `login` on `server` in the secret store and blanks the
-// record's "Publish Password". When no store takes it, the password is written
-// to "Publish Password" as before and the result is false, for the caller to
-// warn. An empty password forgets the stored one. The record's server and
-// login fields are the caller's to write. May throw sql::DatabaseError, as
+// record's "Publish Password". When no store takes it (or there is no server
+// to file it under), the password is written to "Publish Password" as before
+// and the result is false, for the caller to warn. An empty password is one
+// the user cleared: the stored one is forgotten. The record's server and login
+// fields are the caller's to write. May throw sql::DatabaseError, as
 // `Preferences::Set` does.
 bool SavePublishPassword(Preferences& record, const std::string& server, const std::string& login,
                          const std::string& password);

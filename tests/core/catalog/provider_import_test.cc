@@ -229,10 +229,11 @@ TEST_F(ProviderImportTest, ThePasswordGoesToTheSecretStoreWhenOneTakesIt) {
     bool store_accepts;
     std::string in_catalog;
     std::optional<std::string> stored;
+    std::string used;
   } cases[] = {
-      {"stored", "s3cret", true, "", "s3cret"},
-      {"no store takes it: the catalog keeps it", "s3cret", false, "s3cret", "old"},
-      {"none given: the old one is forgotten", "", true, "", std::nullopt},
+      {"stored", "s3cret", true, "", "s3cret", "s3cret"},
+      {"no store takes it: the catalog keeps it", "s3cret", false, "s3cret", "old", "s3cret"},
+      {"none given: the stored one stays", "", true, "", "old", "old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,7 +249,7 @@ TEST_F(ProviderImportTest, ThePasswordGoesToTheSecretStoreWhenOneTakesIt) {
     EXPECT_EQ(ui.messages[0].text, kCompleteMessage);
     EXPECT_EQ(catalog->preferences().Text("Publish Password"), c.in_catalog);
     EXPECT_EQ(secrets_.Lookup("ftp.host.example", "merchant"), c.stored);
-    EXPECT_EQ(PublishPassword(catalog->preferences()), c.password);
+    EXPECT_EQ(PublishPassword(catalog->preferences()), c.used);
   }
 }
 

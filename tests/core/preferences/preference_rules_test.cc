@@ -272,8 +272,8 @@ TEST_F(PreferencesDialogTest, WritingStoresEveryCopyInOneEdit) {
   EXPECT_EQ(record.Text("Server Path To Catalog CGI"), "\\cgi-bin\\");
   EXPECT_EQ(record.Text("Server URL To Catalog CGI"), "http://shop.test/cgi-bin/");
   EXPECT_EQ(record.Text("Server URL To HTML"), "http://shop.test/");
-  EXPECT_EQ(record.Text("Images Store Front Header"), "top.gif");
-  EXPECT_EQ(record.Text("Images GoTop"), "/home/me/pictures/up.gif");
+  EXPECT_EQ(record.Text("Images Store Front Header"), "Top.GIF");  // file names differ by case
+  EXPECT_EQ(record.Text("Images GoTop"), "/home/me/Pictures/Up.GIF");
   EXPECT_EQ(record.Text("Order Email"), "kept@shop.test");  // a blank box writes nothing
   EXPECT_EQ(record.Text("Images Path To Theme Dir"), theme_);
   EXPECT_TRUE(record.Bool("Preferences Set"));
@@ -305,24 +305,42 @@ TEST_F(PreferencesDialogTest, ChangingThePublishPathForcesItemPagesToUpdate) {
 }
 
 TEST_F(PreferencesDialogTest, ThePasswordGoesToTheSecretStoreNotTheCatalog) {
+  using Passwords = std::map<std::pair<std::string, std::string>, std::string>;
   testing::MemorySecretStore store;
   ScopedSecretStore installed(store);
   catalog_->preferences().Set(
       {{"Publish Remote Server", "ftp.old.test"}, {"Publish Login Name", "me"}, {"Publish Password", "in the clear"}});
+  store.passwords[{"ftp.old.test", "me"}] = "another catalog's";
+
+  // An older catalog's own password is shown, and moves to the store on OK
+  // even when nothing was typed.
   PreferencesDraft draft = Valid();
-  EXPECT_EQ(draft.Text("Publish Password"), "in the clear");  // an older catalog's own password is shown
-  draft.Set("Publish Remote Server", "FTP.New.Test");
+  EXPECT_EQ(draft.Text("Publish Password"), "in the clear");
+  draft.Set("Publish Remote Server", "ftp.old.test");
   draft.Set("Publish Login Name", "me");
-  draft.Set("Publish Password", "s3cret");
-  store.passwords[{"ftp.old.test", "me"}] = "old";
   EXPECT_TRUE(WritePreferences(catalog_->preferences(), draft, theme_));
   EXPECT_EQ(Catalog::Open(path_)->preferences().Text("Publish Password"), "");
-  EXPECT_EQ(store.passwords,
-            (std::map<std::pair<std::string, std::string>, std::string>{{{"ftp.new.test", "me"}, "s3cret"}}));
+  EXPECT_EQ(store.passwords, (Passwords{{{"ftp.old.test", "me"}, "in the clear"}}));
+
+  // Another account: the password goes under it, the old entry stays.
+  draft = Load();
+  draft.Set("Publish Remote Server", "FTP.New.Test");
+  draft.Set("Publish Password", "s3cret");
+  EXPECT_TRUE(WritePreferences(catalog_->preferences(), draft, theme_));
+  EXPECT_EQ(store.passwords, (Passwords{{{"ftp.old.test", "me"}, "in the clear"}, {{"ftp.new.test", "me"}, "s3cret"}}));
   EXPECT_EQ(Load().Text("Publish Password"), "s3cret");
+
+  // A password that could not be read is not one the user cleared.
+  store.passwords.clear();
+  draft = Load();
+  EXPECT_EQ(draft.Text("Publish Password"), "");
+  store.passwords[{"ftp.new.test", "me"}] = "s3cret";
+  EXPECT_TRUE(WritePreferences(catalog_->preferences(), draft, theme_));
+  EXPECT_EQ(store.passwords, (Passwords{{{"ftp.new.test", "me"}, "s3cret"}}));  // not forgotten
 
   // No store takes it: it stays in the catalog, and the caller hears of it.
   store.accepts = false;
+  draft = Load();
   draft.Set("Publish Password", "other");
   EXPECT_FALSE(WritePreferences(catalog_->preferences(), draft, theme_));
   EXPECT_EQ(Catalog::Open(path_)->preferences().Text("Publish Password"), "other");

@@ -523,15 +523,26 @@ TEST_F(ShrinkStoredImagesTest, LargePhotosShrinkAndSmallOnesStayAsTheyAre) {
   const sql::Blob wide = testing::JpegPhoto(900, 600);
   const sql::Blob tall = testing::JpegPhoto(300, 600);
   const sql::Blob small = testing::JpegPhoto(120, 80);
+  // Wider than high but within the width: its height decides.
+  const sql::Blob squat = testing::JpegPhoto(280, 250);
+  // A picture with transparency stays a lossless PNG.
+  const std::string png = program_.work("clear.png");
+  testing::WritePicture(png, 600, 400, true);
   const std::int64_t wide_item = AddItem("wide", wide);
   const std::int64_t tall_item = AddItem("tall", tall);
   const std::int64_t small_item = AddItem("small", small);
+  const std::int64_t squat_item = AddItem("squat", squat);
+  const std::int64_t clear_item = AddItem("clear", Value(*imaging::Photo::EncodeFile(png, 10)));
   AddItem("none", Value());
 
   ScriptedUi ui;
-  EXPECT_EQ(ShrinkStoredImages(*catalog_, ui), 3);
+  EXPECT_EQ(ShrinkStoredImages(*catalog_, ui), 5);
   EXPECT_EQ(imaging::Photo(PhotoOf(wide_item)).PixelSize(), (imaging::Size{300, 200}));
   EXPECT_EQ(imaging::Photo(PhotoOf(tall_item)).PixelSize(), (imaging::Size{100, 200}));
+  EXPECT_EQ(imaging::Photo(PhotoOf(squat_item)).PixelSize(), (imaging::Size{224, 200}));
+  const sql::Blob clear = PhotoOf(clear_item);
+  EXPECT_EQ(imaging::Photo(clear).PixelSize(), (imaging::Size{300, 200}));
+  EXPECT_EQ(std::string(clear.begin() + 1, clear.begin() + 4), "PNG");
   EXPECT_EQ(PhotoOf(small_item), small);  // byte for byte
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Image convertion complete!");
