@@ -119,7 +119,6 @@ QLineEdit* CatalogPreferencesDialog::Bind(Field field, int max_length) {
 
 QLineEdit* CatalogPreferencesDialog::box(Field field) const {
   if (EqualsNoCase(field.name(), "HTML File")) return initial_page_;
-  if (EqualsNoCase(field.name(), "Images Store Front Header")) return graphic_;
   for (const Bound& bound : bound_) {
     if (EqualsNoCase(bound.field.name(), field.name())) return bound.box;
   }
