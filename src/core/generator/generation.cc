@@ -161,7 +161,15 @@ bool GenerationRun::MakeDirectories() {
         return false;
       }
     }
-    if (!preview() && !Guarded([this] { PrepareOrderScripts(*this); })) return false;
+    // The carts and the order records stay out of reach of the web.
+    for (const char* directory : {"admin", "carts"}) {
+      if (!Guarded([&] { DenyWebAccess(catalog_directory_ + directory + "/"); })) return false;
+    }
+    if (!preview()) {
+      if (!Guarded([this] { PrepareOrderScripts(*this); })) return false;
+      // The prices the order scripts charge, from the catalog as it is now.
+      if (!cancelled() && !Guarded([this] { WritePriceFile(*this); })) return false;
+    }
   }
   // A script preparation that gave up ends the run.
   if (cancelled()) return false;

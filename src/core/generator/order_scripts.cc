@@ -1,5 +1,6 @@
 #include "core/generator/order_scripts.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "core/base/text.h"
 #include "core/billing/shift.h"
 #include "core/generator/generation.h"
+#include "core/generator/item_options.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
@@ -77,7 +79,8 @@ std::string ShippingEntries(Catalog& catalog, const std::string& method) {
     if (EqualsNoCase(method, "price")) {
       body = PlainNumber(low) + "-" + PlainNumber(high) + "|||" + PlainNumber(amount);
     } else if (EqualsNoCase(method, "units")) {
-      body = "|" + whole(low) + "-" + whole(high) + "||" + whole(amount);
+      // The ranges count whole units; the charge keeps its cents.
+      body = "|" + whole(low) + "-" + whole(high) + "||" + PlainNumber(amount);
     } else if (EqualsNoCase(method, "weight")) {
       body = "||" + whole(low) + "-" + PlainNumber(high) + "|" + PlainNumber(amount);
     }
@@ -274,6 +277,88 @@ Markers SetupMarkers(GenerationRun& run) {
       // Ours: the schedule the order scripts shift billing information with.
       {"<-- Billing Shift Schedule -->", ShiftScheduleText(schedule)},
   };
+}
+
+std::string PriceFileNumber(double number) {
+  // A number that is none (from a catalog another tool wrote) counts as 0, as
+  // the pages show it.
+  if (!std::isfinite(number)) return "0";
+  // The shortest digits that give the number back, never in exponent form and
+  // with "." whatever the locale; the largest double has 309 whole digits and
+  // the smallest 327 characters.
+  char text[400];
+  const auto written = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed);
+  std::string digits(text, written.ptr);
+  return digits == "-0" ? "0" : digits;
+}
+
+std::string PriceFileText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string PriceFile(Catalog& catalog) {
+  const auto items = catalog.Select(kProductsTable, {{"Disabled", Value(false)}}, "Counter", true);
+  std::vector<std::int64_t> counters;
+  for (const Row& item : items) counters.push_back(item.rowid());
+  const auto options = ReadItemOptions(catalog, counters);
+
+  std::string file = "wareloom prices 1\n";
+  for (const Row& item : items) {
+    const std::string counter = std::to_string(item.rowid());
+    file += "I\t" + counter + "\t" + PriceFileText(item.Text("Product Name")) + "\t" +
+            PriceFileText(item.Text("Catalog Number")) + "\t" + PriceFileNumber(item.Double("price")) + "\t" +
+            PriceFileNumber(item.Double("weight")) + "\n";
+    const auto found = options.find(item.rowid());
+    if (found == options.end()) continue;
+    int number = 0;
+    for (const ItemOption& option : found->second) {
+      const std::string prefix =
+          "O\t" + counter + "\t" + std::to_string(++number) + "\t" + PriceFileText(option.name) + "\t";
+      for (const OptionChoice& choice : option.choices) {
+        file += prefix + PriceFileText(choice.value) + "\t" + PriceFileNumber(choice.difference) + "\n";
+      }
+    }
+  }
+  return file;
+}
+
+void WritePriceFile(GenerationRun& run) {
+  WriteScript(run.catalog_directory() + "cgi-bin/" + std::string(kPriceFileName), PriceFile(run.catalog()));
+}
+
+std::string_view AccessDeniedRules() {
+  return "# The order scripts keep their files here; nobody reads them over the web.\n"
+         "<IfModule mod_authz_core.c>\n"
+         "    Require all denied\n"
+         "</IfModule>\n"
+         "<IfModule !mod_authz_core.c>\n"
+         "    Order allow,deny\n"
+         "    Deny from all\n"
+         "</IfModule>\n";
+}
+
+void DenyWebAccess(const std::string& directory) {
+  WriteScript(directory + std::string(kAccessRulesFileName), std::string(AccessDeniedRules()));
 }
 
 void ConvertScriptLineEnds(const std::string& path, std::string_view server_type) {

@@ -13,6 +13,7 @@
 
 namespace wareloom {
 
+class Catalog;
 class GenerationRun;
 
 // Markers and their values, in the order they are looked for.
@@ -39,6 +40,35 @@ Markers SetupMarkers(GenerationRun& run);
 // For a Windows server (the server type beginning with "windows" in any letter
 // case) every line feed of the file becomes CR LF; otherwise nothing changes.
 void ConvertScriptLineEnds(const std::string& path, std::string_view server_type);
+
+// The price file the order scripts take every price from, in "cgi-bin"
+// beside them: a first line "wareloom prices 1", then for every item that is
+// not disabled, in counter order, a line "I", counter, product name, catalog
+// number, price and weight, followed by a line "O", counter, option number,
+// option name, option value and price difference for each choice its page
+// offers, numbered as the page numbers its select lists. Fields are separated
+// by TABs; each line ends in a line feed.
+inline constexpr std::string_view kPriceFileName = "wareloom.prices";
+
+// A number of the price file: plain decimal with ".", no exponent, no
+// thousands separators ("19.95", "-2.5", "0"); what is no number gives "0".
+std::string PriceFileNumber(double number);
+// A text of the price file: a backslash written "\\", a TAB "\t", a line feed
+// "\n" and a carriage return "\r"; everything else as it is.
+std::string PriceFileText(std::string_view text);
+// The whole price file of the catalog.
+std::string PriceFile(Catalog& catalog);
+// Writes it into "cgi-bin" through a temporary file; one that already holds the
+// same text keeps its date. Throws GenerationError.
+void WritePriceFile(GenerationRun& run);
+
+// The web server's access rules of the directories that hold carts and order
+// records: every request refused, by Apache 2.4 and by 2.2 alike.
+inline constexpr std::string_view kAccessRulesFileName = ".htaccess";
+std::string_view AccessDeniedRules();
+// Writes them into `directory` (with a final "/") when missing or different.
+// Throws GenerationError.
+void DenyWebAccess(const std::string& directory);
 
 // The preparation; a missing template is told (in autorun too), logged, and
 // cancels the run. Other failures throw for the run's error prompt.

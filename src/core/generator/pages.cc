@@ -9,6 +9,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
+#include "core/generator/item_options.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
@@ -524,12 +525,11 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
                 {"Category", Value(category_name)}, {"Sub Category", Value(sub_name)}, {"Disabled", Value(false)}};
   const auto items = catalog_.Select(kProductsTable, where, item_order_, true);
 
-  // The option rows of every listed item, read at once and sorted by option name.
-  std::vector<Value> counters;
-  for (const Row& item : items) counters.emplace_back(item.rowid());
-  const auto option_rows = catalog_.SelectIn(kOptionsProductTable, "Product ID", counters, "Option");
-  std::map<std::int64_t, std::vector<const Row*>> options_by_item;
-  for (const Row& option : option_rows) options_by_item[option.Int("Product ID")].push_back(&option);
+  // The options of every listed item, read at once.
+  std::vector<std::int64_t> counters;
+  for (const Row& item : items) counters.push_back(item.rowid());
+  const auto options_by_item = ReadItemOptions(catalog_, counters);
+  static const std::vector<ItemOption> kNoOptions;
 
   run_.images().Prepare(run_, items);
   const bool thumbnails = prefs_.Bool("Preferences display thumbnail");
@@ -556,12 +556,8 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
     if (item.Double("price") > 0) list += Price(item.Double("price"));
     list += "</B></FONT></TD></TR><TR>";
 
-    // The item's distinct options by name, compared without regard to case.
-    std::vector<std::string> options;
-    for (const Row* option : options_by_item[item.rowid()]) {
-      const std::string name = option->Text("Option");
-      if (options.empty() || !EqualsNoCase(options.back(), name)) options.push_back(name);
-    }
+    const auto found = options_by_item.find(item.rowid());
+    const std::vector<ItemOption>& options = found == options_by_item.end() ? kNoOptions : found->second;
 
     list += "<TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">";
     if (run_.order_enabled()) {
@@ -598,7 +594,7 @@ std::string PageBuilder::BuildAddToCartForm(bool item_page, const Row& item, con
 }
 
 void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category, const Row& item,
-                                   const std::vector<std::string>& options) {
+                                   const std::vector<ItemOption>& options) {
   if (Cancelled()) return;
   const std::string counter = Counter(item);
   const std::string name = item.Text("Product Name");
@@ -648,18 +644,14 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   block += run_.ordering() ? "<FORM METHOD=\"post\" ACTION=\"" + CatalogScriptUrl() + "\">" : "<FORM>";
   block += "\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"" + label_size_ + "\">";
   int number = 0;
-  for (const std::string& option : options) {
+  for (const ItemOption& option : options) {
     ++number;
-    block += "\r\n" + option + ":<BR>";
+    block += "\r\n" + option.name + ":<BR>";
     block += "\r\n<SELECT NAME=\"option|" + std::to_string(number) + "|" + counter + "\">";
-    for (const Row& value :
-         catalog_.Select(kOptionsProductTable, {{"Option", Value(option)}, {"Product ID", Value(item.rowid())}})) {
-      // A difference that is no number (from a catalog another tool wrote) adds nothing.
-      const double stored = value.Double("price difference");
-      const double difference = std::isfinite(stored) ? stored : 0;
-      const std::string amount = FormatAmount(difference);
-      block += "\r\n<OPTION VALUE=\"" + value.Text("option value") + "|" + amount + "\">" + value.Text("option value") +
-               (difference != 0 ? " (" + amount + ")" : "") + "</OPTION>";
+    for (const OptionChoice& choice : option.choices) {
+      const std::string amount = FormatAmount(choice.difference);
+      block += "\r\n<OPTION VALUE=\"" + choice.value + "|" + amount + "\">" + choice.value +
+               (choice.difference != 0 ? " (" + amount + ")" : "") + "</OPTION>";
     }
     block += "\r\n</SELECT><P>";
   }

@@ -11,6 +11,7 @@
 
 #include "core/catalog/catalog.h"
 #include "core/generator/generation.h"
+#include "core/generator/item_options.h"
 
 namespace wareloom {
 
@@ -67,7 +68,7 @@ class PageBuilder {
   std::string BuildAddToCartForm(bool item_page, const Row& item, const std::string& category,
                                  const std::string& sub_category) const;
   void GenerateItemPage(const Row& category, const Row* sub_category, const Row& item,
-                        const std::vector<std::string>& options);
+                        const std::vector<ItemOption>& options);
   std::string OrderFieldRows(bool initial_form, std::string_view size) const;
 
   GenerationRun& run_;

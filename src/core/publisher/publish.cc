@@ -7,6 +7,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/generator/generation.h"
+#include "core/generator/order_scripts.h"
 #include "core/platform/files.h"
 #include "core/publisher/client_errors.h"
 #include "core/publisher/listing.h"
@@ -38,11 +39,13 @@ LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
 }
 
 // The files of a local directory in the order the file system lists them,
-// without directories and hidden files.
-std::vector<std::string> LocalFiles(const std::string& directory) {
+// without directories and hidden files other than `access_rules_file`.
+std::vector<std::string> LocalFiles(const std::string& directory, const std::string& access_rules_file) {
   std::vector<std::string> files;
   for (const std::string& name : ListFiles(directory)) {
-    if (!name.starts_with(".")) files.push_back(directory + name);
+    if (!name.starts_with(".") || (!access_rules_file.empty() && name == access_rules_file)) {
+      files.push_back(directory + name);
+    }
   }
   return files;
 }
@@ -91,6 +94,7 @@ std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
     if (table[i].masked) item.masks = {"*.*"};
     item.delete_unreferenced = table[i].deletes;
     item.may_be_empty = table[i].masked;
+    if (table[i].masked) item.access_rules_file = std::string(kAccessRulesFileName);
     item.name = table[i].name;
     items.push_back(item);
   }
@@ -263,7 +267,7 @@ std::optional<std::vector<std::string>> Publisher::LocalFilesToPublish(const Ses
   // files were all removed: a bare or mistyped "HTML File", or a generation that
   // stopped early, looks the same. Taking it for one would delete the live site.
   if (!item.local_directory.empty() && IsDirectory(item.local_directory)) {
-    std::vector<std::string> files = LocalFiles(item.local_directory);
+    std::vector<std::string> files = LocalFiles(item.local_directory, item.access_rules_file);
     if (!files.empty() || item.may_be_empty) return files;
   }
   // Without a directory part in "HTML File" there is no path to show; the
@@ -330,12 +334,15 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item, const std::ve
   options.current_year = context_.clock.Now().year;
   const bool verbose = context_.log.Shows(LogLevel::kVerbose);
   options.explain = verbose;
+  SyncOptions unmasked = options;
+  unmasked.masks.clear();
   const RemoteIndex remote_index(remote_files);
   for (const std::string& path : local_files) {
     if (context_.ui.CancelRequested()) return Outcome::kCompleted;
     LocalFile file{path, 0, {}};
     file.modified = ModifiedTime(path, file.length);
-    const UploadDecision decision = DecideUpload(file, remote_index, options);
+    const bool access_rules = !item.access_rules_file.empty() && FileNamePart(path) == item.access_rules_file;
+    const UploadDecision decision = DecideUpload(file, remote_index, access_rules ? unmasked : options);
     for (const std::string& line : decision.log_lines) Log(line, LogLevel::kVerbose);
     if (decision.send) {
       Log("Sending " + ToLowerAscii(path) + " as " + decision.remote_name, LogLevel::kVerbose);

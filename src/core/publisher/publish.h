@@ -30,9 +30,13 @@ struct SessionItem {
   std::vector<std::string> masks;  // exclusion masks
   bool update_changed = true;
   bool delete_unreferenced = false;
-  // Carts and admin: the generator leaves them empty, they only make the
-  // remote directories. Every other item stands for files to publish.
+  // Carts and admin: the generator leaves nothing in them but their access
+  // rules, they chiefly make the remote directories. Every other item stands
+  // for files to publish.
   bool may_be_empty = false;
+  // Carts and admin: the hidden file of access rules that keeps the web out
+  // of them; it is sent although hidden files are not and the masks exclude it.
+  std::string access_rules_file;
   int port = 21;
   int timeout_seconds = 60;
   int time_zone_offset_hours = 0;

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <tuple>
 
+#include "core/base/text.h"
 #include "core/base/version.h"
 #include "core/commands/generate_command.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
 #include "core/shell/application.h"
+#include "tests/support/failing_file_system.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -437,6 +441,169 @@ TEST_F(GenerationTest, ItemPagesWithAndWithoutOptions) {
              "href=\"wareloom.cgi?cart_id=&page=index.htm\">Kite & Co</a>: <a "
              "href=\"wareloom.cgi?cart_id=&page=cat1.htm\">Kites</a>: </FONT>]C[" +
              block + "]N[" + OrderingBar(true) + "]"));
+}
+
+// The order scripts charge only what the price file says; its option numbers
+// must be those the item page posts.
+class PriceFileTest : public GenerationTest {
+ protected:
+  void SetUp() override {
+    GenerationTest::SetUp();
+    Prefs({{"Order Enabled", Value(true)}});
+    Category("Kites");
+    delta_ = Item("Kites", "", "Del\tta \\ Drachen «Ü»",
+                  {{"Price", Value(19.95)}, {"Weight", Value(2.5)}, {"Catalog Number", Value("D\r\n9")}});
+    const auto old = Item("Kites", "", "Old Kite", {{"Price", Value(1)}, {"Disabled", Value(true)}});
+    box_ = Item("Kites", "", "Box Kite", {{"Price", Value(5)}});
+    for (const auto& [item, option, value, difference] :
+         std::vector<std::tuple<std::int64_t, const char*, const char*, double>>{{delta_, "Size", "Small", 0},
+                                                                                 {delta_, "Color", "Red", 1234.5},
+                                                                                 {old, "Color", "Grey", 3},
+                                                                                 {delta_, "Size", "Large", -2.5},
+                                                                                 {delta_, "Color", "Blue\\Green", 0},
+                                                                                 {delta_, "size", "Medium", 1.25}}) {
+      catalog_->Insert("Options - Product", {{"Product ID", Value(item)},
+                                             {"Option", Value(option)},
+                                             {"Option Value", Value(value)},
+                                             {"Price Difference", Value(difference)}});
+    }
+  }
+
+  std::string Prices() { return ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("<missing>"); }
+
+  std::int64_t delta_ = 0, box_ = 0;
+};
+
+TEST_F(PriceFileTest, ListsEveryEnabledItemWithItsChoices) {
+  ASSERT_TRUE(Run().ok()) << LogText();
+  EXPECT_EQ(delta_, 1);
+  EXPECT_EQ(box_, 3);
+  EXPECT_EQ(Prices(),
+            "wareloom prices 1\n"
+            "I\t1\tDel\\tta \\\\ Drachen «Ü»\tD\\r\\n9\t19.95\t2.5\n"
+            "O\t1\t1\tColor\tRed\t1234.5\n"
+            "O\t1\t1\tColor\tBlue\\\\Green\t0\n"
+            "O\t1\t2\tSize\tSmall\t0\n"
+            "O\t1\t2\tSize\tLarge\t-2.5\n"
+            "O\t1\t2\tSize\tMedium\t1.25\n"
+            "I\t3\tBox Kite\t\t5\t0\n");
+}
+
+// Takes the escapes of a price file text back.
+std::string Unescaped(const std::string& text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      plain += text[i];
+      continue;
+    }
+    const char c = text[++i];
+    plain += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return plain;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t tab = line.find('\t');; tab = line.find('\t', start)) {
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+TEST_F(PriceFileTest, NumbersTheChoicesAsTheItemPagePostsThem) {
+  ASSERT_TRUE(Run().ok()) << LogText();
+  // (counter, option number, option name, value, difference) as each side gives them.
+  using Choice = std::tuple<std::string, std::string, std::string, std::string, double>;
+  std::vector<Choice> from_pages, from_file;
+  std::vector<std::string> page_items, file_items;
+
+  for (const std::int64_t item : {delta_, box_}) {
+    const std::string page = Page("items/item" + std::to_string(item) + ".htm");
+    std::smatch hidden;
+    ASSERT_TRUE(std::regex_search(page, hidden, std::regex("NAME=\"item-([0-9]+)\\|")));
+    page_items.push_back(hidden[1]);
+    const std::regex select(
+        "\r\n([^\r\n]*):<BR>\r\n<SELECT NAME=\"option\\|([0-9]+)\\|([0-9]+)\">([\\s\\S]*?)\r\n</SELECT>");
+    const std::regex entry("<OPTION VALUE=\"([^\"]*)\\|([-0-9,.]+)\">");
+    for (auto s = std::sregex_iterator(page.begin(), page.end(), select); s != std::sregex_iterator(); ++s) {
+      const std::string entries = (*s)[4];
+      for (auto e = std::sregex_iterator(entries.begin(), entries.end(), entry); e != std::sregex_iterator(); ++e) {
+        const std::string amount = ReplaceAll((*e)[2].str(), ",", "");
+        from_pages.emplace_back((*s)[3], (*s)[2], (*s)[1], (*e)[1], std::stod(amount));
+      }
+    }
+  }
+  const std::string prices = Prices();
+  ASSERT_TRUE(prices.starts_with("wareloom prices 1\n"));
+  size_t start = prices.find('\n') + 1;
+  for (size_t end = prices.find('\n', start); end != std::string::npos;
+       start = end + 1, end = prices.find('\n', start)) {
+    const std::vector<std::string> f = Fields(prices.substr(start, end - start));
+    if (f[0] == "I") {
+      ASSERT_EQ(f.size(), 6u);
+      file_items.push_back(f[1]);
+    } else {
+      ASSERT_EQ(f.size(), 6u);
+      ASSERT_EQ(f[0], "O");
+      from_file.emplace_back(f[1], f[2], Unescaped(f[3]), Unescaped(f[4]), std::stod(f[5]));
+    }
+  }
+  EXPECT_EQ(start, prices.size());  // every line ends in a line feed
+  EXPECT_EQ(from_file, from_pages);
+  EXPECT_EQ(from_pages.size(), 5u);
+  EXPECT_EQ(file_items, page_items);
+}
+
+TEST_F(PriceFileTest, AFailedWriteKeepsTheWholeOldFile) {
+  ASSERT_TRUE(Run().ok());
+  const std::string before = Prices();
+  catalog_->Update("Products", delta_, {{"Price", Value(24.5)}});
+  {
+    testing::FailingFileSystem disk_full(testing::FailingFileSystem::Operation::kWrite, 1, ENOSPC, "wareloom.prices");
+    const ScopedFileSystem installed(disk_full);
+    ui_.answers = {Answer::kYes};
+    const GenerationResult result = Run();
+    EXPECT_EQ(disk_full.failures(), 1);
+    EXPECT_EQ(result.errors, 1);
+    EXPECT_FALSE(result.cancelled);
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_NE(ui_.messages.back().text.find("Unable to write " + site_ + "cgi-bin/wareloom.prices"), std::string::npos)
+        << ui_.messages.back().text;
+    EXPECT_EQ(ui_.messages.back().title, "Error");
+    EXPECT_EQ(Prices(), before);
+    // Nothing half written beside it, and the rest of the run went on.
+    for (const std::string& name : ListFiles(site_ + "cgi-bin/")) {
+      EXPECT_TRUE(name == "wareloom.prices" || name.find("prices") == std::string::npos) << name;
+    }
+    EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  }
+  ASSERT_TRUE(Run().ok());
+  EXPECT_NE(Prices().find("\t24.5\t2.5\n"), std::string::npos);
+}
+
+TEST_F(GenerationTest, TheOrderDirectoriesRefuseTheWeb) {
+  Prefs({{"Order Enabled", Value(true)}});
+  MakeDirectories(site_ + "admin");
+  WriteFileAtomically(site_ + "admin/.htaccess", "Allow from all\n");
+  for (const GenerationMode mode : {GenerationMode::kPreview, GenerationMode::kGenerate}) {
+    ASSERT_TRUE(Run(mode).ok());
+    for (const char* directory : {"carts", "admin"}) {
+      SCOPED_TRACE(directory);
+      const std::string rules = ReadFile(site_ + directory + "/.htaccess").value_or("");
+      // Apache 2.4, and 2.2 where the newer module is missing.
+      EXPECT_NE(rules.find("<IfModule mod_authz_core.c>\n    Require all denied\n</IfModule>\n"), std::string::npos)
+          << rules;
+      EXPECT_NE(rules.find("<IfModule !mod_authz_core.c>\n    Order allow,deny\n    Deny from all\n</IfModule>\n"),
+                std::string::npos)
+          << rules;
+      EXPECT_EQ(rules.find("Allow from all"), std::string::npos);
+    }
+    RemovePreview(site_ + "index.htm");
+  }
+  EXPECT_FALSE(IsRegularFile(site_ + "cgi-bin/.htaccess"));
 }
 
 TEST_F(GenerationTest, ItemPageOutsideOrderingMode) {

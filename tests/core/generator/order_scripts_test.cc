@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -97,6 +98,32 @@ TEST(PerlTextTest, StringsAndTheThankYouText) {
             "Thanks!<BR>Mail <a href=\\\"mailto:help\\@kite.example\\\">help\\@kite.example</a> \\(we answer\\).");
   // One pass: the backslash added for "$" is not doubled again.
   EXPECT_EQ(ThankYouText("5$ \\ |[{^*+?]}"), "5\\$ \\\\ \\|\\[\\{\\^\\*\\+\\?]}");
+}
+
+TEST(PriceFileFormatTest, NumbersArePlainDecimalsWithAPoint) {
+  const struct {
+    double number;
+    const char* text;
+  } cases[] = {
+      {19.95, "19.95"},
+      {-2.5, "-2.5"},
+      {0, "0"},
+      {-0.0, "0"},
+      {1234567.5, "1234567.5"},
+      {1e21, "1000000000000000000000"},
+      {0.0000125, "0.0000125"},
+      {0.1 + 0.2, "0.30000000000000004"},  // the stored value, not a rounded one
+      {std::numeric_limits<double>::quiet_NaN(), "0"},
+      {-std::numeric_limits<double>::infinity(), "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PriceFileNumber(c.number), c.text) << c.text;
+  EXPECT_EQ(PriceFileNumber(std::numeric_limits<double>::max()).size(), 309u);
+  EXPECT_EQ(PriceFileNumber(-std::numeric_limits<double>::denorm_min()).substr(0, 5), "-0.00");
+}
+
+TEST(PriceFileFormatTest, TextsEscapeOnlyWhatWouldBreakALine) {
+  EXPECT_EQ(PriceFileText("a\tb\\c\r\nd"), "a\\tb\\\\c\\r\\nd");
+  EXPECT_EQ(PriceFileText("«Ü» | \"quoted\" $x @y"), "«Ü» | \"quoted\" $x @y");
 }
 
 TEST(ReplaceMarkersTest, OnePassOverTheText) {
@@ -212,7 +239,8 @@ TEST_F(OrderScriptsTest, SetupMarkersForAWindowsServerWithoutTaxOrProcessor) {
   EXPECT_EQ(m.at("<-- Money Symbol -->"), "EUR");
   EXPECT_EQ(m.at("<-- Money Symbol Placement -->"), "back");
   EXPECT_EQ(m.at("<-- Weight Column Header -->"), "");
-  EXPECT_EQ(m.at("<-- Shipping Logic -->"), "\"|1-5||4\"");
+  // The unit range counts whole units; the charge keeps its cents.
+  EXPECT_EQ(m.at("<-- Shipping Logic -->"), "\"|1-5||4.95\"");
   for (const char* marker : {"<-- Sales Tax Percentage -->", "<-- Sales Tax Locations -->", "<-- Sales Tax Field -->",
                              "<-- Processor URL -->", "<-- Processor Login -->", "<-- Processor Version -->"}) {
     EXPECT_EQ(m.at(marker), "") << marker;
@@ -272,6 +300,7 @@ TEST_F(OrderScriptsTest, PreparesTheScriptsForAWindowsServer) {
   EXPECT_NE(ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("IO::Socket::INET"), std::string::npos);
   EXPECT_NE(ReadFile(cgi_bin_ + "wareloom.pl")->find("\r\nchdir(\"d:\\\\cgi\\\\shop\");\r\n"), std::string::npos);
   for (const std::string& name : ListFiles(cgi_bin_)) {
+    if (name == kPriceFileName) continue;  // data the scripts read, always with line feeds
     const std::string text = *ReadFile(cgi_bin_ + name);
     size_t bare = 0;
     for (size_t i = 0; i < text.size(); ++i) bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');

@@ -8,6 +8,7 @@
 
 #include "core/base/text.h"
 #include "core/commands/publish_command.h"
+#include "core/generator/order_scripts.h"
 #include "core/platform/files.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/memory_secret_store.h"
@@ -155,6 +156,35 @@ TEST_F(PublishTest, DeletesUnreferencedFilesAndSetsPermissionsWithOrdering) {
   EXPECT_NE(std::find(commands.begin(), commands.end(), "site chmod 755 wareloom.cgi"), commands.end());
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 777 ."), 2);
   EXPECT_TRUE(Logged("Deleting unreferenced remote file: old.htm"));
+}
+
+// Carts and admin hold nothing to publish but the access rules that keep the
+// web out of them: those reach the server, other hidden files do not, and the
+// customers' carts there stay.
+TEST_F(PublishTest, TheOrderDirectoriesAccessRulesReachTheServer) {
+  catalog_->preferences().Set({{"Order Enabled", Value(true)}, {"Publish Delete Unreferenced", Value(true)}});
+  for (const char* directory : {"carts/", "admin/"}) DenyWebAccess(site_ + directory);
+  WriteFileAtomically(site_ + "carts/.notes", "private");
+  WriteFileAtomically(site_ + "items/.htaccess", "Options +Indexes\n");
+  MakeDirectories(root_ + "www/shop/carts");
+  WriteFileAtomically(root_ + "www/shop/carts/5f0e.cart", "a customer's cart");
+  testing::FtpServer server(root_);
+  PublishResult result = Publish(server);
+  EXPECT_TRUE(result.errors.empty()) << LogText();
+  EXPECT_EQ(result.files_transferred, 8);  // pages, image, item page, two access rules, two scripts
+  for (const char* directory : {"carts/", "admin/"}) {
+    EXPECT_EQ(ReadFile(root_ + "www/shop/" + directory + ".htaccess"), std::string(AccessDeniedRules())) << directory;
+  }
+  EXPECT_FALSE(fs::exists(root_ + "www/shop/carts/.notes"));
+  EXPECT_FALSE(fs::exists(root_ + "www/shop/items/.htaccess"));
+  EXPECT_EQ(ReadFile(root_ + "www/shop/carts/5f0e.cart"), "a customer's cart");
+  const auto commands = server.Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 777 ."), 2);
+
+  // Unchanged, nothing goes again.
+  result = Publish(server);
+  EXPECT_TRUE(result.errors.empty()) << LogText();
+  EXPECT_EQ(result.files_transferred, 0);
 }
 
 TEST_F(PublishTest, ABlankRemotePathWorksInTheLoginDirectory) {
