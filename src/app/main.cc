@@ -1,5 +1,6 @@
 // Wareloom's entry point: wareloom [--headless | --help | --version] [CATALOG [generate|publish|genpub]]
 #include <QApplication>
+#include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -114,6 +115,10 @@ bool HasDisplay() {
 
 int RunWindows(int argc, char** argv, const std::string& program_directory, const std::string& command_line) {
   QApplication qt(argc, argv);
+  // Qt takes the user's locale for everything; the numbers the program writes
+  // into pages, settings files and the order scripts' data are read back by
+  // programs that expect a decimal point, whatever the desktop's language.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Wareloom");
   wareloom::GuiApp gui(program_directory, wareloom::SettingsFilePath());
   if (const auto status = gui.Start(command_line)) return *status;
