@@ -188,7 +188,7 @@ sub line_key {
 }
 
 # The cart's lines with `added` put in: the quantity of a line of the same
-# item and options grows. Returns (lines) or (undef, error text).
+# item and options grows. Returns (lines array reference) or (undef, error text).
 sub add_lines {
     my ($lines, @added) = @_;
     my @result = map { {%$_} } @$lines;
@@ -202,7 +202,7 @@ sub add_lines {
             push @result, {%$new};
         }
     }
-    return @result;
+    return \@result;
 }
 
 # The cart's lines priced from the price file: each line gets name, sku,
