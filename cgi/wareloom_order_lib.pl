@@ -486,6 +486,7 @@ sub update {
     my $base = directory($setup) . "/$id";
     open(my $lock, '>>', "$base.lock") or return (undef, 'store');
     flock($lock, LOCK_EX) or return (undef, 'store');
+    utime undef, undef, "$base.lock";    # a lock in use is never old enough to expire
     my ($lines, $error) = $change->(read_file("$base.cart"));
     if (!defined $lines) {
         close $lock;
