@@ -210,10 +210,16 @@ sub order_lines {
     return $priced;
 }
 
+# The cart's lines and subtotal, shown above the initial order form.
+sub cart_summary {
+    my ($priced) = @_;
+    return Wareloom::Html::lines_table($setup, $priced, Wareloom::Order::totals($setup, $priced, {}));
+}
+
 sub check_out {
     my $prices = prices() or return;
-    order_lines($prices) or return;
-    form_page('initial', entered(), []);
+    my $priced = order_lines($prices) or return;
+    form_page('initial', entered(), [], before => cart_summary($priced));
 }
 
 # The fields of the initial form, carried along the final form.
@@ -227,7 +233,7 @@ sub initial_form_sent {
     my $priced = order_lines($prices) or return;
     my $values = entered();
     my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
-    return form_page('initial', $values, \@problems) if @problems;
+    return form_page('initial', $values, \@problems, before => cart_summary($priced)) if @problems;
     my $totals = Wareloom::Order::totals($setup, $priced, $values);
     my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
     if (($setup->{use_payment_processor} // '') eq 'yes') {
@@ -241,7 +247,7 @@ sub final_form_sent {
     my $priced = order_lines($prices) or return;
     my $values = entered();
     my @initial_problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
-    return form_page('initial', $values, \@initial_problems) if @initial_problems;
+    return form_page('initial', $values, \@initial_problems, before => cart_summary($priced)) if @initial_problems;
     my $totals = Wareloom::Order::totals($setup, $priced, $values);
     my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
     my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, shifting());

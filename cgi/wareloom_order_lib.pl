@@ -398,7 +398,7 @@ our $default_days = 2;
 
 sub directory {
     my ($setup) = @_;
-    return $setup->{carts_dir} // "$setup->{base_dir}/carts";
+    return "$setup->{base_dir}/carts";
 }
 
 # The directory ready for carts: made when missing, with a file that tells the

@@ -80,6 +80,7 @@ like($body, qr/VALUE="$cart"/, 'with the cart');
 ($status, undef, $body) = $run->('POST', [cart_id => $cart, page => 'index.htm', 'order_form_button.x' => 1]);
 like($body, qr/NAME="initial_order_form_button"/, 'check out shows the initial order form');
 like($body, qr/NAME="cart_id" VALUE="$cart"/, 'the form carries the cart');
+like($body, qr{Red Kite.*Subtotal</TD><TD ALIGN="RIGHT">\$1,060\.35<.*<FORM ACTION}s, 'the cart above the form');
 ($status, undef, $body) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go', '01_name' => '',
                                           '02_state' => '', '03_email' => 'jo@example.com']);
 like($body, qr/Please fill in: Name, State\./, 'each missing field named');
