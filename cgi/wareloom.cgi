@@ -38,6 +38,8 @@ if ($form_error) {
 }
 
 my $cart_id = Wareloom::CgiLib::cart_id($form->{cart_id});
+# The page the shopper came from; a name that cannot be a page of the catalog
+# leads to the storefront.
 my $page = Wareloom::Html::valid_page($form->{page}) // $setup->{front_page};
 my $pressed = sub { Wareloom::CgiLib::pressed($form, $_[0]) };
 my %refusals = (
