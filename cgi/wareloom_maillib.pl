@@ -6,12 +6,31 @@ use warnings;
 
 our $sendmail_path = "<-- Sendmail Path -->";
 
-# Sends a plain text mail; true when the mail program took it.
+# The header lines of a plain text mail in UTF-8; nothing when a value holds
+# a line break or another control character.
+sub headers {
+    my ($from, $to, $subject) = @_;
+    for my $value ($from, $to, $subject) {
+        return undef unless defined $value && $value !~ /[\x00-\x1f\x7f]/;
+    }
+    return "To: $to\nFrom: $from\nSubject: $subject\nMIME-Version: 1.0\n"
+        . "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n";
+}
+
+# Sends a plain text mail; true when the mail program took it. The program is
+# started with a list of arguments, never through a shell, and reads the
+# recipients from the header ("-t"); a line of one full stop does not end the
+# mail ("-oi").
 sub send_mail {
     my ($from, $to, $subject, $body) = @_;
-    for ($from, $to, $subject) { s/[\r\n]+/ /g }
-    open(my $mail, '|-', $sendmail_path, '-t', '-oi') or return 0;
-    print $mail "To: $to\nFrom: $from\nSubject: $subject\n\n$body\n";
+    my $headers = headers($from, $to, $subject) // return 0;
+    my ($program) = $sendmail_path =~ /^([^\x00-\x1f]+)\z/ or return 0;
+    my $pid = open(my $mail, '|-') // return 0;
+    if (!$pid) {
+        exec { $program } $program, '-t', '-oi' or exit 127;
+    }
+    binmode $mail;
+    print $mail "$headers\n$body\n";
     return close $mail;
 }
 

@@ -9,6 +9,9 @@ use warnings;
 our $max_keywords = 20;
 our $max_keyword_length = 64;
 
+# A results page lists at most this many item pages.
+our $max_results = 100;
+
 # The keywords of a search, lower case, with the limits above.
 sub keywords {
     my ($keywords) = @_;
@@ -55,11 +58,12 @@ sub results_page {
             my ($title) = $html =~ m{<TITLE>(.*?)</TITLE>}is;
             (my $text = lc $html) =~ s/<[^>]*>/ /g;
             push @found, [$file, $title // $file] if holds_all($text, @words);
+            last if @found >= $max_results;
         }
         closedir $dir;
     }
     my $list = join '', map {
-        "<li><a href=\"$setup->{script_name}?cart_id=$cart_id&amp;page=items/$_->[0]\">"
+        '<li><a href="' . Wareloom::Html::escape("$setup->{script_name}?cart_id=$cart_id&page=items/$_->[0]") . '">'
             . Wareloom::Html::escape($_->[1]) . "</a></li>"
     } @found;
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Search Results</title></head><body>"

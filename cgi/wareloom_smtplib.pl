@@ -3,33 +3,31 @@
 package Wareloom::Mail;
 use strict;
 use warnings;
-use IO::Socket::INET;
+use Net::SMTP;
 
 our $smtp_server = $ENV{WARELOOM_SMTP_SERVER} // 'localhost';
+
+# The header lines of a plain text mail in UTF-8; nothing when a value holds
+# a line break or another control character.
+sub headers {
+    my ($from, $to, $subject) = @_;
+    for my $value ($from, $to, $subject) {
+        return undef unless defined $value && $value !~ /[\x00-\x1f\x7f]/;
+    }
+    return "To: $to\r\nFrom: $from\r\nSubject: $subject\r\nMIME-Version: 1.0\r\n"
+        . "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n";
+}
 
 # Sends a plain text mail; true when the server accepted it.
 sub send_mail {
     my ($from, $to, $subject, $body) = @_;
-    for ($from, $to, $subject) { s/[\r\n]+/ /g }
-    my $server = IO::Socket::INET->new(PeerAddr => $smtp_server, PeerPort => 25, Timeout => 30) or return 0;
-    my $expect = sub {
-        my ($code) = @_;
-        my $line = <$server> // '';
-        $line = <$server> // '' while $line =~ /^\d{3}-/;
-        return $line =~ /^$code/;
-    };
-    my @steps = (["", 220], ["HELO localhost", 250], ["MAIL FROM:<$from>", 250], ["RCPT TO:<$to>", 250],
-                 ["DATA", 354]);
-    for my $step (@steps) {
-        print $server "$step->[0]\r\n" if length $step->[0];
-        return 0 unless $expect->($step->[1]);
-    }
-    $body =~ s/^\./../mg;
-    print $server "To: $to\r\nFrom: $from\r\nSubject: $subject\r\n\r\n$body\r\n.\r\n";
-    my $sent = $expect->(250);
-    print $server "QUIT\r\n";
-    close $server;
-    return $sent;
+    my $headers = headers($from, $to, $subject) // return 0;
+    my $smtp = Net::SMTP->new($smtp_server, Timeout => 30) or return 0;
+    $body =~ s/\r?\n/\r\n/g;
+    my $sent = $smtp->mail($from) && $smtp->to($to) && $smtp->data() && $smtp->datasend("$headers\r\n$body\r\n")
+        && $smtp->dataend();
+    $smtp->quit;
+    return $sent ? 1 : 0;
 }
 
 1;

@@ -64,6 +64,20 @@ like(Wareloom::Search::results_page(\%setup, 'zebra', 'c1'), qr{<p>Nothing was f
 like(Wareloom::Search::results_page(\%setup, 'ribbon', 'c1'),
      qr{<li><a href="wareloom\.cgi\?cart_id=c1&amp;page=items/item10\.htm">Tail Ribbon</a></li>}, 'the link');
 
+{
+    local $Wareloom::Search::max_results = 2;
+    is(found('kite'), 'item1.htm item2.htm', 'at most the limit of results');
+}
+{
+    open(my $out, '>', "$base/items/item12.htm") or die;
+    print $out '<HTML><HEAD><TITLE>Bad <script>alert(1)</script></TITLE></HEAD><BODY>zebra</BODY></HTML>';
+    close $out;
+    my $page = Wareloom::Search::results_page({%setup, script_name => 'a"b.cgi'}, 'zebra', 'c1');
+    like($page, qr{<a href="a&quot;b\.cgi\?cart_id=c1&amp;page=items/item12\.htm">Bad &lt;script&gt;alert\(1\)&lt;/script&gt;</a>},
+         'titles and addresses escaped');
+    unlink "$base/items/item12.htm";
+}
+
 is_deeply([Wareloom::Search::keywords(join ' ', map { "W$_" } 1 .. 30)], [map { "w$_" } 1 .. 20],
           'at most 20 keywords, lower case');
 is_deeply([map { length } Wareloom::Search::keywords(('x' x 100) . ' ' . ('y' x 64))], [64, 64],

@@ -1,0 +1,63 @@
+#!/usr/bin/perl
+# Requests made to harm the store: each is refused or escaped, nothing is
+# written outside the carts directory and no mail leaves for them.
+use strict;
+use warnings;
+use FindBin qw($Bin);
+use File::Find;
+use Test::More;
+
+require "$Bin/store_fixture.pl";
+
+my $store = StoreFixture::make_store();
+my $script = '<script>alert(1)</script>';
+my $item = 'item-7|Red Kite|RK-1|Kites|1.5|19.95';
+
+# Every file of the store but the carts, with its size and time.
+sub files {
+    my %files;
+    find(sub {
+        return if $File::Find::name =~ m{/carts(?:/|\z)} || $_ eq 'request.txt' || $_ eq 'stderr.txt';
+        my @info = stat $_;
+        $files{$File::Find::name} = "$info[7]:$info[9]" if -f _;
+    }, $store->{base});
+    return \%files;
+}
+
+my (undef, undef, $body) = StoreFixture::run_cgi($store, 'POST', [$item => 1]);
+my ($cart) = $body =~ /NAME="cart_id" VALUE="([0-9a-f]{32})"/;
+my $before = files();
+
+my @order = (cart_id => $cart, '01_name' => $script, '02_state' => $script, '03_email' => $script,
+             '05_card_number' => $script, '06_expiry' => $script);
+for my $case (
+    # what                         method  form                                                     status
+    ['a tampered price',           'POST', [cart_id => $cart, $item =~ s/19\.95/0.01/r => 1],       400],
+    ['an unknown item',            'POST', [cart_id => $cart, 'item-99|X|X|X|0|1' => 1],             400],
+    ['a negative quantity',        'POST', [cart_id => $cart, $item => -3],                         400],
+    ['a cart id out of the carts', 'POST', [cart_id => '../../etc/passwd', 'modify_cart_button.x' => 1], 200],
+    ['a page out of the catalog',  'GET',  [cart_id => $cart, page => '../cgi-bin/wareloom.setup'], 200],
+    ['a script as the page',       'GET',  [cart_id => $cart, page => $script],                     200],
+    ['a missing page',             'GET',  [cart_id => $cart, page => 'cat404.htm'],                404],
+    ['a script in the search',     'GET',  [cart_id => $cart, keywords => $script],                 200],
+    ['scripts in the first form',  'POST', [@order, initial_order_form_button => 'Go'],             200],
+    ['scripts in the final form',  'POST', [@order, submit_order_form_button => 'Go'],              200],
+    ['CR LF in the e-mail field',  'POST', [@order, '03_email' => "a\@example.com\r\nBcc: b\@example.com",
+                                            '01_name' => 'Jo', submit_order_form_button => 'Go'],   200],
+    ['a script in the quantity',   'POST', [cart_id => $cart, update_cart_button => 1, 'quantity-0' => $script], 400],
+    ['a 10 MB body',               'POST', 'a=' . ('x' x (10 * 1024 * 1024)),                       413],
+) {
+    my ($what, $method, $form, $status) = @$case;
+    my ($code, undef, $page) = StoreFixture::run_cgi($store, $method, $form);
+    is($code, $status, "$what: answered");
+    unlike($page, qr/<script|Base Dir|base_dir/i, "$what: nothing unescaped, no settings shown");
+}
+is_deeply(files(), $before, 'no file outside the carts directory changed');
+is(scalar StoreFixture::mails($store), 0, 'no mail was sent');
+opendir(my $dir, "$store->{base}/carts") or die;
+is_deeply([grep { !/^(?:\.\.?|\.htaccess|\.expired|[0-9a-f]{32}\.(?:cart|lock))\z/ } readdir $dir], [],
+          'the carts directory holds only carts');
+is(StoreFixture::read_file("$store->{base}/carts/$cart.cart"), "wareloom cart 1\n7\t1\t1\tSmall\n",
+   'the cart is as it was');
+
+done_testing();
