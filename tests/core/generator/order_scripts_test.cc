@@ -265,7 +265,7 @@ TEST_F(OrderScriptsTest, PreparesTheScriptsForAUnixServer) {
   }
   EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom.pl"));
   EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom_smtplib.pl"));
-  EXPECT_TRUE(ReadFile(cgi_bin_ + "wareloom.cgi")->starts_with("#!/usr/bin/perl\n"));
+  EXPECT_TRUE(ReadFile(cgi_bin_ + "wareloom.cgi")->starts_with("#!/usr/bin/perl -T\n"));
   EXPECT_NE(ReadFile(cgi_bin_ + "wareloom.cgi")->find("#<-- Win CHDIR -->"), std::string::npos);
   EXPECT_NE(ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("\"/usr/sbin/sendmail\""), std::string::npos);
   EXPECT_EQ(ReadFile(cgi_bin_ + "wareloom.setup")->find("\r\n"), std::string::npos);
@@ -297,7 +297,7 @@ TEST_F(OrderScriptsTest, PreparesTheScriptsForAWindowsServer) {
   EXPECT_TRUE(IsRegularFile(cgi_bin_ + "wareloom.pl"));
   EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom_smtplib.pl"));
   // The mail library is the one that talks to a mail server.
-  EXPECT_NE(ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("IO::Socket::INET"), std::string::npos);
+  EXPECT_NE(ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("Net::SMTP"), std::string::npos);
   EXPECT_NE(ReadFile(cgi_bin_ + "wareloom.pl")->find("\r\nchdir(\"d:\\\\cgi\\\\shop\");\r\n"), std::string::npos);
   for (const std::string& name : ListFiles(cgi_bin_)) {
     if (name == kPriceFileName) continue;  // data the scripts read, always with line feeds
@@ -342,7 +342,7 @@ TEST_F(OrderScriptsTest, PreparedScriptsCompileAndKeepAwkwardTextsIntact) {
   ASSERT_TRUE(Run().ok());
   for (const std::string& name : ListFiles(cgi_bin_)) {
     int status = 0;
-    const std::string output = Shell("perl -c '" + cgi_bin_ + name + "'", &status);
+    const std::string output = Shell("perl -T -c '" + cgi_bin_ + name + "'", &status);
     EXPECT_EQ(status, 0) << name << ": " << output;
   }
   const std::string read_back = Shell(
@@ -356,14 +356,16 @@ TEST_F(OrderScriptsTest, PreparedScriptsCompileAndKeepAwkwardTextsIntact) {
   // The main script delivers a catalog page with the cart filled in.
   const std::string page = Shell("cd '" + cgi_bin_ +
                                  "' && REQUEST_METHOD=GET QUERY_STRING='page=index.htm&cart_id=abc123' "
-                                 "perl wareloom.cgi");
-  EXPECT_TRUE(page.starts_with("Content-Type: text/html; charset=utf-8\r\n\r\n")) << page;
+                                 "perl -T wareloom.cgi");
+  EXPECT_TRUE(page.starts_with("Content-Type: text/html; charset=utf-8\r\n")) << page;
   EXPECT_NE(page.find("placeholder index.dat"), std::string::npos);  // the fixture theme's storefront
   EXPECT_EQ(page.find("%%cart_id%%"), std::string::npos);
   const std::string refused = Shell("cd '" + cgi_bin_ +
                                     "' && REQUEST_METHOD=GET QUERY_STRING='page=../../etc/passwd' "
-                                    "perl wareloom.cgi");
-  EXPECT_NE(refused.find("not part of this catalog"), std::string::npos) << refused;
+                                    "perl -T wareloom.cgi");
+  // A name that cannot be a catalog page gets the storefront, never the file.
+  EXPECT_EQ(refused.find("root:"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("placeholder index.dat"), std::string::npos) << refused;
 }
 
 // A catalog value that holds the text of a marker stays that text: no value is
@@ -415,7 +417,7 @@ TEST_F(OrderScriptsTest, AValueHoldingAScriptMarkerStaysText) {
         ASSERT_TRUE(Run(true).ok());
         const std::string main_script = *ReadFile(cgi_bin_ + "wareloom.cgi");
         const std::string line_end = windows ? "\r\n" : "\n";
-        EXPECT_TRUE(main_script.starts_with("#!" + perl + line_end)) << main_script.substr(0, 200);
+        EXPECT_TRUE(main_script.starts_with("#!" + perl + " -T" + line_end)) << main_script.substr(0, 200);
         EXPECT_EQ(main_script.find("chdir(") != std::string::npos, windows);
         if (windows) {
           EXPECT_NE(main_script.find(line_end + "chdir(\"d:\\\\cgi" + marker + "\");" + line_end), std::string::npos)
@@ -423,7 +425,7 @@ TEST_F(OrderScriptsTest, AValueHoldingAScriptMarkerStaysText) {
         }
         for (const std::string& name : ListFiles(cgi_bin_)) {
           int status = 0;
-          const std::string output = Shell("perl -c '" + cgi_bin_ + name + "'", &status);
+          const std::string output = Shell("perl -T -c '" + cgi_bin_ + name + "'", &status);
           EXPECT_EQ(status, 0) << name << ": " << output;
         }
         EXPECT_EQ(Shell("cd '" + cgi_bin_ +
