@@ -1,0 +1,282 @@
+// The generated store as a customer meets it: lighttpd serves the shop and
+// runs its order scripts, headless Chromium walks it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/billing/shift.h"
+#include "tests/browser/walk.h"
+#include "tests/support/shop_fixture.h"
+
+namespace wareloom::testing {
+namespace {
+
+using json = nlohmann::json;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+json Goto(const std::string& url) { return {{"goto", url}}; }
+json Click(const std::string& selector) { return {{"click", selector}}; }
+json ClickLink(const std::string& text) { return {{"click_link", text}}; }
+json Select(const std::string& selector, const std::string& label) { return {{"select", selector}, {"label", label}}; }
+json Type(const std::string& selector, const std::string& text) { return {{"type", selector}, {"text", text}}; }
+json Check(const std::string& selector) { return {{"check", selector}}; }
+
+std::string Text(const json& state) { return state.value("text", ""); }
+
+// The field of `form` named `name`; null when it has none.
+json Field(const json& form, const std::string& name) {
+  if (form.is_null()) return nullptr;
+  for (const auto& field : form.value("fields", json::array())) {
+    if (field.value("name", "") == name) return field;
+  }
+  return nullptr;
+}
+
+bool HasFieldStartingWith(const json& form, const std::string& prefix) {
+  for (const auto& field : form.value("fields", json::array())) {
+    if (field.value("name", "").starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+// The form that holds a field whose name begins with `prefix`; null when none does.
+json FormWithFieldPrefix(const json& state, const std::string& prefix) {
+  for (const auto& form : state.value("forms", json::array())) {
+    if (HasFieldStartingWith(form, prefix)) return form;
+  }
+  return nullptr;
+}
+
+class StoreWalkTest : public ::testing::Test {
+ protected:
+  // Walks the shop; the walk must get through all of its steps, with every
+  // page and picture it asked for delivered and no script failing on a page.
+  json WalkShop(const json& steps) {
+    const json report = Walk(steps, shop_.program().work(""));
+    EXPECT_TRUE(report.value("ok", false)) << report.value("error", "") << "\n" << shop_.server().ErrorLog();
+    EXPECT_THAT(report.value("failed_requests", json::array()), IsEmpty()) << report["failed_requests"].dump();
+    EXPECT_THAT(report.value("page_errors", json::array()), IsEmpty()) << report["page_errors"].dump();
+    return report;
+  }
+
+  std::string Item(std::int64_t id) const { return "items/item" + std::to_string(id) + ".htm"; }
+
+  ShopFixture shop_;
+};
+
+TEST_F(StoreWalkTest, TheStorefrontLeadsThroughACategoryToAnItemAndItsCartForm) {
+  const json report =
+      WalkShop(json::array({Goto(shop_.StorefrontUrl()), ClickLink("Kites"), ClickLink("Red Box Kite")}));
+  const json& steps = report["steps"];
+  ASSERT_EQ(steps.size(), 3u) << report.dump(2);
+
+  // The storefront, delivered by the order script: the store's name and its
+  // categories, whose links go through the script again.
+  const json& front = steps[0];
+  EXPECT_EQ(front.value("status", 0), 200);
+  EXPECT_EQ(front.value("title", ""), ShopFixture::kStoreName);
+  EXPECT_THAT(Text(front), HasSubstr("Box kites and deltas"));
+  EXPECT_THAT(LinkTexts(front), Contains("Kites"));
+  EXPECT_THAT(LinkTexts(front), Contains("Lines"));
+  for (const auto& link : front["links"]) {
+    if (link["text"] == "Kites") {
+      EXPECT_THAT(link.value("href", ""), StartsWith(shop_.ScriptUrl("cart_id=")));
+    }
+  }
+  EXPECT_FALSE(FormWithField(front, "keywords").is_null()) << "no search form";
+
+  // The category lists its own items with their prices, and none of another.
+  const json& category = steps[1];
+  EXPECT_EQ(category.value("status", 0), 200);
+  EXPECT_THAT(Text(category), HasSubstr("Red Box Kite"));
+  EXPECT_THAT(Text(category), HasSubstr("$19.95"));
+  EXPECT_THAT(Text(category), HasSubstr("Blue Delta Kite"));
+  EXPECT_THAT(Text(category), HasSubstr("$24.50"));
+  EXPECT_THAT(Text(category), Not(HasSubstr("Dacron Line")));
+  // The item without options is added right from the list.
+  const json list_form = FormWithFieldPrefix(category, "item-" + std::to_string(shop_.delta_kite()) + "|");
+  EXPECT_FALSE(Field(list_form, "add_to_cart_button").is_null()) << category.dump(2);
+
+  // The item page: its name, price, number and description, and one form
+  // that posts the item with its option, the cart and the page to the script.
+  const json& item = steps[2];
+  EXPECT_EQ(item.value("status", 0), 200);
+  EXPECT_THAT(item.value("url", ""), HasSubstr("page=" + Item(shop_.box_kite())));
+  EXPECT_THAT(Text(item), HasSubstr("Red Box Kite"));
+  EXPECT_THAT(Text(item), HasSubstr("$19.95"));
+  EXPECT_THAT(Text(item), HasSubstr("K-100"));
+  EXPECT_THAT(Text(item), HasSubstr("A sturdy box kite of red ripstop."));
+  const std::string option = "option|1|" + std::to_string(shop_.box_kite());
+  const json form = FormWithField(item, option);
+  ASSERT_FALSE(form.is_null()) << item.dump(2);
+  EXPECT_EQ(form.value("action", ""), shop_.ScriptUrl());
+  EXPECT_EQ(form.value("method", ""), "post");
+  const json options = Field(form, option).value("options", json::array());
+  ASSERT_EQ(options.size(), 2u) << form.dump(2);
+  EXPECT_EQ(options[0], "Small");
+  EXPECT_THAT(options[1].get<std::string>(), StartsWith("Large"));
+  EXPECT_TRUE(HasFieldStartingWith(form, "item-" + std::to_string(shop_.box_kite()) + "|")) << form.dump(2);
+  EXPECT_FALSE(Field(form, "add_to_cart_button").is_null()) << form.dump(2);
+  EXPECT_EQ(Field(form, "page").value("value", ""), Item(shop_.box_kite()));
+  const std::string cart_id = Field(form, "cart_id").value("value", "");
+  EXPECT_FALSE(cart_id.empty());
+  EXPECT_THAT(cart_id, Not(HasSubstr("%%")));
+}
+
+TEST_F(StoreWalkTest, TheSearchFormFindsTheItemsThatHoldEveryKeyword) {
+  const struct {
+    const char* keywords;
+    std::vector<std::string> found;
+  } kSearches[] = {
+      {"delta", {"Blue Delta Kite"}},
+      {"KITE ripstop", {"Red Box Kite"}},
+      {"kite", {"Red Box Kite", "Blue Delta Kite"}},
+      {"zeppelin", {}},
+  };
+  json steps = json::array();
+  for (const auto& search : kSearches) {
+    steps.push_back(Goto(shop_.StorefrontUrl()));
+    steps.push_back(Type("input[name=keywords]", search.keywords));
+    steps.push_back(Click("input[type=submit][name=search_request_button]"));
+  }
+  // A result leads to its item page.
+  steps.push_back(Goto(shop_.StorefrontUrl()));
+  steps.push_back(Type("input[name=keywords]", "delta"));
+  steps.push_back(Click("input[type=submit][name=search_request_button]"));
+  steps.push_back(Click("a[href*=\"page=" + Item(shop_.delta_kite()) + "\"]"));
+  const json report = WalkShop(steps);
+  ASSERT_EQ(report["steps"].size(), steps.size()) << report.dump(2);
+
+  for (size_t i = 0; i < std::size(kSearches); ++i) {
+    const json& results = report["steps"][3 * i + 2];
+    SCOPED_TRACE(kSearches[i].keywords);
+    EXPECT_EQ(results.value("status", 0), 200);
+    EXPECT_EQ(results.value("title", ""), "Search Results");
+    std::vector<std::string> found;
+    for (const auto& link : results["links"]) {
+      if (link.value("href", "").find("page=items/") != std::string::npos) found.push_back(link.value("text", ""));
+    }
+    ASSERT_EQ(found.size(), kSearches[i].found.size()) << results.dump(2);
+    for (const std::string& name : kSearches[i].found) EXPECT_THAT(found, Contains(HasSubstr(name)));
+    if (found.empty()) {
+      EXPECT_THAT(Text(results), HasSubstr("Nothing was found."));
+    }
+  }
+  const json& item = report["steps"].back();
+  EXPECT_THAT(Text(item), HasSubstr("A light delta for light winds."));
+  EXPECT_FALSE(FormWithFieldPrefix(item, "item-" + std::to_string(shop_.delta_kite()) + "|").is_null());
+}
+
+// The bytes of a text the order scripts wrote as UTF-8, one character a byte.
+std::string Latin1Bytes(const std::string& utf8) {
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+      bytes += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+// The value after "label: " on its own line of `text`; nothing when no line has it.
+std::optional<std::string> LineValue(const std::string& text, const std::string& label) {
+  const std::string start = "\n" + label + ": ";
+  const size_t at = text.find(start);
+  if (at == std::string::npos) return std::nullopt;
+  const size_t from = at + start.size();
+  return text.substr(from, text.find('\n', from) - from);
+}
+
+// Waits for the cart and checkout of the order scripts (being written beside
+// this harness) and for the price list that generation writes into "cgi-bin":
+// switch it on once both have landed.
+TEST_F(StoreWalkTest, DISABLED_ACustomerBuysAndTheMerchantGetsTheOrderMail) {
+  const std::string box = std::to_string(shop_.box_kite());
+  const std::string delta = std::to_string(shop_.delta_kite());
+  const json steps = json::array({
+      Goto(shop_.StorefrontUrl()),
+      ClickLink("Kites"),
+      ClickLink("Red Box Kite"),
+      Select("select[name=\"option|1|" + box + "\"]", "Large"),
+      Click("input[name=add_to_cart_button]"),  // 4: the cart with the large kite
+      Click("input[name=continue_shopping_button]"),
+      ClickLink("Kites"),
+      Click("form:has(input[name^=\"item-" + delta + "|\"]) input[name=add_to_cart_button]"),  // 7: two lines
+      Type("input[name=\"quantity-0\"]", "2"),
+      Check("input[name=\"remove-1\"]"),
+      Click("input[name=update_cart_button]"),  // 10: two large kites, no delta
+      Click("input[name=order_form_button]"),   // 11: the initial order form
+      Type("input[name=\"03_email\"]", "ada@example.org"),
+      Type("input[name=\"04_state\"]", "ca"),
+      Click("input[name=initial_order_form_button]"),  // 14: the name is missing
+      Type("input[name=\"02_name\"]", "Ada Byron"),
+      Click("input[name=initial_order_form_button]"),  // 16: the final order form with the totals
+      Type("input[name=\"06_name_on_card\"]", "Ada Lovelace"),
+      Type("input[name=\"07_card_number\"]", "4111 1111 1111 1111"),
+      Click("input[name=submit_order_form_button]"),  // 19: thank you
+  });
+  const json report = WalkShop(steps);
+  ASSERT_EQ(report["steps"].size(), steps.size()) << report.dump(2);
+  const json& s = report["steps"];
+
+  EXPECT_THAT(Text(s[4]), HasSubstr("Red Box Kite"));
+  EXPECT_THAT(Text(s[4]), HasSubstr("Large"));
+  EXPECT_THAT(Text(s[4]), HasSubstr("$24.95"));
+  EXPECT_THAT(Text(s[7]), HasSubstr("Blue Delta Kite"));
+  EXPECT_THAT(Text(s[10]), Not(HasSubstr("Blue Delta Kite")));
+  EXPECT_EQ(Field(FormWithField(s[10], "quantity-0"), "quantity-0").value("value", ""), "2");
+  EXPECT_THAT(Text(s[10]), HasSubstr("$49.90"));
+  EXPECT_FALSE(FormWithField(s[11], "02_name").is_null()) << s[11].dump(2);
+  // The missing field is named, and what was entered is kept.
+  EXPECT_THAT(Text(s[14]), HasSubstr("Name"));
+  EXPECT_EQ(Field(FormWithField(s[14], "03_email"), "03_email").value("value", ""), "ada@example.org");
+  // 49.90 of items: 4.95 shipping up to 50, 8.25 % tax for California on the items only.
+  EXPECT_THAT(Text(s[16]), HasSubstr("$49.90"));
+  EXPECT_THAT(Text(s[16]), HasSubstr("$4.95"));
+  EXPECT_THAT(Text(s[16]), HasSubstr("$4.12"));
+  EXPECT_THAT(Text(s[16]), HasSubstr("$58.97"));
+  EXPECT_THAT(Text(s[19]), HasSubstr(ShopFixture::kThankYou));
+
+  // The merchant's mail and the customer's confirmation.
+  const auto mails = shop_.mail().Mails();
+  ASSERT_EQ(mails.size(), 2u);
+  const std::string& order = mails[0].text;
+  EXPECT_THAT(mails[0].arguments, ::testing::ElementsAre("-t", "-oi"));
+  EXPECT_THAT(order, HasSubstr(std::string("To: ") + ShopFixture::kOrderEmail + "\n"));
+  EXPECT_THAT(order, HasSubstr("Red Box Kite"));
+  EXPECT_THAT(order, HasSubstr("Size: Large"));
+  EXPECT_THAT(order, Not(HasSubstr("Blue Delta Kite")));
+  EXPECT_EQ(LineValue(order, "Subtotal"), "$49.90");
+  EXPECT_EQ(LineValue(order, "Shipping"), "$4.95");
+  EXPECT_EQ(LineValue(order, "Sales tax"), "$4.12");
+  EXPECT_EQ(LineValue(order, "Total"), "$58.97");
+  EXPECT_EQ(LineValue(order, "Name"), "Ada Byron");
+  EXPECT_EQ(LineValue(order, "Email"), "ada@example.org");
+  EXPECT_EQ(LineValue(order, "State"), "ca");
+  // The billing information travels shifted, and the program's own shift takes it back.
+  const std::vector<int> schedule = ParseShiftSchedule(kDefaultShiftSchedule);
+  for (const auto& [label, entered] :
+       {std::pair<std::string, std::string>{"Name On Card", "Ada Lovelace"}, {"Card Number", "4111 1111 1111 1111"}}) {
+    const auto shifted = LineValue(order, label);
+    ASSERT_TRUE(shifted.has_value()) << label << "\n" << order;
+    EXPECT_NE(*shifted, entered);
+    const auto decoded = ShiftText(ShiftDirection::kDecode, Latin1Bytes(*shifted), schedule);
+    ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << label;
+    EXPECT_EQ(std::get<std::string>(decoded), entered) << label;
+  }
+  EXPECT_THAT(order, Not(HasSubstr("4111")));
+  EXPECT_THAT(mails[1].text, HasSubstr("To: ada@example.org\n"));
+  EXPECT_THAT(mails[1].text, HasSubstr("$58.97"));
+  EXPECT_THAT(mails[1].text, Not(HasSubstr("Lovelace")));
+}
+
+}  // namespace
+}  // namespace wareloom::testing
