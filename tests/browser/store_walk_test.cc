@@ -135,7 +135,8 @@ TEST_F(StoreWalkTest, TheSearchFormFindsTheItemsThatHoldEveryKeyword) {
   } kSearches[] = {
       {"delta", {"Blue Delta Kite"}},
       {"KITE ripstop", {"Red Box Kite"}},
-      {"kite", {"Red Box Kite", "Blue Delta Kite"}},
+      // Every page holds the store's name, so a search for "kite" would find them all.
+      {"k-", {"Red Box Kite", "Blue Delta Kite"}},
       {"zeppelin", {}},
   };
   json steps = json::array();
