@@ -40,6 +40,7 @@ sub fill_placeholders {
     $page = valid_page($page) // '';
     $html =~ s/%%cart_id%%/$cart_id/g;
     $html =~ s/%%page%%/$page/g;
+    $html =~ s/([?]cart_id=)(?=&)/$1$cart_id/g;
     return $html;
 }
 

@@ -124,8 +124,14 @@ TEST_F(StoreWalkTest, TheStorefrontLeadsThroughACategoryToAnItemAndItsCartForm) 
   EXPECT_FALSE(Field(form, "add_to_cart_button").is_null()) << form.dump(2);
   EXPECT_EQ(Field(form, "page").value("value", ""), Item(shop_.box_kite()));
   const std::string cart_id = Field(form, "cart_id").value("value", "");
-  EXPECT_FALSE(cart_id.empty());
-  EXPECT_THAT(cart_id, Not(HasSubstr("%%")));
+  EXPECT_THAT(cart_id, ::testing::MatchesRegex("[0-9a-f]{32}"));
+  // The links of the page carry the cart along.
+  for (const auto& link : item["links"]) {
+    const std::string href = link.value("href", "");
+    if (href.starts_with(shop_.ScriptUrl())) {
+      EXPECT_THAT(href, HasSubstr("?cart_id=" + cart_id + "&page=")) << href;
+    }
+  }
 }
 
 TEST_F(StoreWalkTest, TheSearchFormFindsTheItemsThatHoldEveryKeyword) {
@@ -196,10 +202,10 @@ std::optional<std::string> LineValue(const std::string& text, const std::string&
   return text.substr(from, text.find('\n', from) - from);
 }
 
-// Waits for the cart and checkout of the order scripts (being written beside
-// this harness) and for the price list that generation writes into "cgi-bin":
-// switch it on once both have landed.
-TEST_F(StoreWalkTest, DISABLED_ACustomerBuysAndTheMerchantGetsTheOrderMail) {
+// The whole purchase: an item with an option, another from a list reached by
+// the page links, a quantity changed and a line removed, both order forms with
+// a required field forgotten, the order and its mails.
+TEST_F(StoreWalkTest, ACustomerBuysAndTheMerchantGetsTheOrderMail) {
   const std::string box = std::to_string(shop_.box_kite());
   const std::string delta = std::to_string(shop_.delta_kite());
   const json steps = json::array({
@@ -232,6 +238,16 @@ TEST_F(StoreWalkTest, DISABLED_ACustomerBuysAndTheMerchantGetsTheOrderMail) {
   EXPECT_THAT(Text(s[4]), HasSubstr("Large"));
   EXPECT_THAT(Text(s[4]), HasSubstr("$24.95"));
   EXPECT_THAT(Text(s[7]), HasSubstr("Blue Delta Kite"));
+  // The cart followed the customer over the links of the pages.
+  EXPECT_THAT(Text(s[7]), HasSubstr("Red Box Kite"));
+  const std::string cart_id = Field(FormWithField(s[4], "quantity-0"), "cart_id").value("value", "");
+  EXPECT_THAT(cart_id, ::testing::MatchesRegex("[0-9a-f]{32}"));
+  EXPECT_THAT(LinkTexts(s[5]), Contains("Kites"));
+  for (const auto& link : s[5]["links"]) {
+    if (link["text"] == "Kites") {
+      EXPECT_THAT(link.value("href", ""), HasSubstr("cart_id=" + cart_id + "&"));
+    }
+  }
   EXPECT_THAT(Text(s[10]), Not(HasSubstr("Blue Delta Kite")));
   EXPECT_EQ(Field(FormWithField(s[10], "quantity-0"), "quantity-0").value("value", ""), "2");
   EXPECT_THAT(Text(s[10]), HasSubstr("$49.90"));
