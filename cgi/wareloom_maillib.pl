@@ -25,6 +25,9 @@ sub send_mail {
     my ($from, $to, $subject, $body) = @_;
     my $headers = headers($from, $to, $subject) // return 0;
     my ($program) = $sendmail_path =~ /^([^\x00-\x1f]+)\z/ or return 0;
+    # A mail program that ends before it has read the mail must not end this
+    # script with it: the failed write is told by close instead.
+    local $SIG{PIPE} = 'IGNORE';
     my $pid = open(my $mail, '|-') // return 0;
     if (!$pid) {
         exec { $program } $program, '-t', '-oi' or exit 127;
