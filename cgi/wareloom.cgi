@@ -151,11 +151,14 @@ sub update_cart {
 # ---------------------------------------------------------------------------
 # Checking out
 
-# The values of the order form fields as posted, cut to 250 characters.
+# The values of the order form fields as posted, cut to 250 characters. Line
+# breaks and other control characters become blanks: a value is one line of
+# the order mail, and none may carry what a mail program or a page would act on.
 sub entered {
     my %values;
     for my $field (@{$setup->{initial_fields}}, @{$setup->{final_fields}}) {
         my $value = $form->{$field->[0]} // next;
+        $value =~ s/[\x00-\x1f\x7f]+/ /g;
         $value =~ s/^\s+|\s+\z//g;
         $values{$field->[0]} = substr($value, 0, 250);
     }
@@ -172,13 +175,21 @@ sub field_problems {
     for my $field (@$fields) {
         my $value = $values->{$field->[0]} // '';
         next unless length $value;
-        if (email_field($field) && $value !~ /^[^\s@<>,;:"()\[\]\\]+@[^\s@<>,;:"()\[\]\\]+\.[^\s@<>,;:"()\[\]\\]+\z/) {
+        if (email_field($field) && !email_ok($value)) {
             push @problems, "Please enter a valid e-mail address in: $field->[1].";
         } elsif ($shifted && !defined Wareloom::Order::shifted_value($setup, $value)) {
             push @problems, "Please use plain letters and digits in: $field->[1].";
         }
     }
     return @problems;
+}
+
+# An address a mail can go to: no blank, control character or character that
+# would make it more than one address.
+sub email_ok {
+    my ($value) = @_;
+    my $part = qr/[^\s\x00-\x1f\x7f@<>,;:"()\[\]\\]+/;
+    return $value =~ /^$part\@$part\.$part\z/;
 }
 
 sub email_field {

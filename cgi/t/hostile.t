@@ -30,6 +30,17 @@ my $before = files();
 
 my @order = (cart_id => $cart, '01_name' => $script, '02_state' => $script, '03_email' => $script,
              '05_card_number' => $script, '06_expiry' => $script);
+
+# The order fields with some values replaced: a field sent twice keeps its
+# first value, so a replacement must take the place of the first.
+sub order_with {
+    my (%replaced) = @_;
+    my @fields = @order;
+    for (my $i = 0; $i < @fields; $i += 2) {
+        $fields[$i + 1] = delete $replaced{$fields[$i]} if exists $replaced{$fields[$i]};
+    }
+    return [@fields, %replaced];
+}
 for my $case (
     # what                         method  form                                                     status
     ['a tampered price',           'POST', [cart_id => $cart, $item =~ s/19\.95/0.01/r => 1],       400],
@@ -42,8 +53,11 @@ for my $case (
     ['a script in the search',     'GET',  [cart_id => $cart, keywords => $script],                 200],
     ['scripts in the first form',  'POST', [@order, initial_order_form_button => 'Go'],             200],
     ['scripts in the final form',  'POST', [@order, submit_order_form_button => 'Go'],              200],
-    ['CR LF in the e-mail field',  'POST', [@order, '03_email' => "a\@example.com\r\nBcc: b\@example.com",
-                                            '01_name' => 'Jo', submit_order_form_button => 'Go'],   200],
+    ['CR LF in the e-mail field',  'POST', order_with('03_email' => "a\@example.com\r\nBcc: b\@example.com",
+                                                      '01_name' => 'Jo', submit_order_form_button => 'Go'), 200],
+    ['a control character in the e-mail field',
+                                   'POST', order_with('03_email' => "a\x01\@example.com", '01_name' => 'Jo',
+                                                      submit_order_form_button => 'Go'),                200],
     ['a script in the quantity',   'POST', [cart_id => $cart, update_cart_button => 1, 'quantity-0' => $script], 400],
     ['a 10 MB body',               'POST', 'a=' . ('x' x (10 * 1024 * 1024)),                       413],
 ) {

@@ -122,15 +122,14 @@ ShopFixture::ShopFixture() : site_(program_.work("site/")), mail_(program_.work(
 }
 
 void ShopFixture::Generate() {
-  Settings settings;
   MockClock clock;
   ScriptedUi ui;
-  ActivityLog log(program_.program_directory() + "catlogs/", settings, clock, ui);
+  ActivityLog log(program_.program_directory() + "catlogs/", settings_, clock, ui);
   CopyFileAtomically(ResourceDirectory() + "loomlogo.dat", program_.program_directory() + "loomlogo.dat");
   ImageWork images(program_.program_directory());
   // The real default theme as installed beside the program, and the real
   // order script templates.
-  GenerationRun run(GenerationContext{*catalog_, settings, log, ui, images, GenerationMode::kGenerate, false,
+  GenerationRun run(GenerationContext{*catalog_, settings_, log, ui, images, GenerationMode::kGenerate, false,
                                       ResourceDirectory() + "templates/_default/", program_.script_directory()});
   const GenerationResult result = run.Run();
   if (!result.ok()) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/catalog/catalog.h"
+#include "core/shell/settings.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/web_server.h"
 
@@ -26,6 +27,9 @@ class ShopFixture {
   ShopFixture();
 
   Catalog& catalog() { return *catalog_; }
+  // The program's settings the store is generated with (the gateway addresses
+  // of the merchant service among them).
+  Settings& settings() { return settings_; }
   const ProgramFixture& program() const { return program_; }
   const WebServer& server() const { return *server_; }
   const MailCapture& mail() const { return mail_; }
@@ -49,6 +53,7 @@ class ShopFixture {
 
  private:
   ProgramFixture program_;
+  Settings settings_;
   std::string site_;
   MailCapture mail_;
   std::unique_ptr<WebServer> server_;
