@@ -12,7 +12,8 @@
 // CGI, the cart updates lost (every cart read back and compared with what was
 // added to it) and the orders mailed.
 //
-//   bench_cart [CLIENTS [ADDS]]   CLIENTS customers (50), ADDS items added by each (20)
+//   bench_cart [CLIENTS [ADDS [ROUNDS]]]   CLIENTS customers (50), ADDS items added by each (20), the
+//                                          runs taking turns ROUNDS times (3), medians printed
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -118,8 +119,8 @@ std::vector<Product> Products(const ShopFixture& shop) {
   const std::string size = "option|1|" + std::to_string(shop.box_kite());
   products.push_back({box_page, box_field, size, "Small", "Red Box Kite"});
   products.push_back({box_page, box_field, size, "Large", "Red Box Kite"});
-  for (const auto& [item, name] : {std::pair<std::int64_t, std::string>{shop.delta_kite(), "Blue Delta Kite"},
-                                   {shop.line(), "Dacron Line"}}) {
+  for (const auto& [item, name] :
+       {std::pair<std::int64_t, std::string>{shop.delta_kite(), "Blue Delta Kite"}, {shop.line(), "Dacron Line"}}) {
     const std::string page = "items/item" + std::to_string(item) + ".htm";
     products.push_back({page, ItemField(shop, page, item), "", "", name});
   }
@@ -137,8 +138,7 @@ std::map<int, int> CartQuantities(const std::string& page, const std::vector<Pro
     for (size_t p = 0; p < products.size(); ++p) {
       const Product& product = products[p];
       if (description.find(product.name) == std::string::npos) continue;
-      if (!product.option_value.empty() &&
-          description.find(": " + product.option_value + "<") == std::string::npos &&
+      if (!product.option_value.empty() && description.find(": " + product.option_value + "<") == std::string::npos &&
           description.find(": " + product.option_value + " (") == std::string::npos) {
         continue;
       }
@@ -150,18 +150,32 @@ std::map<int, int> CartQuantities(const std::string& page, const std::vector<Pro
   return quantities;
 }
 
+// A run's figures over the rounds: the rate of each round, the failed
+// requests and every request's time.
 struct Figures {
   std::string name;
   int requests = 0;
   int failed = 0;
-  double seconds = 0;
+  std::vector<double> rates;      // requests per second, one a round
   std::vector<double> latencies;  // milliseconds
-  double rate() const { return seconds > 0 ? requests / seconds : 0; }
+  void Add(const Figures& round) {
+    requests += round.requests;
+    failed += round.failed;
+    rates.insert(rates.end(), round.rates.begin(), round.rates.end());
+    latencies.insert(latencies.end(), round.latencies.begin(), round.latencies.end());
+  }
+  double rate() const { return Median(rates); }
   double percentile(double p) const {
     if (latencies.empty()) return 0;
     std::vector<double> sorted = latencies;
     std::sort(sorted.begin(), sorted.end());
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()))];
+  }
+  static double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
   }
 };
 
@@ -190,8 +204,9 @@ Figures Run(const std::string& name, const ShopFixture& shop, int clients, int s
   ready.arrive_and_wait();
   const auto start = std::chrono::steady_clock::now();
   for (std::thread& thread : threads) thread.join();
-  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.requests = clients * steps;
+  figures.rates.push_back(figures.requests / seconds);
   figures.failed = failed;
   for (const auto& some : latencies) figures.latencies.insert(figures.latencies.end(), some.begin(), some.end());
   return figures;
@@ -229,7 +244,8 @@ Lost CountLost(const ShopFixture& shop, const std::map<std::string, std::map<int
                const std::vector<Product>& products) {
   Lost lost;
   for (const auto& [cart_id, lines] : expected) {
-    const HttpResponse response = Post(shop, {{"cart_id", cart_id}, {"page", "index.htm"}, {"modify_cart_button", "View Cart"}});
+    const HttpResponse response =
+        Post(shop, {{"cart_id", cart_id}, {"page", "index.htm"}, {"modify_cart_button", "View Cart"}});
     if (!Answered(response, "Shopping Cart")) {
       ++lost.failed_reads;
       continue;
@@ -243,21 +259,21 @@ Lost CountLost(const ShopFixture& shop, const std::map<std::string, std::map<int
   return lost;
 }
 
-int Main(int clients, int adds) {
-  std::cerr << "generating the shop and starting lighttpd...\n";
-  ShopFixture shop;
-  // A script that only prints a small page, beside the order script.
-  const std::string minimal = "minimal.pl";
-  if (!WriteFileAtomically(shop.site() + "cgi-bin/" + minimal,
-                           "#!/usr/bin/perl\n"
-                           "print \"Content-Type: text/html\\r\\n\\r\\n<!DOCTYPE html>\\n<html><head><title>Hello"
-                           "</title></head><body><p>Hello.</p></body></html>\\n\";\n")) {
-    std::cerr << "cannot write the minimal CGI\n";
-    return 1;
-  }
-  const std::vector<Product> products = Products(shop);
+// What one round of the four runs left behind besides its figures.
+struct Round {
+  Lost own_lost;
+  Lost shared_lost;
+  size_t own_updates = 0;
+  size_t shared_updates = 0;
+  size_t orders = 0;
+  size_t mails = 0;
+  int carts_left = 0;
+};
 
-  std::mt19937_64 random(std::random_device{}());
+// The four runs once, on new carts: `runs` gets their figures.
+Round RunRound(const ShopFixture& shop, const std::string& minimal_url, const std::vector<Product>& products,
+               int clients, int adds, std::mt19937_64& random, std::vector<Figures>& runs) {
+  Round round;
   // Each customer's own carts, and the shared carts.
   std::vector<std::vector<std::string>> own(clients);
   for (auto& carts : own) {
@@ -266,44 +282,38 @@ int Main(int clients, int adds) {
   std::vector<std::string> shared((clients + kClientsPerSharedCart - 1) / kClientsPerSharedCart);
   for (std::string& id : shared) id = NewCartId(random);
 
-  std::vector<Figures> runs;
-  const std::string minimal_url = shop.server().cgi_url() + minimal;
-  runs.push_back(Run("minimal CGI", shop, clients, 2 * adds, [&](const ShopFixture& s, int, int) {
-    return Answered(s.server().Get(minimal_url), "Hello.");
-  }));
+  runs[0].Add(Run(runs[0].name, shop, clients, 2 * adds,
+                  [&](const ShopFixture& s, int, int) { return Answered(s.server().Get(minimal_url), "Hello."); }));
 
   // Every customer spreads its adds over its own carts; what each cart should
   // then hold is counted from the same sequence.
   std::map<std::string, std::map<int, int>> own_expected;
-  for (int client = 0; client < clients; ++client) {
-    for (int step = 0; step < adds; ++step) {
-      ++own_expected[own[client][step % kCartsPerClient]][static_cast<int>(ProductAt(client, step, products.size()))];
-    }
-  }
-  runs.push_back(Run("add to cart", shop, clients, adds, [&](const ShopFixture& s, int client, int step) {
-    const Product& product = products[ProductAt(client, step, products.size())];
-    return Answered(Add(s, own[client][step % kCartsPerClient], product), "Shopping Cart");
-  }));
-  const Lost own_lost = CountLost(shop, own_expected, products);
-
   std::map<std::string, std::map<int, int>> shared_expected;
   for (int client = 0; client < clients; ++client) {
     for (int step = 0; step < adds; ++step) {
-      ++shared_expected[shared[client / kClientsPerSharedCart]]
-                       [static_cast<int>(ProductAt(client, step, products.size()))];
+      const int product = static_cast<int>(ProductAt(client, step, products.size()));
+      ++own_expected[own[client][step % kCartsPerClient]][product];
+      ++shared_expected[shared[client / kClientsPerSharedCart]][product];
     }
   }
-  runs.push_back(
-      Run("add to cart, shared carts", shop, clients, adds, [&](const ShopFixture& s, int client, int step) {
-        const Product& product = products[ProductAt(client, step, products.size())];
-        return Answered(Add(s, shared[client / kClientsPerSharedCart], product), "Shopping Cart");
-      }));
-  const Lost shared_lost = CountLost(shop, shared_expected, products);
+  runs[1].Add(Run(runs[1].name, shop, clients, adds, [&](const ShopFixture& s, int client, int step) {
+    const Product& product = products[ProductAt(client, step, products.size())];
+    return Answered(Add(s, own[client][step % kCartsPerClient], product), "Shopping Cart");
+  }));
+  round.own_lost = CountLost(shop, own_expected, products);
+  round.own_updates = static_cast<size_t>(clients) * adds;
+
+  runs[2].Add(Run(runs[2].name, shop, clients, adds, [&](const ShopFixture& s, int client, int step) {
+    const Product& product = products[ProductAt(client, step, products.size())];
+    return Answered(Add(s, shared[client / kClientsPerSharedCart], product), "Shopping Cart");
+  }));
+  round.shared_lost = CountLost(shop, shared_expected, products);
+  round.shared_updates = static_cast<size_t>(clients) * adds;
 
   // Checkout: every customer orders each of its own carts, three requests an
   // order: check out, the initial form sent, the final form sent.
   const size_t mails_before = shop.mail().Mails().size();
-  runs.push_back(Run("checkout", shop, clients, 3 * kCartsPerClient, [&](const ShopFixture& s, int client, int step) {
+  runs[3].Add(Run(runs[3].name, shop, clients, 3 * kCartsPerClient, [&](const ShopFixture& s, int client, int step) {
     const std::string& cart_id = own[client][step / 3];
     const std::string customer = "Customer " + std::to_string(client);
     const std::string email = "customer" + std::to_string(client) + "@example.org";
@@ -331,33 +341,76 @@ int Main(int clients, int adds) {
                         ShopFixture::kThankYou);
     }
   }));
-  // The merchant's mail and the customer's confirmation for every order.
-  const size_t orders = static_cast<size_t>(clients) * kCartsPerClient;
-  const size_t mails = shop.mail().Mails().size() - mails_before;
-  int carts_left = 0;
+  // The merchant's mail and the customer's confirmation for every order, and
+  // no cart left behind by an order.
+  round.orders = static_cast<size_t>(clients) * kCartsPerClient;
+  round.mails = shop.mail().Mails().size() - mails_before;
   for (const auto& carts : own) {
-    for (const std::string& id : carts) carts_left += IsRegularFile(shop.site() + "carts/" + id + ".cart");
+    for (const std::string& id : carts) round.carts_left += IsRegularFile(shop.site() + "carts/" + id + ".cart");
+  }
+  return round;
+}
+
+int Main(int clients, int adds, int rounds) {
+  std::cerr << "generating the shop and starting lighttpd...\n";
+  ShopFixture shop;
+  // A script that only prints a small page, beside the order script.
+  const std::string minimal = "minimal.pl";
+  if (!WriteFileAtomically(shop.site() + "cgi-bin/" + minimal,
+                           "#!/usr/bin/perl\n"
+                           "print \"Content-Type: text/html\\r\\n\\r\\n<!DOCTYPE html>\\n<html><head><title>Hello"
+                           "</title></head><body><p>Hello.</p></body></html>\\n\";\n")) {
+    std::cerr << "cannot write the minimal CGI\n";
+    return 1;
+  }
+  const std::vector<Product> products = Products(shop);
+  const std::string minimal_url = shop.server().cgi_url() + minimal;
+
+  // The runs take turns, round after round, so that whatever else the machine
+  // does falls on all of them; each prints the median of its rounds.
+  std::vector<Figures> runs(4);
+  runs[0].name = "minimal CGI";
+  runs[1].name = "add to cart";
+  runs[2].name = "add to cart, shared carts";
+  runs[3].name = "checkout";
+  std::mt19937_64 random(std::random_device{}());
+  Round all;
+  for (int r = 0; r < rounds; ++r) {
+    std::cerr << "round " << r + 1 << " of " << rounds << "...\n";
+    const Round round = RunRound(shop, minimal_url, products, clients, adds, random, runs);
+    all.own_lost.updates += round.own_lost.updates;
+    all.own_lost.failed_reads += round.own_lost.failed_reads;
+    all.shared_lost.updates += round.shared_lost.updates;
+    all.shared_lost.failed_reads += round.shared_lost.failed_reads;
+    all.own_updates += round.own_updates;
+    all.shared_updates += round.shared_updates;
+    all.orders += round.orders;
+    all.mails += round.mails;
+    all.carts_left += round.carts_left;
   }
 
-  std::printf("%d customers at once, %d add-to-cart requests each; lighttpd with mod_cgi on 127.0.0.1, %u cores\n\n",
-              clients, adds, std::thread::hardware_concurrency());
-  std::printf("%-26s %9s %9s %9s %9s %9s %7s\n", "run", "requests", "seconds", "req/s", "p50 ms", "p95 ms", "failed");
+  std::printf(
+      "%d customers at once, %d add-to-cart requests each, %d rounds (medians); lighttpd with mod_cgi on "
+      "127.0.0.1, %u cores\n\n",
+      clients, adds, rounds, std::thread::hardware_concurrency());
+  std::printf("%-26s %9s %9s %9s %9s %9s %7s\n", "run", "requests", "req/s", "min", "p50 ms", "p95 ms", "failed");
   for (const Figures& run : runs) {
-    std::printf("%-26s %9d %9.2f %9.1f %9.1f %9.1f %7d\n", run.name.c_str(), run.requests, run.seconds, run.rate(),
-                run.percentile(0.5), run.percentile(0.95), run.failed);
+    std::printf("%-26s %9d %9.1f %9.1f %9.1f %9.1f %7d\n", run.name.c_str(), run.requests, run.rate(),
+                *std::min_element(run.rates.begin(), run.rates.end()), run.percentile(0.5), run.percentile(0.95),
+                run.failed);
   }
-  const Figures& checkout = runs[3];
   std::printf("\nadd to cart / minimal CGI: %.2f (shared carts %.2f)\n", runs[1].rate() / runs[0].rate(),
               runs[2].rate() / runs[0].rate());
-  std::printf("checkout / minimal CGI: %.2f; orders per second: %.1f\n", checkout.rate() / runs[0].rate(),
-              orders / checkout.seconds);
-  std::printf("lost cart updates: %d of %d in own carts (%zu carts), %d of %d in shared carts (%zu carts of %d "
-              "customers)\n",
-              own_lost.updates, clients * adds, own_expected.size(), shared_lost.updates, clients * adds,
-              shared_expected.size(), kClientsPerSharedCart);
-  std::printf("carts that could not be read back: %d\n", own_lost.failed_reads + shared_lost.failed_reads);
-  std::printf("orders: %zu, mails captured: %zu (expected %zu), carts left after ordering: %d\n", orders, mails,
-              2 * orders, carts_left);
+  std::printf("checkout / minimal CGI: %.2f; orders per second: %.1f\n", runs[3].rate() / runs[0].rate(),
+              runs[3].rate() / 3);
+  std::printf(
+      "lost cart updates: %d of %zu in own carts (%d carts a round), %d of %zu in shared carts (%d carts "
+      "a round, %d customers each)\n",
+      all.own_lost.updates, all.own_updates, clients * kCartsPerClient, all.shared_lost.updates, all.shared_updates,
+      (clients + kClientsPerSharedCart - 1) / kClientsPerSharedCart, kClientsPerSharedCart);
+  std::printf("carts that could not be read back: %d\n", all.own_lost.failed_reads + all.shared_lost.failed_reads);
+  std::printf("orders: %zu, mails captured: %zu (expected %zu), carts left after ordering: %d\n", all.orders, all.mails,
+              2 * all.orders, all.carts_left);
   // What the scripts said on their error output, past the server's own start.
   std::string errors;
   const std::string log = shop.server().ErrorLog();
@@ -376,12 +429,13 @@ int Main(int clients, int adds) {
 int main(int argc, char** argv) {
   const int clients = argc > 1 ? std::atoi(argv[1]) : 50;
   const int adds = argc > 2 ? std::atoi(argv[2]) : 20;
-  if (clients < 1 || adds < 1 || argc > 3) {
-    std::cerr << "usage: bench_cart [CLIENTS [ADDS]]\n";
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  if (clients < 1 || adds < 1 || rounds < 1 || argc > 4) {
+    std::cerr << "usage: bench_cart [CLIENTS [ADDS [ROUNDS]]]\n";
     return 2;
   }
   try {
-    return Main(clients, adds);
+    return Main(clients, adds, rounds);
   } catch (const std::exception& error) {
     std::cerr << "bench_cart: " << error.what() << "\n";
     return 1;
