@@ -10,8 +10,16 @@ use warnings;
 
 my $Bin;
 BEGIN {
-    require FindBin;
-    ($Bin) = $FindBin::RealBin =~ /^(.*)\z/s;    # the scripts' own directory
+    # The scripts' own directory: the one the server named the script by, as
+    # servers name it with its whole path. FindBin, which costs more than the
+    # rest of the start together, only finds it behind a link or without a path.
+    my ($directory) = $0 =~ m{^(.*)[/\\][^/\\]*\z}s;
+    if (!defined $directory || -l $0) {
+        require FindBin;
+        no warnings 'once';
+        $directory = $FindBin::RealBin;
+    }
+    ($Bin) = $directory =~ /^(.*)\z/s;
     $ENV{PATH} = '/usr/sbin:/usr/bin:/bin';
     delete @ENV{qw(IFS CDPATH ENV BASH_ENV)};
 }

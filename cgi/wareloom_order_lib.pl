@@ -391,7 +391,9 @@ sub order_mail_body {
 # cart's lock file is held, readable by the owner and group only.
 
 package Wareloom::Cart;
-use Fcntl qw(:flock O_WRONLY O_CREAT O_EXCL);
+# The constants are called by their full names: importing them costs the
+# script more than it takes to add to a cart.
+require Fcntl;
 
 # How long an untouched cart is kept, in days, when the settings do not say.
 our $default_days = 2;
@@ -453,7 +455,7 @@ sub write_file {
     my ($path, $lines) = @_;
     my $temporary = "$path.$$.tmp";
     unlink $temporary;
-    sysopen(my $out, $temporary, O_WRONLY | O_CREAT | O_EXCL, 0600) or return 0;
+    sysopen(my $out, $temporary, Fcntl::O_WRONLY() | Fcntl::O_CREAT() | Fcntl::O_EXCL(), 0600) or return 0;
     binmode $out;
     my $text = "wareloom cart 1\n";
     for my $line (@$lines) {
@@ -485,7 +487,7 @@ sub update {
     prepare_directory($setup) or return (undef, 'store');
     my $base = directory($setup) . "/$id";
     open(my $lock, '>>', "$base.lock") or return (undef, 'store');
-    flock($lock, LOCK_EX) or return (undef, 'store');
+    flock($lock, Fcntl::LOCK_EX()) or return (undef, 'store');
     utime undef, undef, "$base.lock";    # a lock in use is never old enough to expire
     my ($lines, $error) = $change->(read_file("$base.cart"));
     if (!defined $lines) {
