@@ -24,6 +24,9 @@ BEGIN {
     delete @ENV{qw(IFS CDPATH ENV BASH_ENV)};
 }
 umask 027;
+# The reply is written byte for byte: on Windows, Perl would turn each header
+# line's CR LF into CR CR LF, which servers cannot read.
+binmode STDOUT;
 
 for my $library (qw(wareloom_cgilib.pl wareloom_html_lib.pl wareloom_order_lib.pl wareloom_search.pl
                     wareloom_maillib.pl)) {
@@ -162,9 +165,12 @@ sub update_cart {
 # The values of the order form fields as posted, cut to 250 characters. Line
 # breaks and other control characters become blanks: a value is one line of
 # the order mail, and none may carry what a mail program or a page would act on.
+# The values of the order form fields as posted (of the initial form only when
+# `initial_only`), cut to 250 characters.
 sub entered {
+    my ($initial_only) = @_;
     my %values;
-    for my $field (@{$setup->{initial_fields}}, @{$setup->{final_fields}}) {
+    for my $field (@{$setup->{initial_fields}}, $initial_only ? () : @{$setup->{final_fields}}) {
         my $value = $form->{$field->[0]} // next;
         $value =~ s/[\x00-\x1f\x7f]+/ /g;
         $value =~ s/^\s+|\s+\z//g;
@@ -258,7 +264,9 @@ sub initial_form_sent {
     my $totals = Wareloom::Order::totals($setup, $priced, $values);
     my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
     if (($setup->{use_payment_processor} // '') eq 'yes') {
-        return hand_off($priced, $totals, $values, $summary);
+        # The service takes the billing details: the final form is never
+        # shown, so nothing posted for it is taken either.
+        return hand_off($prices, entered(1));
     }
     form_page('final', $values, [], before => $summary, hidden => carried($values));
 }
@@ -274,9 +282,14 @@ sub final_form_sent {
     my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, shifting());
     return form_page('final', $values, \@problems, before => $summary, hidden => carried($values)) if @problems;
 
+    my $taken = take_cart() // return;
+    $priced = [Wareloom::Order::priced_lines($taken, $prices)];
+    $totals = Wareloom::Order::totals($setup, $priced, $values);
     my $invoice = Wareloom::Order::invoice_number();
-    return unless mail_order($invoice, $priced, $totals, $values, '');
-    Wareloom::Cart::update($setup, $cart_id, sub { [] });
+    if (!mail_order($invoice, $priced, $totals, $values, '')) {
+        give_back($taken);
+        return;
+    }
     if (($setup->{use_secure_server} // '') eq 'yes' && Wareloom::CgiLib::print_redirect($setup->{secure_redirect})) {
         return;
     }
@@ -300,7 +313,7 @@ sub mail_order {
                                       '500 Internal Server Error');
         return 0;
     }
-    my ($email) = grep { email_field($_) && length($values->{$_->[0]} // '') }
+    my ($email) = grep { email_field($_) && email_ok($values->{$_->[0]} // '') }
                   @{$setup->{initial_fields}}, @{$setup->{final_fields}};
     if ($email) {
         my $confirmation = "Thank you for your order.\n\nOrder $invoice\n\n"
@@ -315,7 +328,11 @@ sub mail_order {
 # order now, and the shopper goes on to the service with the total, the invoice
 # number and the merchant's login.
 sub hand_off {
-    my ($priced, $totals, $values, $summary) = @_;
+    my ($prices, $values) = @_;
+    my $taken = take_cart() // return;
+    my $priced = [Wareloom::Order::priced_lines($taken, $prices)];
+    my $totals = Wareloom::Order::totals($setup, $priced, $values);
+    my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
     my $invoice = Wareloom::Order::invoice_number();
     my $amount = Wareloom::Order::format_number($totals->{total});
     $amount =~ tr/,//d;
@@ -323,8 +340,34 @@ sub hand_off {
     my @fields = (['x_Login', $setup->{processor_login} // ''], ['x_Amount', $amount], ['x_Invoice_Num', $invoice],
                   ['x_Version', $version]);
     push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
-    return unless mail_order($invoice, $priced, $totals, $values,
-                             "\nPayment: the merchant service bills $amount under invoice $invoice.\n");
-    Wareloom::Cart::update($setup, $cart_id, sub { [] });
+    if (!mail_order($invoice, $priced, $totals, $values,
+                    "\nPayment: the merchant service bills $amount under invoice $invoice. Compare the amount the "
+                    . "service reports with this total.\n")) {
+        give_back($taken);
+        return;
+    }
     Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, \@fields));
+}
+
+# Takes the cart's lines for an order, emptying it under its lock, so that an
+# order sent twice (a double click) goes out once. Nothing, after a page has
+# been shown, when the cart is empty or cannot be taken.
+sub take_cart {
+    my $taken;
+    my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub { $taken = $_[0]; return [] });
+    if (!defined $lines) {
+        refuse($error);
+        return undef;
+    }
+    if (!@$taken) {
+        show_cart('Your cart is empty.');
+        return undef;
+    }
+    return $taken;
+}
+
+# Puts taken lines back in front of whatever the cart holds now.
+sub give_back {
+    my ($taken) = @_;
+    Wareloom::Cart::update($setup, $cart_id, sub { [@$taken, @{$_[0]}] });
 }

@@ -150,10 +150,16 @@ sub quantity {
 # quantity, options => { number => value } }, checked against the price file:
 # returns (lines) or (undef, error text) when a price was changed, an item or
 # option value is unknown or a quantity is out of range.
+our $max_posted_items = 200;
+
 sub posted_lines {
     my ($form, $prices) = @_;
     my @lines;
-    for my $name (sort grep { /^item-/ } keys %$form) {
+    my @items = sort grep { /^item-/ } keys %$form;
+    # A page posts one item, a list page one per item; a request with hundreds
+    # is no shopper's, and each costs a look at every field.
+    return (undef, 'too many lines') if @items > $max_posted_items;
+    for my $name (@items) {
         my ($counter, @parts) = split /\|/, substr($name, 5), -1;
         return (undef, 'unknown item') unless defined $counter && $counter =~ /^\d+\z/ && $prices->{$counter};
         my $item = $prices->{$counter};

@@ -5,7 +5,12 @@ use strict;
 use warnings;
 use Net::SMTP;
 
-our $smtp_server = $ENV{WARELOOM_SMTP_SERVER} // 'localhost';
+# The mail server, from the web server's environment; a name that is not a
+# plain host (and port) is not used, and in taint mode only a checked one is.
+our $smtp_server = 'localhost';
+if (($ENV{WARELOOM_SMTP_SERVER} // '') =~ /^([A-Za-z0-9.\-]+(?::\d+)?)\z/) {
+    $smtp_server = $1;
+}
 
 # The header lines of a plain text mail in UTF-8; nothing when a value holds
 # a line break or another control character.
@@ -22,7 +27,7 @@ sub headers {
 sub send_mail {
     my ($from, $to, $subject, $body) = @_;
     my $headers = headers($from, $to, $subject) // return 0;
-    my $smtp = Net::SMTP->new($smtp_server, Timeout => 30) or return 0;
+    my $smtp = eval { Net::SMTP->new($smtp_server, Timeout => 30) } or return 0;
     $body =~ s/\r?\n/\r\n/g;
     my $sent = $smtp->mail($from) && $smtp->to($to) && $smtp->data() && $smtp->datasend("$headers\r\n$body\r\n")
         && $smtp->dataend();

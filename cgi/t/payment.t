@@ -41,7 +41,7 @@ for my $case (
               "version $version: total (10.00 and 4.95 shipping, no tax), login and version");
     my @mails = StoreFixture::mails($store);
     is(scalar @mails, 1, "version $version: the merchant has the order");
-    like($mails[0] // '', qr/^Payment: the merchant service bills 14\.95 under invoice \Q$posted{x_Invoice_Num}\E\.$/m,
+    like($mails[0] // '', qr/^Payment: the merchant service bills 14\.95 under invoice \Q$posted{x_Invoice_Num}\E\. Compare the amount /m,
          "version $version: with the invoice number sent to the service");
 }
 
@@ -75,6 +75,47 @@ for my $case (
     is($status, 500, 'a failed mail');
     like($body, qr/could not be sent/, 'is told');
     ok(-e "$store->{base}/carts/$cart.cart", 'the cart stays for another try');
+}
+
+# An order sent twice (a double click) goes out once: the second finds the cart empty.
+{
+    my ($store, $run, $cart) = store_with_cart();
+    my @order = (cart_id => $cart, submit_order_form_button => 'Go', '01_name' => 'Jo', '02_state' => 'Ohio',
+                 '05_card_number' => '4111');
+    my ($first) = $run->('POST', [@order]);
+    my (undef, undef, $again) = $run->('POST', [@order]);
+    is($first, 200, 'the order is taken');
+    like($again, qr/Your cart is empty/, 'the same order again finds the cart empty');
+    is(scalar StoreFixture::mails($store), 1, 'and the merchant has it once');
+}
+
+# With a merchant service the final form is never shown: nothing posted for it
+# is taken, so no confirmation goes to addresses the shopper slipped into it.
+{
+    my ($store, $run, $cart) = store_with_cart(
+        'Use Payment Processor' => 'yes', 'Processor URL' => 'http://127.0.0.1:9/gateway/transact.dll',
+        'Processor Login' => 'kiteshop', 'Processor Version' => '3',
+        'Order Form Fields' => '"05_card_number","Card Number","07_email","E-mail 2"');
+    my ($status) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go', '01_name' => 'Jo',
+                                   '02_state' => 'Ohio',
+                                   '07_email' => 'victim1@example.com, victim2@example.org (spam text)']);
+    is($status, 200, 'merchant service: the hand-off page');
+    my @mails = StoreFixture::mails($store);
+    is(scalar @mails, 1, 'only the merchant is mailed');
+    unlike($mails[0] // '', qr/victim/, 'and nothing of the final form reaches the order');
+}
+
+# A mail server named by the web server's environment is used only when it is
+# a plain host name, also in taint mode.
+{
+    my $library = "$Bin/../wareloom_smtplib.pl";
+    for my $case (['mail.example.org:2525', 'mail.example.org:2525'], ['evil.example; rm -rf /', 'localhost']) {
+        my ($named, $used) = @$case;
+        local $ENV{WARELOOM_SMTP_SERVER} = $named;
+        local $ENV{PATH} = '/usr/bin:/bin';
+        my $server = `$^X -T -e 'require "$library"; print \$Wareloom::Mail::smtp_server'`;
+        is($server, $used, "SMTP server from '$named'");
+    }
 }
 
 done_testing();
