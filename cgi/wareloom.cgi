@@ -28,8 +28,9 @@ umask 027;
 # line's CR LF into CR CR LF, which servers cannot read.
 binmode STDOUT;
 
-for my $library (qw(wareloom_cgilib.pl wareloom_html_lib.pl wareloom_order_lib.pl wareloom_search.pl
-                    wareloom_maillib.pl)) {
+# The search and mail libraries are loaded by the requests that use them:
+# every request pays for compiling what it loads.
+for my $library (qw(wareloom_cgilib.pl wareloom_html_lib.pl wareloom_order_lib.pl)) {
     require "$Bin/$library";
 }
 
@@ -66,6 +67,7 @@ my %refusals = (
 Wareloom::Cart::expire($setup);
 
 if (defined $form->{keywords} || $pressed->('search_request_button')) {
+    require "$Bin/wareloom_search.pl";
     Wareloom::CgiLib::print_page(Wareloom::Search::results_page($setup, $form->{keywords} // '', $cart_id));
 } elsif (grep { /^item-/ } keys %$form) {
     add_to_cart();
@@ -304,6 +306,7 @@ sub final_form_sent {
 # address, a confirmation to the shopper. True when the merchant's mail went.
 sub mail_order {
     my ($invoice, $priced, $totals, $values, $note) = @_;
+    require "$Bin/wareloom_maillib.pl";
     my $body = Wareloom::Order::order_mail_body($setup, $invoice, $priced, $totals, $values) . $note;
     my $from = $setup->{admin_email} || $setup->{order_email};
     my $subject = "Order $invoice" . (length $Wareloom::Order::catalog_name ? " - $Wareloom::Order::catalog_name" : '');
