@@ -1,0 +1,59 @@
+#include "core/editor/option_text.h"
+
+#include <charconv>
+
+#include "core/base/text.h"
+#include "core/editor/names.h"
+
+namespace wareloom {
+
+namespace {
+
+constexpr std::string_view kIllegalOption =
+    "Options may not contain the following special characters: \n\n<   >   '   \\   /   \"  | \n\nPlease remove "
+    "these special characters from all option names.";
+
+double DifferenceOf(std::string_view price) {
+  const std::string digits = ReplaceAll(std::string(price), ",", "");
+  double number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  (void)end;
+  return error == std::errc() ? number : 0;
+}
+
+}  // namespace
+
+bool OptionTextConfirmable(std::string_view text) {
+  const size_t line_break = text.find('\n');
+  return line_break != std::string_view::npos && line_break + 1 < text.size();
+}
+
+std::variant<std::vector<OptionValue>, Message> ParseOptionText(std::string_view text) {
+  std::string whole = Trim(text);
+  if (whole.empty() || whole.back() != '\n') whole += '\n';
+  std::vector<OptionValue> values;
+  size_t start = 0;
+  int number = 0;
+  for (size_t end = whole.find('\n'); end != std::string::npos; start = end + 1, end = whole.find('\n', start)) {
+    ++number;
+    const std::string line = Trim(std::string_view(whole).substr(start, end - start));
+    const size_t bar = line.find('|');
+    const std::string value = bar == std::string::npos ? line : Trim(std::string_view(line).substr(0, bar));
+    const std::string price = bar == std::string::npos ? "0" : Trim(std::string_view(line).substr(bar + 1));
+    if (!IsCleanName(value) || !IsCleanName(price)) {
+      return Message{.text = std::string(kIllegalOption), .title = "Illegal Characters", .icon = MessageIcon::kWarning};
+    }
+    if (value.empty() || price.empty()) {
+      return Message{.text =
+                         "Every option entered must contain a valid name, please enter a valid name for option "
+                         "value in line " +
+                         std::to_string(number) + ".",
+                     .title = "Illegal Characters",
+                     .icon = MessageIcon::kWarning};
+    }
+    values.push_back({value, DifferenceOf(price)});
+  }
+  return values;
+}
+
+}  // namespace wareloom

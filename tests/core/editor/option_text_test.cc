@@ -1,0 +1,67 @@
+#include "core/editor/option_text.h"
+
+#include <gtest/gtest.h>
+
+namespace wareloom {
+namespace {
+
+using Values = std::vector<std::pair<std::string, double>>;
+
+TEST(OptionTextTest, LinesBecomeValuesWithTheirDifferences) {
+  const struct {
+    const char* text;
+    Values values;
+  } cases[] = {
+      {"Small\nMedium | 1.50\nLarge | 3.00", {{"Small", 0}, {"Medium", 1.5}, {"Large", 3}}},
+      {"  Big | 1,000.00 \nDollar | $3.00\n", {{"Big", 1000}, {"Dollar", 0}}},
+      {"Less | -2\nO'Neill's | 2'", {{"Less", -2}, {"O'Neill's", 2}}},  // apostrophes are taken
+      {"Red|2.5abc\nBlue| 7", {{"Red", 2.5}, {"Blue", 7}}},             // the number the text starts with
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseOptionText(c.text);
+    ASSERT_TRUE(std::holds_alternative<std::vector<OptionValue>>(parsed)) << c.text;
+    Values values;
+    for (const OptionValue& v : std::get<std::vector<OptionValue>>(parsed)) values.emplace_back(v.value, v.difference);
+    EXPECT_EQ(values, c.values) << c.text;
+  }
+}
+
+TEST(OptionTextTest, TheFirstRefusedLineIsTold) {
+  const std::string illegal =
+      "Options may not contain the following special characters: \n\n<   >   '   \\   /   \"  | \n\nPlease remove "
+      "these special characters from all option names.";
+  const struct {
+    const char* text;
+    std::string message;
+  } cases[] = {
+      {"Red | 2 | 4\nBlue", illegal},  // the price part holds a bar
+      {"Small\n\nLarge",
+       "Every option entered must contain a valid name, please enter a valid name for option "
+       "value in line 2."},
+      {"Small\n | 3",
+       "Every option entered must contain a valid name, please enter a valid name for option value "
+       "in line 2."},
+      {"Small |\nLarge",
+       "Every option entered must contain a valid name, please enter a valid name for option "
+       "value in line 1."},
+      {"<b>Bold</b>\nPlain", illegal},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseOptionText(c.text);
+    ASSERT_TRUE(std::holds_alternative<Message>(parsed)) << c.text;
+    const Message& message = std::get<Message>(parsed);
+    EXPECT_EQ(message.text, c.message) << c.text;
+    EXPECT_EQ(message.title, "Illegal Characters");
+    EXPECT_EQ(message.icon, MessageIcon::kWarning);
+  }
+}
+
+TEST(OptionTextTest, OkNeedsASecondLine) {
+  EXPECT_FALSE(OptionTextConfirmable("Small"));
+  EXPECT_FALSE(OptionTextConfirmable("Small\n"));
+  EXPECT_TRUE(OptionTextConfirmable("Small\nL"));
+  EXPECT_TRUE(OptionTextConfirmable("Small\n\n"));
+}
+
+}  // namespace
+}  // namespace wareloom
