@@ -24,6 +24,11 @@ struct EditResult {
   RefreshLevel refresh = RefreshLevel::kNone;
   // Run the main window refresh at once rather than at the next activation.
   bool refresh_now = false;
+  // The global options list: what it selects next, and whether it is rebuilt.
+  std::optional<std::string> select_global_option = {};
+  bool refresh_global_options = false;
+  // The current item's tabs (its options among them) are shown again.
+  bool refresh_item_details = false;
 };
 
 // Hands the result's requests to the browsing state.
@@ -31,6 +36,9 @@ inline void ApplyEditResult(const EditResult& result, BrowsingState& state) {
   if (result.select_category) state.select.category = *result.select_category;
   if (result.select_sub_category) state.select.sub_category = *result.select_sub_category;
   if (result.select_item) state.select.item = *result.select_item;
+  if (result.select_global_option) state.select.global_option = *result.select_global_option;
+  if (result.refresh_global_options) state.refresh.global_options = true;
+  if (result.refresh_item_details) state.refresh.item_details = true;
   switch (result.refresh) {
     case RefreshLevel::kNone:
       break;

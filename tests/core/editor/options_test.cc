@@ -1,0 +1,113 @@
+#include "core/editor/options.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/catalog/schema.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/scripted_ui.h"
+
+namespace wareloom {
+namespace {
+
+using sql::Value;
+using Names = std::vector<std::string>;
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
+    for (const char* option : {"Size", "Colour"}) catalog_->Insert(kOptionsAvailableTable, {{"Option", Value(option)}});
+    kite_ = Item("Delta");
+    shirt_ = Item("Shirt");
+    for (const std::int64_t item : {kite_, shirt_}) {
+      catalog_->Insert(kOptionsProductTable, {{"Product ID", Value(item)},
+                                              {"Option", Value("Size")},
+                                              {"Option Value", Value("Small")},
+                                              {"Price Difference", Value(0.0)}});
+    }
+  }
+
+  std::int64_t Item(const char* name) {
+    return catalog_->Insert(kProductsTable, {{"Category", Value("Toys")}, {"Product Name", Value(name)}});
+  }
+
+  BrowsingState At(std::int64_t item) {
+    BrowsingState state;
+    state.category = "Toys";
+    state.item = item == kite_ ? "Delta" : "Shirt";
+    state.item_counter = item;
+    return state;
+  }
+
+  // An item's values of an option as "value difference" texts, in stored order.
+  Names ValuesOf(std::int64_t item, const char* option) {
+    Names texts;
+    for (const Row& row :
+         catalog_->Select(kOptionsProductTable, {{"Product ID", Value(item)}, {"Option", Value(option)}})) {
+      texts.push_back(row.Text("Option Value") + " " + row.Text("Price Difference"));
+    }
+    return texts;
+  }
+
+  testing::ProgramFixture program_;
+  std::unique_ptr<Catalog> catalog_;
+  testing::ScriptedUi ui_;
+  std::int64_t kite_ = 0, shirt_ = 0;
+};
+
+TEST_F(OptionsTest, GlobalOptionsAreUniqueAndRenamingOrDeletingReachesEveryItem) {
+  EXPECT_FALSE(AddGlobalOption(*catalog_, ui_, " size ").close);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "That option name already exists. Please enter a unique option name.");
+  EXPECT_EQ(ui_.messages[0].title, "Option Already Exits!");
+  const EditResult added = AddGlobalOption(*catalog_, ui_, " Material ");
+  EXPECT_TRUE(added.close);
+  EXPECT_EQ(added.select_global_option, "Material");
+  EXPECT_EQ(GlobalOptions(*catalog_), (Names{"Colour", "Material", "Size"}));
+  EXPECT_EQ(UnusedOptions(*catalog_, At(kite_)), (Names{"Colour", "Material"}));
+
+  EXPECT_FALSE(RenameGlobalOption(*catalog_, ui_, "Size", "COLOUR").close);
+  EXPECT_EQ(ui_.messages.back().text, "That option name already exists. Please enter a unique name for this option.");
+  EXPECT_TRUE(RenameGlobalOption(*catalog_, ui_, "Size", "Sizes").refresh_item_details);
+  EXPECT_EQ(ItemOptions(*catalog_, At(kite_)), Names{"Sizes"});
+  EXPECT_EQ(ItemOptions(*catalog_, At(shirt_)), Names{"Sizes"});
+
+  ui_.answers = {Answer::kNo};
+  EXPECT_FALSE(DeleteGlobalOption(*catalog_, ui_, "Sizes").close);
+  EXPECT_EQ(ui_.messages.back().text,
+            "You are about to permanently delete this product option. This operation can not be undone and will "
+            "cause any existing Sizes options to be deleted for all items! Are you sure you wish to do this?");
+  EXPECT_EQ(ItemOptions(*catalog_, At(kite_)), Names{"Sizes"});
+  ui_.answers = {Answer::kYes};
+  EXPECT_TRUE(DeleteGlobalOption(*catalog_, ui_, "Sizes").close);
+  EXPECT_TRUE(ItemOptions(*catalog_, At(kite_)).empty());
+  EXPECT_TRUE(ItemOptions(*catalog_, At(shirt_)).empty());
+  EXPECT_EQ(GlobalOptions(*catalog_), (Names{"Colour", "Material"}));
+}
+
+TEST_F(OptionsTest, AnItemsValuesAreReplacedWholeAndTheItemMarkedChanged) {
+  const EditResult set = SetItemOption(*catalog_, ui_, At(kite_), "Size", "Small\nMedium | 1.50\nLarge | 3.00");
+  EXPECT_TRUE(set.close);
+  EXPECT_EQ(ValuesOf(kite_, "Size"), (Names{"Small 0", "Medium 1.5", "Large 3"}));
+  EXPECT_EQ(ValuesOf(shirt_, "Size"), Names{"Small 0"});  // another item's values stay
+  EXPECT_TRUE(catalog_->Select(kProductsTable, {{"Counter", Value(kite_)}})[0].Bool("Changed"));
+
+  // A refused text changes nothing.
+  EXPECT_FALSE(SetItemOption(*catalog_, ui_, At(kite_), "Size", "Red | 2 | 4\nBlue").close);
+  EXPECT_EQ(ui_.messages.back().title, "Illegal Characters");
+  EXPECT_EQ(ValuesOf(kite_, "Size"), (Names{"Small 0", "Medium 1.5", "Large 3"}));
+
+  ui_.answers = {Answer::kYes};
+  EXPECT_TRUE(DeleteItemOption(*catalog_, ui_, At(kite_), "Size").close);
+  EXPECT_EQ(ui_.messages.back().text,
+            "You are about to delete this option for this item. Are you sure you want to do this?");
+  EXPECT_TRUE(ValuesOf(kite_, "Size").empty());
+  EXPECT_EQ(ValuesOf(shirt_, "Size"), Names{"Small 0"});
+}
+
+}  // namespace
+}  // namespace wareloom
