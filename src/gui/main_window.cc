@@ -35,6 +35,7 @@
 #include "gui/compact_dialog.h"
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
+#include "gui/global_options_dialog.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/name_dialog.h"
 #include "gui/preview_notice.h"
@@ -222,7 +223,7 @@ void MainWindow::BuildMenus() {
   publish_action_ = Action(tools, "&Remote Publish...", QKeySequence("Ctrl+R"), [this] { RemotePublish(); });
   tools->addSeparator();
   decrypt_action_ = Action(tools, "Decrypt Billing Information", {}, later("Decrypt Billing Information"));
-  Action(tools, "Maintain Global Options...", {}, later("Maintain Global Options"));
+  Action(tools, "Maintain Global Options...", {}, [this] { GlobalOptionsCommand(); });
   Action(tools, "&View Logs...", {}, [this] { ShowLogs(); });
   tools->addSeparator();
   Action(tools, "&Backup Catalog...", {}, [this] { BackupRestoreCommand(true); });
@@ -248,7 +249,7 @@ void MainWindow::BuildToolbar() {
       [this] { ShowLogs(); },
       [this] { RemotePublish(); },
       [this] { GenerateHtml(GenerationMode::kGenerate); },
-      [this] { NotAvailable("Maintain Global Options"); },
+      [this] { GlobalOptionsCommand(); },
       [this] { BackupRestoreCommand(true); },
       [this] { BackupRestoreCommand(false); },
       [] { OpenHelp(); },
@@ -433,7 +434,7 @@ QWidget* MainWindow::BuildOptionsTab() {
   add_option_ = new QPushButton("Add New Option");
   global_options_ = new QPushButton("Maintain Global Options");
   connect(add_option_, &QPushButton::clicked, this, [this] { NotAvailable("Add New Option"); });
-  connect(global_options_, &QPushButton::clicked, this, [this] { NotAvailable("Maintain Global Options"); });
+  connect(global_options_, &QPushButton::clicked, this, Guarded([this] { GlobalOptionsCommand(); }));
   add_option_->setProperty("tip", " Add a new option for this item ");
   global_options_->setProperty("tip", " Maintain global options list (available to all items) ");
   auto* option_buttons = new QHBoxLayout;
@@ -1043,6 +1044,14 @@ void MainWindow::FindItemCommand() {
     search_dialog_->move(place);
   }
   search_dialog_->Open(!items_.empty());
+}
+
+void MainWindow::GlobalOptionsCommand() {
+  state_.select.global_option.clear();
+  GlobalOptionsDialog dialog(
+      *app_.catalog(), ui_, [this](const std::function<EditResult()>& command) { return RunEdit(command); }, this);
+  dialog.exec();
+  Refresh();
 }
 
 void MainWindow::CatalogPreferencesCommand() {

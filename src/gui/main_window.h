@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow {
   GenerateCommandResult GenerateHtml(GenerationMode mode);
   void RemotePublish();
   void ShowUserPreferences();
+  // "Product Options": the global option list.
+  void GlobalOptionsCommand();
   // "Catalog Preferences": also where "Preferences Setup Required" leads.
   void CatalogPreferencesCommand();
   void ShowLogs();

@@ -23,6 +23,7 @@
 #include "gui/catalog_preferences_dialog.h"
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
+#include "gui/global_options_dialog.h"
 #include "gui/gui_app.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/log_viewer.h"
@@ -500,6 +501,36 @@ class GuiTest : public QObject {
     const Preferences& record = f.app->catalog()->preferences();
     QCOMPARE(record.Int("Color Background"), std::int64_t{0xFF0000});  // blue, as a colour number
     QVERIFY(!record.Text("Images Path To Theme Dir").ends_with("Gold/"));
+  }
+
+  void GlobalOptionsAreAddedRenamedAndDeletedInTheirDialog() {
+    Fixture f;
+    {
+      // The menu command opens the dialog.
+      DialogDriver driver;
+      driver.Accept();
+      Trigger(f.window.get(), "&Tools", "Maintain Global Options...");
+      QVERIFY(driver.done());
+      QCOMPARE(driver.accepted, std::vector<std::string>{"Product Options"});
+    }
+    GlobalOptionsDialog dialog(
+        *f.app->catalog(), f.ui, [](const std::function<EditResult()>& command) { return command(); }, f.window.get());
+    QVERIFY(!dialog.delete_button()->isEnabled() && !dialog.rename_button()->isEnabled());
+    DialogDriver driver;
+    driver.Enter("Size");
+    dialog.add_button()->click();
+    driver.Enter("Colour");
+    dialog.add_button()->click();
+    QCOMPARE(dialog.list()->count(), 2);
+    QCOMPARE(dialog.list()->currentItem()->text(), QString("Colour"));  // the added one is selected
+    driver.Enter("Hue");
+    dialog.rename_button()->click();
+    QVERIFY(driver.done());
+    QCOMPARE(driver.accepted, (std::vector<std::string>{"Add New Option", "Add New Option", "Rename Option"}));
+    QCOMPARE(dialog.list()->item(0)->text(), QString("Hue"));
+    dialog.delete_button()->click();  // answered with its default, No
+    QCOMPARE(dialog.list()->count(), 2);
+    QCOMPARE(f.ui.answered.back().title, std::string("Delete Option?"));
   }
 
   void UserPreferencesRefuseZeroDaysAndRoundTheDays() {
