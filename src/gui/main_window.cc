@@ -29,6 +29,7 @@
 #include "core/editor/categories.h"
 #include "core/editor/items.h"
 #include "core/editor/main_window_rules.h"
+#include "core/editor/options.h"
 #include "core/preferences/preference_rules.h"
 #include "core/publisher/publish.h"
 #include "gui/catalog_preferences_dialog.h"
@@ -36,6 +37,7 @@
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/global_options_dialog.h"
+#include "gui/item_options_dialog.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/name_dialog.h"
 #include "gui/preview_notice.h"
@@ -422,8 +424,8 @@ QWidget* MainWindow::BuildOptionsTab() {
     slot.label->setBuddy(slot.values);
     slot.edit = new QPushButton("&Edit");
     slot.remove = new QPushButton("&Delete");
-    connect(slot.edit, &QPushButton::clicked, this, [this] { NotAvailable("Edit Option"); });
-    connect(slot.remove, &QPushButton::clicked, this, [this] { NotAvailable("Delete Option"); });
+    connect(slot.edit, &QPushButton::clicked, this, Guarded([this, i] { EditOptionCommand(i); }));
+    connect(slot.remove, &QPushButton::clicked, this, Guarded([this, i] { DeleteOptionCommand(i); }));
     const int row = static_cast<int>(i);
     options_grid->addWidget(slot.label, row, 0);
     options_grid->addWidget(slot.values, row, 1);
@@ -433,7 +435,7 @@ QWidget* MainWindow::BuildOptionsTab() {
   options_grid->setColumnStretch(1, 1);
   add_option_ = new QPushButton("Add New Option");
   global_options_ = new QPushButton("Maintain Global Options");
-  connect(add_option_, &QPushButton::clicked, this, [this] { NotAvailable("Add New Option"); });
+  connect(add_option_, &QPushButton::clicked, this, Guarded([this] { AddOptionCommand(); }));
   connect(global_options_, &QPushButton::clicked, this, Guarded([this] { GlobalOptionsCommand(); }));
   add_option_->setProperty("tip", " Add a new option for this item ");
   global_options_->setProperty("tip", " Maintain global options list (available to all items) ");
@@ -1044,6 +1046,44 @@ void MainWindow::FindItemCommand() {
     search_dialog_->move(place);
   }
   search_dialog_->Open(!items_.empty());
+}
+
+// The option name of a slot: its label without the final ":".
+std::string MainWindow::SlotOption(size_t slot) const {
+  std::string label = S(option_slots_[slot].label->text());
+  label = ReplaceAll(label, "&&", "&");
+  if (!label.empty() && label.back() == ':') label.pop_back();
+  return label;
+}
+
+void MainWindow::AddOptionCommand() {
+  StoreCurrentItem();
+  ItemOptionsDialog dialog(
+      UnusedOptions(*app_.catalog(), state_), "",
+      [this](const std::string& option, const std::string& text) {
+        return RunEdit([&] { return SetItemOption(*app_.catalog(), ui_, state_, option, text); });
+      },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::EditOptionCommand(size_t slot) {
+  StoreCurrentItem();
+  const std::string option = SlotOption(slot);
+  if (option.empty()) return;
+  ItemOptionsDialog dialog(
+      {option}, OptionEditText(*app_.catalog(), state_, option),
+      [this](const std::string& chosen, const std::string& text) {
+        return RunEdit([&] { return SetItemOption(*app_.catalog(), ui_, state_, chosen, text); });
+      },
+      this);
+  dialog.exec();
+}
+
+void MainWindow::DeleteOptionCommand(size_t slot) {
+  const std::string option = SlotOption(slot);
+  if (option.empty()) return;
+  RunEdit([&] { return DeleteItemOption(*app_.catalog(), ui_, state_, option); });
 }
 
 void MainWindow::GlobalOptionsCommand() {

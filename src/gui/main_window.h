@@ -84,6 +84,10 @@ class MainWindow : public QMainWindow {
   void ShowUserPreferences();
   // "Product Options": the global option list.
   void GlobalOptionsCommand();
+  // "Item Options": an option added to the current item, a slot's option edited, a slot's option removed.
+  void AddOptionCommand();
+  void EditOptionCommand(size_t slot);
+  void DeleteOptionCommand(size_t slot);
   // "Catalog Preferences": also where "Preferences Setup Required" leads.
   void CatalogPreferencesCommand();
   void ShowLogs();
@@ -97,6 +101,10 @@ class MainWindow : public QMainWindow {
   QTreeWidget* sub_categories() const { return sub_categories_; }
   QComboBox* item_selector() const { return item_selector_; }
   QPushButton* delete_item_button() const { return delete_item_; }
+  QPushButton* add_option_button() const { return add_option_; }
+  QPushButton* edit_option_button(size_t slot) const { return option_slots_[slot].edit; }
+  QPushButton* delete_option_button(size_t slot) const { return option_slots_[slot].remove; }
+  QComboBox* option_values(size_t slot) const { return option_slots_[slot].values; }
   QComboBox* sort_choice() const { return sort_choice_; }
   QLineEdit* price_box() const { return price_; }
   QPlainTextEdit* description_box() const { return description_; }
@@ -195,6 +203,7 @@ class MainWindow : public QMainWindow {
     QPushButton* remove;
   };
   std::array<OptionSlotWidgets, 6> option_slots_;
+  std::string SlotOption(size_t slot) const;
   QPushButton* add_option_;
   QPushButton* global_options_;
   std::array<QLabel*, 5> panels_;

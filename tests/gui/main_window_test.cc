@@ -25,6 +25,7 @@
 #include "gui/generation_dialog.h"
 #include "gui/global_options_dialog.h"
 #include "gui/gui_app.h"
+#include "gui/item_options_dialog.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/log_viewer.h"
 #include "gui/properties_dialog.h"
@@ -531,6 +532,45 @@ class GuiTest : public QObject {
     dialog.delete_button()->click();  // answered with its default, No
     QCOMPARE(dialog.list()->count(), 2);
     QCOMPARE(f.ui.answered.back().title, std::string("Delete Option?"));
+  }
+
+  void AnItemsOptionsAreAddedEditedAndDeletedFromItsTab() {
+    Fixture f;
+    f.app->catalog()->Insert(kOptionsAvailableTable, {{"Option", Value("Size")}});
+    f.ui.answer_with_defaults = false;
+    const auto values = [&] {
+      std::vector<QString> texts;
+      for (int i = 0; i < f.window->option_values(0)->count(); ++i)
+        texts.push_back(f.window->option_values(0)->itemText(i));
+      return texts;
+    };
+    DialogDriver driver;
+    driver.Fill([](QDialog* dialog) {
+      auto* options = static_cast<ItemOptionsDialog*>(dialog);
+      QCOMPARE(options->names()->currentText(), QString("Size"));
+      options->box()->setPlainText("Small\nLarge | 3.00");
+    });
+    f.window->add_option_button()->click();
+    QVERIFY(driver.done());
+    QCOMPARE(values(), (std::vector<QString>{"Small", "Large ($3.00)"}));
+
+    driver.Fill([](QDialog* dialog) {
+      auto* options = static_cast<ItemOptionsDialog*>(dialog);
+      QCOMPARE(options->box()->toPlainText(), QString("Small | 0.00\nLarge | 3.00\n"));
+      options->box()->setPlainText("Small | -1\nLarge | 1,000.00");
+    });
+    f.window->edit_option_button(0)->click();
+    QVERIFY(driver.done());
+    QCOMPARE(values(), (std::vector<QString>{"Small (-$1.00)", "Large ($1,000.00)"}));
+
+    driver.Press(QMessageBox::Yes);
+    f.window->delete_option_button(0)->click();
+    QVERIFY(driver.done());
+    QCOMPARE(driver.messages.back(),
+             std::string("You are about to delete this option for this item. Are you sure you want to do this?"));
+    QCOMPARE(f.window->option_values(0)->count(), 0);
+    QVERIFY(f.window->add_option_button()->isEnabled());
+    QVERIFY(driver.unexpected.empty());
   }
 
   void UserPreferencesRefuseZeroDaysAndRoundTheDays() {

@@ -7,6 +7,7 @@
 #include "core/catalog/schema.h"
 #include "core/editor/names.h"
 #include "core/editor/option_text.h"
+#include "core/generator/page_parts.h"
 
 namespace wareloom {
 
@@ -94,6 +95,15 @@ std::vector<std::string> UnusedOptions(Catalog& catalog, const BrowsingState& st
     if (!Taken(used, name)) unused.push_back(name);
   }
   return unused;
+}
+
+std::string OptionEditText(Catalog& catalog, const BrowsingState& state, std::string_view option) {
+  std::string text;
+  for (const Row& row :
+       catalog.Select(kOptionsProductTable, {{"Product ID", Value(state.item_counter)}, {"Option", Value(option)}})) {
+    text += row.Text("Option Value") + " | " + FormatAmount(row.Double("Price Difference")) + "\n";
+  }
+  return text;
 }
 
 EditResult SetItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option,

@@ -30,6 +30,10 @@ EditResult DeleteGlobalOption(Catalog& catalog, Ui& ui, std::string_view selecte
 std::vector<std::string> ItemOptions(Catalog& catalog, const BrowsingState& state);
 std::vector<std::string> UnusedOptions(Catalog& catalog, const BrowsingState& state);
 
+// What the "Item Options" box shows when an option of the current item is
+// edited: one line per value, "value | difference" ("#,##0.00").
+std::string OptionEditText(Catalog& catalog, const BrowsingState& state, std::string_view option);
+
 // The "Item Options" OK: replaces the current item's values of `option` with
 // those of `text` (see ParseOptionText) and marks the item changed, in one
 // transaction; a refused text is told and changes nothing.

@@ -95,6 +95,7 @@ TEST_F(OptionsTest, AnItemsValuesAreReplacedWholeAndTheItemMarkedChanged) {
   EXPECT_EQ(ValuesOf(kite_, "Size"), (Names{"Small 0", "Medium 1.5", "Large 3"}));
   EXPECT_EQ(ValuesOf(shirt_, "Size"), Names{"Small 0"});  // another item's values stay
   EXPECT_TRUE(catalog_->Select(kProductsTable, {{"Counter", Value(kite_)}})[0].Bool("Changed"));
+  EXPECT_EQ(OptionEditText(*catalog_, At(kite_), "Size"), "Small | 0.00\nMedium | 1.50\nLarge | 3.00\n");
 
   // A refused text changes nothing.
   EXPECT_FALSE(SetItemOption(*catalog_, ui_, At(kite_), "Size", "Red | 2 | 4\nBlue").close);
