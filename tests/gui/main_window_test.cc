@@ -34,6 +34,7 @@
 #include "gui/search_dialog.h"
 #include "gui/user_preferences_dialog.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/qt_test_main.h"
 
 namespace wareloom {
 namespace {
@@ -789,14 +790,6 @@ class GuiTest : public QObject {
 
 }  // namespace wareloom
 
-int main(int argc, char** argv) {
-  const wareloom::testing::TempDir home;
-  ::setenv("WARELOOM_HOME", (home.path() + "program").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (home.path() + "config").c_str(), 1);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  wareloom::GuiTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return wareloom::testing::RunQtTest<wareloom::GuiTest>(argc, argv); }
 
 #include "main_window_test.moc"

@@ -22,6 +22,7 @@
 #include "gui/secure_server_dialog.h"
 #include "gui/server_preferences_dialog.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/qt_test_main.h"
 
 namespace wareloom {
 namespace {
@@ -458,14 +459,6 @@ class PreferencesDialogsTest : public QObject {
 
 }  // namespace wareloom
 
-int main(int argc, char** argv) {
-  const wareloom::testing::TempDir home;
-  ::setenv("WARELOOM_HOME", (home.path() + "program").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (home.path() + "config").c_str(), 1);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  wareloom::PreferencesDialogsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return wareloom::testing::RunQtTest<wareloom::PreferencesDialogsTest>(argc, argv); }
 
 #include "preferences_dialogs_test.moc"
