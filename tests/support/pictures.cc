@@ -23,6 +23,38 @@ void WritePicture(const std::string& path, int width, int height, bool alpha) {
   Draw(width, height, alpha).write_to_file(path.c_str());
 }
 
+void WriteAwkwardPicture(Awkward kind, const std::string& path, int width, int height) {
+  const vips::VImage rgb = Draw(width, height, false);
+  switch (kind) {
+    case Awkward::kDeepTiff:
+      (rgb.cast(VIPS_FORMAT_USHORT) * 257)
+          .cast(VIPS_FORMAT_USHORT)
+          .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
+          .write_to_file(path.c_str());
+      break;
+    case Awkward::kCmykJpeg:
+      rgb.bandjoin(rgb.extract_band(0))
+          .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK))
+          .write_to_file(path.c_str());
+      break;
+    case Awkward::kAnimatedGif: {
+      vips::VImage frames = vips::VImage::arrayjoin({rgb, rgb.flip(VIPS_DIRECTION_HORIZONTAL), rgb.invert()},
+                                                    vips::VImage::option()->set("across", 1));
+      frames.set("page-height", height);
+      frames.write_to_file(path.c_str());
+      break;
+    }
+    case Awkward::kPcx:
+      rgb.magicksave(path.c_str(), vips::VImage::option()->set("format", "pcx"));
+      break;
+    case Awkward::kGrey:
+      (vips::VImage::black(width, height) + 128)
+          .cast(VIPS_FORMAT_UCHAR)
+          .write_to_file(path.c_str(), vips::VImage::option()->set("compression", 1));
+      break;
+  }
+}
+
 sql::Blob JpegPhoto(int width, int height) {
   void* data = nullptr;
   size_t length = 0;

@@ -13,6 +13,16 @@ namespace wareloom::testing {
 // picture has a transparent band.
 void WritePicture(const std::string& path, int width, int height, bool alpha = false);
 
+// Pictures in forms an import must cope with.
+enum class Awkward {
+  kDeepTiff,     // RGB with 16 bits per channel
+  kCmykJpeg,     // CMYK JPEG
+  kAnimatedGif,  // three frames of width x height
+  kPcx,          // PCX, through ImageMagick
+  kGrey,         // one grey band, compressed fast (for very large pictures)
+};
+void WriteAwkwardPicture(Awkward kind, const std::string& path, int width, int height);
+
 // The bytes of such a picture as a JPEG, for the "Photo" field.
 sql::Blob JpegPhoto(int width, int height);
 

@@ -149,9 +149,14 @@ namespace {
 // An image for storing: lossless PNG when it has transparency or a palette,
 // which JPEG would spoil, else JPEG at the store quality; resampled first
 // when `size` is given.
-sql::Blob EncodeForStoring(vips::VImage image, int store_quality, std::optional<Size> size) {
+bool KeepsLossless(const vips::VImage& image) {
   const bool palette = image.get_typeof("palette-bit-depth") != 0 || image.get_typeof("gif-palette") != 0;
-  const bool keep_lossless = image.has_alpha() || palette;
+  return image.has_alpha() || palette;
+}
+
+sql::Blob EncodeForStoring(vips::VImage image, int store_quality, std::optional<Size> size,
+                           std::optional<bool> lossless = std::nullopt) {
+  const bool keep_lossless = lossless.value_or(KeepsLossless(image));
   if (size) {
     image = image.thumbnail_image(size->width,
                                   vips::VImage::option()->set("height", size->height)->set("size", VIPS_SIZE_FORCE));
@@ -178,6 +183,39 @@ std::optional<sql::Blob> Photo::EncodeFile(const std::string& path, int store_qu
     return EncodeForStoring(vips::VImage::new_from_file(path.c_str()), store_quality, size);
   } catch (const vips::VError&) {
     return std::nullopt;
+  }
+}
+
+std::variant<sql::Blob, Photo::ImportFailure> Photo::Import(const sql::Blob& bytes, int store_quality,
+                                                            const std::function<std::optional<Size>(Size)>& size_for) {
+  StartVips();
+  if (bytes.empty()) return ImportFailure::kNotAPicture;
+  const BlobRef blob(bytes);
+  vips::VImage header;
+  try {
+    header = vips::VImage::new_from_buffer(bytes.data(), bytes.size(), "",
+                                           vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+  } catch (const vips::VError&) {
+    return ImportFailure::kNotAPicture;
+  }
+  const std::optional<Size> size = size_for({header.width(), header.height()});
+  if (!size && static_cast<std::int64_t>(header.width()) * header.height() > kMaxImportPixels) {
+    return ImportFailure::kTooLarge;
+  }
+  try {
+    // Any damage fails the load rather than leaving grey or black pixels.
+    vips::VImage image = size ? vips::VImage::thumbnail_buffer(blob.blob, size->width,
+                                                               vips::VImage::option()
+                                                                   ->set("height", size->height)
+                                                                   ->set("size", VIPS_SIZE_FORCE)
+                                                                   ->set("option_string", "fail_on=truncated"))
+                              : vips::VImage::new_from_buffer(bytes.data(), bytes.size(), "",
+                                                              vips::VImage::option()
+                                                                  ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                                  ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    return EncodeForStoring(image, store_quality, std::nullopt, KeepsLossless(header));
+  } catch (const vips::VError&) {
+    return ImportFailure::kDamaged;
   }
 }
 

@@ -12,9 +12,11 @@
 #ifndef WARELOOM_CORE_PLATFORM_VIPS_H_
 #define WARELOOM_CORE_PLATFORM_VIPS_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "core/platform/sqlite.h"
 
@@ -85,6 +87,23 @@ class Photo {
   // resampled first when `size` is given. Nothing when it cannot be read.
   static std::optional<sql::Blob> EncodeFile(const std::string& path, int store_quality,
                                              std::optional<Size> size = std::nullopt);
+
+  // Why a picture could not be taken into a catalog.
+  enum class ImportFailure {
+    kNotAPicture,  // no image format libvips reads
+    kDamaged,      // the header was read, the pixels could not be (a truncated JPEG among them)
+    kTooLarge,     // larger than kMaxImportPixels and not to be resampled
+  };
+  // Pictures kept at their size may have at most this many pixels; larger
+  // ones are only taken in resampled, shrinking while they load.
+  static constexpr std::int64_t kMaxImportPixels = 64LL * 1000 * 1000;
+
+  // The bytes of an image file encoded for storing as EncodeFile does,
+  // resampled to what `size_for` gives for the picture's pixel size (nothing:
+  // kept as it is). The whole picture is decoded before anything is returned,
+  // so a damaged one never reaches the catalog.
+  static std::variant<sql::Blob, ImportFailure> Import(const sql::Blob& bytes, int store_quality,
+                                                       const std::function<std::optional<Size>(Size)>& size_for);
 
   // This photo resampled to `size` and encoded for storing as EncodeFile does
   // (transparency and palettes kept losslessly). Nothing when it cannot be decoded.
