@@ -35,7 +35,9 @@ GuiApp::GuiApp(std::string program_directory, std::string settings_path)
       settings.form_left = window_->x();
     }
     settings.last_tab = window_->tabs()->currentIndex();
-    settings.display_image_properties = false;
+    // The Image Properties window comes back at the next start when it is open now.
+    settings.display_image_properties = window_->image_properties_open();
+    window_->CloseImageProperties();
   };
   app_->show_splash = [this] {
     QWidget* splash = MakeSplash();
@@ -71,6 +73,9 @@ void GuiApp::ShowMainWindow() {
     QTimer::singleShot(0, window_, [window = window_] { window->AddCategoryCommand(); });
   }
   QCoreApplication::processEvents();
+  if (app_->settings().display_image_properties && !window_->image_properties_open()) {
+    window_->OpenImageProperties();
+  }
 }
 
 void GuiApp::Replace(std::function<std::optional<int>()> command) {

@@ -1,21 +1,27 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "core/base/paths.h"
@@ -27,6 +33,7 @@
 #include "core/commands/guard.h"
 #include "core/commands/publish_command.h"
 #include "core/editor/categories.h"
+#include "core/editor/item_images.h"
 #include "core/editor/items.h"
 #include "core/editor/main_window_rules.h"
 #include "core/editor/options.h"
@@ -37,6 +44,7 @@
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/global_options_dialog.h"
+#include "gui/image_properties_window.h"
 #include "gui/item_options_dialog.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/name_dialog.h"
@@ -143,6 +151,7 @@ MainWindow::MainWindow(Application& app, QtUi& ui, std::function<void(std::funct
   state_.filling = false;
   tabs_->setCurrentIndex(std::clamp(app.settings().last_tab, 0, 2));
   ApplyToolTips();
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::FollowFocus);
 }
 
 MainWindow::~MainWindow() = default;
@@ -211,10 +220,17 @@ void MainWindow::BuildMenus() {
     display_modes_[static_cast<size_t>(mode)] = action;
   }
   display_modes_[static_cast<size_t>(std::clamp(app_.settings().paint_size_mode, 0, 3))]->setChecked(true);
-  for (const char* command : {"Import Image...", "Export Image...", "Delete Image", "Select TWAIN Source...",
-                              "Aquire From Scanner or Digital Camera...", "Image Properties..."}) {
+  Action(image_menu_, "Import Image...", {}, [this] { ImportImageCommand(); });
+  paste_image_action_ = Action(image_menu_, "Paste Image", QKeySequence::Paste, [this] { PasteImageCommand(); });
+  // Ctrl+V pastes a picture only over the image area: elsewhere it pastes text.
+  paste_image_action_->setShortcutContext(Qt::WidgetShortcut);
+  export_image_action_ = Action(image_menu_, "Export Image...", {}, [this] { ExportImageCommand(); });
+  delete_image_action_ = Action(image_menu_, "Delete Image", {}, [this] { DeleteImageCommand(); });
+  for (const char* command : {"Select TWAIN Source...", "Aquire From Scanner or Digital Camera..."}) {
     Action(image_menu_, command, {}, later(QString(command).remove("...")));
   }
+  image_properties_action_ = Action(image_menu_, "Image Properties...", {}, [this] { ImagePropertiesCommand(); });
+  image_properties_action_->setCheckable(true);
   item_actions_ = {rename, item_delete, copy, find, move, image_menu_->menuAction()};
 
   QMenu* tools = menuBar()->addMenu("&Tools");
@@ -407,7 +423,7 @@ QWidget* MainWindow::BuildDescriptionTab() {
   description_image_->setProperty("tip", " Right click for image controls ");
   description_->setProperty("tip", " Item description displayed on item page ");
   short_description_->setProperty("tip", " Brief item description displayed on (sub)category page ");
-  description_image_->installEventFilter(this);
+  SetUpImageArea(description_image_);
   item_widgets_.insert(item_widgets_.end(),
                        {price_, catalog_number_, weight_, weight_label_, price_label, number_label, short_label,
                         full_label, short_description_, description_, description_image_});
@@ -494,9 +510,20 @@ QWidget* MainWindow::BuildGeneralTab() {
   });
 
   general_image_->setProperty("tip", " Right click for image controls ");
-  general_image_->installEventFilter(this);
+  SetUpImageArea(general_image_);
+  image_controls_ = {quality_, quality_label, quality_high, quality_low, placement_label};
   item_widgets_.insert(item_widgets_.end(), {general_image_, disabled_, label_as_new_});
   return general_tab;
+}
+
+void MainWindow::SetUpImageArea(QLabel* area) {
+  area->installEventFilter(this);
+  area->setAcceptDrops(true);
+  // A click gives the area the focus, so Ctrl+V there pastes a picture.
+  area->setFocusPolicy(Qt::ClickFocus);
+  area->addAction(paste_image_action_);
+  area->setAccessibleName("Item image");
+  area->setAccessibleDescription("Right click for image controls; drop a picture file here or paste one with Ctrl+V");
 }
 
 void MainWindow::BuildStatusBar() {
@@ -541,6 +568,10 @@ void MainWindow::Place() {
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !retired_) Activate();
+  // Minimising hides the Image Properties window; restoring brings it back.
+  if (event->type() == QEvent::WindowStateChange && image_properties_ != nullptr && image_properties_open_) {
+    image_properties_->setVisible(!isMinimized());
+  }
 }
 
 void MainWindow::Activate() {
@@ -675,6 +706,11 @@ void MainWindow::RefreshItems() {
 
 void MainWindow::RefreshItemDetails() {
   state_.refresh.item_details = false;
+  // The row as stored now: a picture may have come or gone.
+  if (current_row_) {
+    auto rows = app_.catalog()->Select(kProductsTable, {{"Counter", Value(state_.item_counter)}}, {}, true);
+    if (!rows.empty()) items_[*current_row_] = std::move(rows.front());
+  }
   const auto option_slots = OptionSlots(*app_.catalog(), state_.item.empty() ? 0 : state_.item_counter);
   bool free_slot = false;
   for (size_t i = 0; i < option_slots.size(); ++i) {
@@ -706,10 +742,19 @@ void MainWindow::LoadItemFields() {
   label_as_new_->setChecked(fields.label_as_new);
   placement_->setCurrentIndex(static_cast<int>(fields.placement));
   quality_->setValue(fields.image_quality);
-  quality_->setEnabled(fields.has_picture);
-  placement_->setEnabled(fields.has_picture);
   loading_fields_ = false;
+  UpdateImageControls(fields.has_picture);
   ShowImage();
+  FillImageProperties();
+}
+
+void MainWindow::UpdateImageControls(bool has_picture) {
+  if (!current_row_) return;
+  for (QWidget* control : image_controls_) control->setEnabled(has_picture);
+  placement_->setEnabled(has_picture);
+  export_image_action_->setEnabled(has_picture);
+  delete_image_action_->setEnabled(has_picture);
+  if (!has_picture) panels_[3]->clear();
 }
 
 void MainWindow::ShowImage() {
@@ -736,6 +781,129 @@ void MainWindow::ShowImage() {
     pixmap = pixmap.scaled(QSize(fitted->width, fitted->height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   target->setPixmap(pixmap);
+}
+
+void MainWindow::ImportImageCommand() {
+  if (!current_row_ || !ConfirmReplaceImage(*app_.catalog(), ui_, state_)) return;
+  QFileDialog dialog(this, "Import Image File", QString(),
+                     "Image Files (*.bmp *.jpg *.tif *.pcx *.png *.gif);;JPEG (*.jpg);;TIFF (*.tif);;Bitmap "
+                     "(*.bmp);;GIF (*.gif)");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // photo.jpg and PHOTO.JPG alike.
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  ImportImageFile(S(dialog.selectedFiles().front()));
+}
+
+void MainWindow::ImportImageFile(const std::string& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RunEdit([&] { return ImportItemImage(*app_.catalog(), ui_, state_, path); });
+  QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::PasteImageCommand() { ImportMimeData(QApplication::clipboard()->mimeData()); }
+
+void MainWindow::ImportMimeData(const QMimeData* data) {
+  if (!current_row_) return;
+  const bool has_image = data != nullptr && data->hasImage();
+  const QList<QUrl> urls = data != nullptr && data->hasUrls() ? data->urls() : QList<QUrl>{};
+  const bool has_file = !urls.isEmpty() && urls.front().isLocalFile();
+  if (!has_image && !has_file) {
+    Tell(ui_, "There is no picture to paste: copy a picture or a picture file first.", "Paste Image");
+    return;
+  }
+  if (!ConfirmReplaceImage(*app_.catalog(), ui_, state_)) return;
+  if (has_file) {
+    ImportImageFile(S(urls.front().toLocalFile()));
+    return;
+  }
+  // The picture itself, handed over losslessly.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
+  const sql::Blob bytes(png.begin(), png.end());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RunEdit([&] { return ImportItemImageBytes(*app_.catalog(), ui_, state_, bytes); });
+  QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::ExportImageCommand() {
+  if (!current_row_ || !ItemHasPicture(items_[*current_row_])) return;
+  QFileDialog dialog(this, "Export Image", QString(), "JPEG Images (*.jpg)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the command asks itself
+  dialog.selectFile(Q(ExportImageName(state_.item_counter)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  ExportItemImage(*app_.catalog(), ui_, state_, S(dialog.selectedFiles().front()));
+}
+
+void MainWindow::DeleteImageCommand() {
+  RunEdit([this] { return DeleteItemImage(*app_.catalog(), ui_, state_); });
+}
+
+void MainWindow::ImagePropertiesCommand() {
+  if (image_properties_open_) {
+    CloseImageProperties();
+  } else {
+    OpenImageProperties();
+  }
+}
+
+void MainWindow::OpenImageProperties() {
+  if (image_properties_ == nullptr) {
+    image_properties_ = new ImagePropertiesWindow(this);
+    image_properties_->closed_by_user = [this] {
+      RememberImagePropertiesPlace();
+      image_properties_open_ = false;
+      image_properties_action_->setChecked(false);
+    };
+  }
+  const Settings& settings = app_.settings();
+  image_properties_->adjustSize();
+  if (settings.image_properties_x == 0 && settings.image_properties_y == 0) {
+    const QRect screen = (this->screen() != nullptr ? this->screen() : QApplication::primaryScreen())->geometry();
+    image_properties_->move(screen.center() - image_properties_->rect().center());
+  } else {
+    image_properties_->move(settings.image_properties_x, settings.image_properties_y);
+  }
+  image_properties_open_ = true;
+  image_properties_action_->setChecked(true);
+  image_properties_->show();
+  FillImageProperties();
+}
+
+void MainWindow::CloseImageProperties() {
+  if (image_properties_ == nullptr) return;
+  RememberImagePropertiesPlace();
+  image_properties_open_ = false;
+  image_properties_action_->setChecked(false);
+  image_properties_->hide();
+}
+
+void MainWindow::RememberImagePropertiesPlace() {
+  if (image_properties_ == nullptr || !image_properties_->isVisible()) return;
+  app_.settings().image_properties_x = image_properties_->x();
+  app_.settings().image_properties_y = image_properties_->y();
+}
+
+void MainWindow::FollowFocus(QWindow* focused) {
+  if (image_properties_ == nullptr || !image_properties_open_) return;
+  if (focused == windowHandle() && !isMinimized()) {
+    image_properties_->show();
+  } else if (focused != nullptr && focused != image_properties_->windowHandle()) {
+    // Another window of the program has come up: the tool window stays
+    // out of its way until this window is active again.
+    image_properties_->hide();
+  }
+}
+
+void MainWindow::FillImageProperties() {
+  if (image_properties_ == nullptr || !image_properties_open_ || app_.catalog() == nullptr) return;
+  image_properties_->Fill(
+      ImagePropertiesFor(*app_.catalog(), state_, current_row_.has_value(), app_.program_directory()));
 }
 
 void MainWindow::EnableItemControls(bool has_rows) {
@@ -817,6 +985,27 @@ void MainWindow::ChooseSort(int index) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A picture file or a picture dropped on the image area is imported.
+  if (watched == description_image_ || watched == general_image_) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      const QMimeData* data = drag->mimeData();
+      const bool picture = data->hasImage() || (data->hasUrls() && data->urls().front().isLocalFile());
+      if (current_row_ && picture) drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      drop->acceptProposedAction();
+      // The drop's data lives only as long as the event; copy what is needed.
+      auto data = std::make_unique<QMimeData>();
+      if (drop->mimeData()->hasImage()) data->setImageData(drop->mimeData()->imageData());
+      if (drop->mimeData()->hasUrls()) data->setUrls(drop->mimeData()->urls());
+      QTimer::singleShot(
+          0, this, Guarded([this, data = std::shared_ptr<QMimeData>(std::move(data))] { ImportMimeData(data.get()); }));
+      return true;
+    }
+  }
   // The right mouse button opens the menu of what is under it.
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -35,6 +36,7 @@
 
 namespace wareloom {
 
+class ImagePropertiesWindow;
 class PublishWindow;
 class SearchDialog;
 
@@ -91,6 +93,24 @@ class MainWindow : public QMainWindow {
   // "Catalog Preferences": also where "Preferences Setup Required" leads.
   void CatalogPreferencesCommand();
   void ShowLogs();
+  // The Image menu: a picture from a file chooser, a file path (also a drop),
+  // the clipboard or dropped data; export; delete; the Image Properties window.
+  void ImportImageCommand();
+  void ImportImageFile(const std::string& path);
+  void PasteImageCommand();
+  void ImportMimeData(const QMimeData* data);
+  void ExportImageCommand();
+  void DeleteImageCommand();
+  void ImagePropertiesCommand();
+  // Opens the Image Properties window (also at start when it was open last time).
+  void OpenImageProperties();
+  // Closes it; whether it is open is remembered when the program closes.
+  void CloseImageProperties();
+  bool image_properties_open() const { return image_properties_open_; }
+  ImagePropertiesWindow* image_properties() const { return image_properties_; }
+  // Hides the Image Properties window while another window of the program has
+  // the focus, and shows it again when this one has.
+  void FollowFocus(QWindow* focused);
 
   // Runs the publisher in the publish window; closing this window is refused
   // while it runs.
@@ -137,6 +157,10 @@ class MainWindow : public QMainWindow {
   void EnableItemControls(bool has_rows);
   void LoadItemFields();
   void ShowImage();
+  void SetUpImageArea(QLabel* area);
+  void UpdateImageControls(bool has_picture);
+  void FillImageProperties();
+  void RememberImagePropertiesPlace();
   void ChooseCategory(QTreeWidgetItem* item);
   void ChooseSubCategory(QTreeWidgetItem* item);
   void ChooseItem(int index);
@@ -196,6 +220,9 @@ class MainWindow : public QMainWindow {
   QSlider* quality_;
   QLabel* description_image_;
   QLabel* general_image_;
+  std::vector<QWidget*> image_controls_;               // enabled only with a picture
+  ImagePropertiesWindow* image_properties_ = nullptr;  // once opened, a child of this window
+  bool image_properties_open_ = false;
   struct OptionSlotWidgets {
     QLabel* label;
     QComboBox* values;
@@ -229,6 +256,10 @@ class MainWindow : public QMainWindow {
   QMenu* item_menu_;
   QMenu* image_menu_;
   std::array<QAction*, 4> display_modes_{};
+  QAction* paste_image_action_;
+  QAction* export_image_action_;
+  QAction* delete_image_action_;
+  QAction* image_properties_action_;
 };
 
 }  // namespace wareloom

@@ -4,9 +4,11 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "core/catalog/schema.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
+#include "core/platform/vips.h"
 #include "core/shell/application.h"
 #include "core/shell/log.h"
 #include "gui/catalog_preferences_dialog.h"
@@ -25,6 +28,7 @@
 #include "gui/generation_dialog.h"
 #include "gui/global_options_dialog.h"
 #include "gui/gui_app.h"
+#include "gui/image_properties_window.h"
 #include "gui/item_options_dialog.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/log_viewer.h"
@@ -33,6 +37,7 @@
 #include "gui/run_window.h"
 #include "gui/search_dialog.h"
 #include "gui/user_preferences_dialog.h"
+#include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
 
@@ -186,6 +191,31 @@ void Trigger(QMainWindow* window, const QString& menu, const QString& caption) {
     }
   }
   QFAIL(qPrintable("no command " + caption));
+}
+
+// Chooses a command of the Item menu's "&Image" submenu.
+void TriggerImage(QMainWindow* window, const QString& caption) {
+  for (QAction* top : window->menuBar()->actions()) {
+    if (top->text() != "Item") continue;
+    for (QAction* entry : top->menu()->actions()) {
+      if (entry->menu() == nullptr || entry->text() != "&Image") continue;
+      for (QAction* action : entry->menu()->actions()) {
+        if (action->text() != caption) continue;
+        QVERIFY2(action->isEnabled(), qPrintable(caption + " is disabled"));
+        action->trigger();
+        QCoreApplication::processEvents();
+        return;
+      }
+    }
+  }
+  QFAIL(qPrintable("no command " + caption));
+}
+
+bool ImageCommandEnabled(QMainWindow* window, const QString& caption) {
+  for (QAction* action : window->findChildren<QAction*>()) {
+    if (action->text() == caption) return action->isEnabled();
+  }
+  return false;
 }
 
 // The windowed program on a catalog, as started from the command line.
@@ -571,6 +601,117 @@ class GuiTest : public QObject {
              std::string("You are about to delete this option for this item. Are you sure you want to do this?"));
     QCOMPARE(f.window->option_values(0)->count(), 0);
     QVERIFY(f.window->add_option_button()->isEnabled());
+    QVERIFY(driver.unexpected.empty());
+  }
+
+  void PicturesComeInByTheMenuThePasteAndADropAndImagePropertiesFollows() {
+    Fixture f;
+    f.ui.answer_with_defaults = false;
+    const auto stored = [&]() -> std::optional<imaging::Size> {
+      const Value photo = f.app->catalog()
+                              ->Select(kProductsTable, {{"Counter", Value(f.window->state().item_counter)}})
+                              .front()
+                              .Get("Photo");
+      if (!photo.is_blob()) return std::nullopt;
+      return imaging::Photo(photo.AsBlob()).PixelSize();
+    };
+    QVERIFY(!ImageCommandEnabled(f.window.get(), "Export Image..."));
+    TriggerImage(f.window.get(), "Image Properties...");
+    ImagePropertiesWindow* properties = f.window->image_properties();
+    QVERIFY(properties != nullptr && properties->isVisible());
+    QCOMPARE(properties->StoredText(), QString("No Image Defined"));
+    QCOMPARE(properties->SavedText(), QString("No Image Found"));
+
+    // From the file chooser; an upper-case name is taken as well.
+    const std::string photo = f.program.work("PHOTO.JPG");
+    testing::WritePicture(photo, 300, 200);
+    DialogDriver driver;
+    driver.ChooseFile(photo);
+    TriggerImage(f.window.get(), "Import Image...");
+    QVERIFY(driver.done());
+    QCOMPARE(stored(), (imaging::Size{300, 200}));
+    QCOMPARE(properties->WidthText(), QString("       300 pixels"));
+    QCOMPARE(f.window->StatusPanel(3), QString("item%1.jpg").arg(f.window->state().item_counter));
+    QVERIFY(ImageCommandEnabled(f.window.get(), "Export Image..."));
+    QLabel* area = nullptr;
+    for (QLabel* label : f.window->findChildren<QLabel*>()) {
+      if (label->accessibleName() == "Item image" && label->isVisible()) area = label;
+    }
+    QVERIFY(area != nullptr && !area->pixmap().isNull());
+
+    // Pasted over a picture: the replace question first.
+    QImage copied(120, 80, QImage::Format_RGB32);
+    copied.fill(Qt::darkCyan);
+    QApplication::clipboard()->setImage(copied);
+    driver.Press(QMessageBox::Yes);
+    TriggerImage(f.window.get(), "Paste Image");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.messages.back(), std::string("You are about to permanently replace the current image for this "
+                                                 "record, are you sure you want to do this?"));
+    QCOMPARE(stored(), (imaging::Size{120, 80}));
+    QCOMPARE(properties->HeightText(), QString("       80 pixels"));
+
+    // A picture file dropped on the image area; declining keeps the picture.
+    const std::string dropped = f.program.work("dropped.png");
+    testing::WritePicture(dropped, 90, 60);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+    const auto drop = [&] {
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(area, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent event(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(area, &event);
+    };
+    driver.Press(QMessageBox::No);
+    drop();
+    QTRY_VERIFY(driver.done());
+    QCoreApplication::processEvents();
+    QCOMPARE(stored(), (imaging::Size{120, 80}));
+    driver.Press(QMessageBox::Yes);
+    drop();
+    QTRY_COMPARE(stored(), (imaging::Size{90, 60}));
+
+    // A file that is no picture: the message, and the picture stays.
+    const std::string notes = f.program.work("notes.jpg");
+    WriteFileAtomically(notes, "shopping list", Flush::kNo);
+    driver.Press(QMessageBox::Yes);
+    driver.ChooseFile(notes);
+    driver.Press(QMessageBox::Ok);
+    TriggerImage(f.window.get(), "Import Image...");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.messages.back(), std::string("AddDeleteImage Error: '20009' - Invalid file format."));
+    QCOMPARE(stored(), (imaging::Size{90, 60}));
+
+    // Exported as JPEG.
+    const std::string exported = f.program.work("kite.jpg");
+    driver.ChooseFile(exported);
+    TriggerImage(f.window.get(), "Export Image...");
+    QVERIFY(driver.done());
+    QCOMPARE(imaging::Photo::FileSize(exported), (std::optional<imaging::Size>(imaging::Size{90, 60})));
+
+    // Delete, then the window tells there is none.
+    driver.Press(QMessageBox::Yes);
+    TriggerImage(f.window.get(), "Delete Image");
+    QVERIFY(driver.done());
+    QVERIFY(!stored());
+    QCOMPARE(properties->StoredText(), QString("No Image Defined"));
+    QCOMPARE(properties->WidthText(), QString());
+    QVERIFY(!ImageCommandEnabled(f.window.get(), "Delete Image"));
+    QCOMPARE(f.window->StatusPanel(3), QString());
+
+    // Out of the way while another window has the focus, back after.
+    QWidget other;
+    other.show();
+    f.window->FollowFocus(other.windowHandle());
+    QVERIFY(!properties->isVisible());
+    QVERIFY(f.window->image_properties_open());
+    f.window->FollowFocus(f.window->windowHandle());
+    QVERIFY(properties->isVisible());
+    properties->move(40, 50);
+    TriggerImage(f.window.get(), "Image Properties...");
+    QVERIFY(!properties->isVisible());
+    QCOMPARE(f.app->settings().image_properties_x, properties->x());
     QVERIFY(driver.unexpected.empty());
   }
 
