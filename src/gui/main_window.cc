@@ -884,7 +884,8 @@ void MainWindow::CloseImageProperties() {
 }
 
 void MainWindow::RememberImagePropertiesPlace() {
-  if (image_properties_ == nullptr || !image_properties_->isVisible()) return;
+  // A window hidden for another one keeps its place.
+  if (image_properties_ == nullptr || !image_properties_open_) return;
   app_.settings().image_properties_x = image_properties_->x();
   app_.settings().image_properties_y = image_properties_->y();
 }

@@ -604,6 +604,25 @@ class GuiTest : public QObject {
     QVERIFY(driver.unexpected.empty());
   }
 
+  void ImagePropertiesComesBackInItsPlaceWithTheNextCatalogAndTheNextStart() {
+    RunningProgram p;
+    p.gui->window()->OpenImageProperties();
+    p.gui->window()->image_properties()->move(30, 40);
+    DialogDriver driver;
+    driver.Accept();
+    p.Trigger("&Tools", "&Backup Catalog...");  // reopens the catalog in a new window
+    QVERIFY(driver.done());
+    QVERIFY(p.gui->window()->image_properties_open());
+    QCOMPARE(p.gui->window()->image_properties()->pos(), QPoint(30, 40));
+    // The shutdown steps of closing the window (closing it would also end the
+    // test's event loops).
+    p.gui->app().CloseMainWindow();
+    QVERIFY(!p.gui->window()->image_properties_open());
+    const auto settings = ReadFile(p.program.settings_path());
+    QVERIFY(settings && settings->find("DisplayImageProperties=True") != std::string::npos);
+    QVERIFY(settings->find("ImagePropertiesX=30") != std::string::npos);
+  }
+
   void PicturesComeInByTheMenuThePasteAndADropAndImagePropertiesFollows() {
     Fixture f;
     f.ui.answer_with_defaults = false;
