@@ -97,7 +97,7 @@ OrderFormDialog::OrderFormDialog(Catalog& catalog, PreferencesDraft& draft, Orde
   layout->addLayout(row_buttons);
   layout->addLayout(DialogButtons(this, "OK", "Cancel", "Help"));
 
-  RunGuarded(ui_, nullptr, [&] { list_ = LoadOrderForm(catalog_, form); });
+  loaded_ = RunGuarded(ui_, nullptr, [&] { list_ = LoadOrderForm(catalog_, form); });
   list_.form = form;
   Fill();
 }
@@ -139,6 +139,11 @@ void OrderFormDialog::OpenField(bool adding) {
 }
 
 void OrderFormDialog::accept() {
+  // Rows that could not be read must not be replaced by an empty list.
+  if (!loaded_) {
+    reject();
+    return;
+  }
   // The statement is checked first, and kept only once the rows are written,
   // so that a refusal or a failed write leaves both as they were.
   PreferencesDraft entered = draft_;

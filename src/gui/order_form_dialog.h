@@ -42,6 +42,7 @@ class OrderFormDialog : public QDialog {
   PreferencesDraft& draft_;
   Ui& ui_;
   OrderFormList list_;
+  bool loaded_ = false;  // the saved rows were read
   QPlainTextEdit* statement_;
   QTreeWidget* fields_;
   QPushButton* move_up_;

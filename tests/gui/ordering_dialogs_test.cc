@@ -36,6 +36,14 @@ void WhenShown(std::function<void(Dialog&)> act) {
   });
 }
 
+// A new catalog and the preferences dialog's working copies of it.
+struct Shop {
+  testing::ProgramFixture program;
+  std::string path = program.MakeCatalog("shop.qwl");
+  std::unique_ptr<Catalog> catalog = Catalog::Open(path);
+  PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+};
+
 }  // namespace
 
 class OrderingDialogsTest : public QObject {
@@ -43,10 +51,9 @@ class OrderingDialogsTest : public QObject {
 
  private slots:
   void AFieldAddedThroughTheDialogsIsSaved() {
-    testing::ProgramFixture program;
-    const std::string path = program.MakeCatalog("shop.qwl");
-    auto catalog = Catalog::Open(path);
-    PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+    Shop shop;
+    Catalog* catalog = shop.catalog.get();
+    PreferencesDraft& draft = shop.draft;
     QtUi ui;
     ui.answer_with_defaults = true;
     OrderingOptionsDialog options(*catalog, draft, ui, nullptr);
@@ -87,10 +94,9 @@ class OrderingDialogsTest : public QObject {
   }
 
   void ANameOfTheOtherFormIsRefused() {
-    testing::ProgramFixture program;
-    const std::string path = program.MakeCatalog("shop.qwl");
-    auto catalog = Catalog::Open(path);
-    PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+    Shop shop;
+    Catalog* catalog = shop.catalog.get();
+    PreferencesDraft& draft = shop.draft;
     const auto before = catalog->Select(kOrderFormFieldsTable);
     QtUi ui;
     ui.answer_with_defaults = true;
@@ -114,10 +120,9 @@ class OrderingDialogsTest : public QObject {
   }
 
   void TheTwoWaysOfBillingExcludeEachOther() {
-    testing::ProgramFixture program;
-    const std::string path = program.MakeCatalog("shop.qwl");
-    auto catalog = Catalog::Open(path);
-    PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+    Shop shop;
+    Catalog* catalog = shop.catalog.get();
+    PreferencesDraft& draft = shop.draft;
     QtUi ui;
     OrderingOptionsDialog options(*catalog, draft, ui, nullptr);
     QVERIFY(options.final_button()->isEnabled() && options.post_button()->isEnabled());
