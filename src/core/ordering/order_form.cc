@@ -16,7 +16,7 @@ using sql::Value;
 
 constexpr size_t kLongestName = 50;
 constexpr size_t kLongestPostOrderStatement = 1000;
-// What the working list holds of a group heading's sizes.
+// Sizes and lengths in the working list lie between 0 and this.
 constexpr int kLargestStoredNumber = 255;
 
 bool IsInitial(OrderForm form) { return form == OrderForm::kInitial; }
