@@ -25,6 +25,7 @@
 #include "gui/initial_page_preferences_dialog.h"
 #include "gui/item_page_preferences_dialog.h"
 #include "gui/meta_tags_dialog.h"
+#include "gui/ordering_options_dialog.h"
 #include "gui/qt_ui.h"
 #include "gui/remote_publishing_dialog.h"
 #include "gui/secure_server_dialog.h"
@@ -290,7 +291,7 @@ QWidget* CatalogPreferencesDialog::ShoppingCartTab() {
   layout->addWidget(email_label);
   layout->addWidget(email);
   auto* options = new QPushButton("Order Options...");
-  connect(options, &QPushButton::clicked, this, [this] { NotYet("Order Options"); });
+  connect(options, &QPushButton::clicked, this, [this] { OrderingOptionsDialog(catalog_, draft_, ui_, this).exec(); });
   shipping_ = new QCheckBox("Enable Shipping Charges");
   shipping_button_ = new QPushButton("Shipping ...");
   connect(shipping_button_, &QPushButton::clicked, this, [this] { NotYet("Shipping"); });
@@ -565,12 +566,12 @@ void CatalogPreferencesDialog::accept() {
   StoreControls();
   const std::optional<Refusal> refused = CheckPreferences(draft_, ui_, [this] {
     tabs_->setCurrentIndex(static_cast<int>(PreferencesTab::kShoppingCart));
-    NotYet("Order Options");
+    OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
   });
   if (refused) {
     tabs_->setCurrentIndex(static_cast<int>(refused->tab));
     Focus(refused->box);
-    if (refused->open_order_options) NotYet("Order Options");
+    if (refused->open_order_options) OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
     return;
   }
   bool password_kept = true;

@@ -41,6 +41,7 @@
 #include "core/publisher/publish.h"
 #include "gui/catalog_preferences_dialog.h"
 #include "gui/compact_dialog.h"
+#include "gui/decrypt_dialog.h"
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/global_options_dialog.h"
@@ -240,7 +241,8 @@ void MainWindow::BuildMenus() {
       Action(tools, "&Preview HTML", QKeySequence("Ctrl+P"), [this] { GenerateHtml(GenerationMode::kPreview); });
   publish_action_ = Action(tools, "&Remote Publish...", QKeySequence("Ctrl+R"), [this] { RemotePublish(); });
   tools->addSeparator();
-  decrypt_action_ = Action(tools, "Decrypt Billing Information", {}, later("Decrypt Billing Information"));
+  decrypt_action_ = Action(tools, "Decrypt Billing Information", {},
+                           [this] { DecryptDialog(app_.settings().billing_shift_schedule, ui_, this).exec(); });
   Action(tools, "Maintain Global Options...", {}, [this] { GlobalOptionsCommand(); });
   Action(tools, "&View Logs...", {}, [this] { ShowLogs(); });
   tools->addSeparator();

@@ -1,0 +1,46 @@
+// "Decrypt Information": the merchant pastes the shifted billing information of
+// an order mail and gets the readable text, which can go back to the clipboard.
+#ifndef WARELOOM_GUI_DECRYPT_DIALOG_H_
+#define WARELOOM_GUI_DECRYPT_DIALOG_H_
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <string>
+
+#include "core/shell/ui.h"
+
+namespace wareloom {
+
+class DecryptDialog : public QDialog {
+ public:
+  // `schedule_setting` is the settings' shift schedule (BillingShiftSchedule).
+  DecryptDialog(std::string schedule_setting, Ui& ui, QWidget* parent);
+
+  QPlainTextEdit* input() const { return input_; }
+  QPlainTextEdit* result() const { return result_; }
+  QPushButton* paste_button() const { return paste_; }
+  QPushButton* decrypt_button() const { return decrypt_; }
+  QPushButton* copy_button() const { return copy_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Paste();
+  void Decrypt();
+  void Copy();
+  void FollowTexts();
+
+  std::string schedule_setting_;
+  Ui& ui_;
+  QPlainTextEdit* input_;
+  QPlainTextEdit* result_;
+  QPushButton* paste_;
+  QPushButton* decrypt_;
+  QPushButton* copy_;
+};
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_GUI_DECRYPT_DIALOG_H_

@@ -1,0 +1,36 @@
+// "Merchant Settings": the card merchant service that bills the customer, its
+// interface version and the merchant's login name with it.
+#ifndef WARELOOM_GUI_MERCHANT_SETTINGS_DIALOG_H_
+#define WARELOOM_GUI_MERCHANT_SETTINGS_DIALOG_H_
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "gui/preferences_sub_dialog.h"
+
+namespace wareloom {
+
+class MerchantSettingsDialog : public PreferencesSubDialog {
+ public:
+  MerchantSettingsDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent);
+
+  QComboBox* service() const { return service_; }
+  QComboBox* version() const { return version_; }
+  QLineEdit* login() const { return login_; }
+  QLabel* web_site() const { return web_site_; }
+
+ protected:
+  void Write(PreferencesDraft& entered) const override;
+  std::optional<Field> Check(PreferencesDraft& entered) override;
+
+ private:
+  QComboBox* service_;
+  QComboBox* version_;
+  QLineEdit* login_;
+  QLabel* web_site_;
+};
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_GUI_MERCHANT_SETTINGS_DIALOG_H_

@@ -1,0 +1,77 @@
+#include "gui/quorvin_secure_server_dialog.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/ordering/payment.h"
+#include "core/shell/help_topics.h"
+#include "gui/qt_ui.h"
+
+namespace wareloom {
+
+namespace {
+
+QLabel* Note(const char* text) {
+  auto* note = new QLabel(text);
+  note->setWordWrap(true);
+  return note;
+}
+
+}  // namespace
+
+QuorvinSecureServerDialog::QuorvinSecureServerDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
+    : PreferencesSubDialog(draft, ui, parent) {
+  setWindowTitle("Quorvin Secure Server");
+  SetHelpContext(this, kHelpShoppingCart);
+
+  redirect_ = new QLineEdit(Q(draft.Text("Order Quorvin Secure Redirect")));
+  redirect_->setMaxLength(250);
+  auto* redirect_label = new QLabel("After complete redirect customer to this web address:");
+  redirect_label->setBuddy(redirect_);
+  encrypt_ = new QCheckBox("Encrypt billing information");
+  encrypt_->setChecked(draft.Bool("Order Quorvin Encrypt"));
+  cards_ = new QCheckBox("Accept payment by credit cards");
+  cards_->setChecked(draft.Bool("Order Accept Visa"));
+  checks_ = new QCheckBox("Accept payments by checking account");
+  checks_->setChecked(draft.Bool("Order Accept Checks"));
+  Shows("Order Quorvin Secure Redirect", redirect_);
+  Shows("Order Quorvin Encrypt", encrypt_);
+  Shows("Order Accept Visa", cards_);
+  Shows("Order Accept Checks", checks_);
+
+  auto* methods = new QGroupBox(" Payment Methods Accepted ");
+  auto* methods_layout = new QVBoxLayout(methods);
+  methods_layout->addWidget(cards_);
+  methods_layout->addWidget(checks_);
+
+  auto* frame = new QGroupBox(" Secure Server Preferences ");
+  auto* fields = new QVBoxLayout(frame);
+  fields->addWidget(redirect_label);
+  fields->addWidget(redirect_);
+  fields->addWidget(
+      Note("After the customer has submitted billing information, they  will be forwarded to the http:// address "
+           "specified here."));
+  fields->addWidget(encrypt_);
+  fields->addWidget(
+      Note("Billing information (credit card num, etc.) is emailed to the order email address specified, for safety "
+           "this information should be encrypted."));
+  fields->addWidget(methods);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(frame);
+  layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
+}
+
+void QuorvinSecureServerDialog::Write(PreferencesDraft& entered) const {
+  entered.Set("Order Quorvin Secure Redirect", sql::Value(S(redirect_->text())));
+  entered.Set("Order Quorvin Encrypt", sql::Value(encrypt_->isChecked()));
+  entered.Set("Order Accept Visa", sql::Value(cards_->isChecked()));
+  entered.Set("Order Accept Checks", sql::Value(checks_->isChecked()));
+}
+
+std::optional<Field> QuorvinSecureServerDialog::Check(PreferencesDraft& entered) {
+  return CheckQuorvinSecureServer(entered, ui_);
+}
+
+}  // namespace wareloom

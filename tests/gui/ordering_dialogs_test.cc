@@ -1,0 +1,184 @@
+// The ordering dialogs under Qt's offscreen platform: their rules are tested in
+// the core; these check the wiring from "Ordering Options" down to the saved
+// order form fields, a refusal that keeps the field dialog open, the two
+// excluding check boxes and the decoder's clipboard buttons.
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/catalog/catalog.h"
+#include "core/catalog/schema.h"
+#include "core/preferences/draft.h"
+#include "gui/decrypt_dialog.h"
+#include "gui/order_form_dialog.h"
+#include "gui/order_form_field_dialog.h"
+#include "gui/ordering_options_dialog.h"
+#include "gui/qt_ui.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/qt_test_main.h"
+
+namespace wareloom {
+namespace {
+
+using sql::Value;
+
+// Runs `act` on the modal dialog of type Dialog once it is shown.
+template <typename Dialog>
+void WhenShown(std::function<void(Dialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+    QVERIFY(dialog != nullptr);
+    act(*dialog);
+  });
+}
+
+// A new catalog and the preferences dialog's working copies of it.
+struct Shop {
+  testing::ProgramFixture program;
+  std::string path = program.MakeCatalog("shop.qwl");
+  std::unique_ptr<Catalog> catalog = Catalog::Open(path);
+  PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+};
+
+}  // namespace
+
+class OrderingDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void AFieldAddedThroughTheDialogsIsSaved() {
+    Shop shop;
+    Catalog* catalog = shop.catalog.get();
+    PreferencesDraft& draft = shop.draft;
+    QtUi ui;
+    ui.answer_with_defaults = true;
+    OrderingOptionsDialog options(*catalog, draft, ui, nullptr);
+
+    WhenShown<OrderFormDialog>([&](OrderFormDialog& form) {
+      QCOMPARE(form.windowTitle(), QString("Initial Order Form"));
+      QCOMPARE(form.fields()->topLevelItemCount(), 11);
+      WhenShown<OrderFormFieldDialog>([](OrderFormFieldDialog& field) {
+        QCOMPARE(field.windowTitle(), QString("Order Form Fields"));
+        QVERIFY(field.regular_field()->isChecked());
+        QCOMPARE(field.size()->value(), 25);
+        QCOMPARE(field.max_length()->value(), 35);
+        field.name()->setText("  Gift  Message ");
+        field.size()->setValue(40);
+        field.max_length()->setValue(200);
+        field.required()->setChecked(false);
+        field.accept();
+      });
+      form.add_button()->click();
+      QCOMPARE(form.fields()->topLevelItemCount(), 12);
+      QCOMPARE(form.fields()->currentItem()->text(0), QString("Gift  Message"));
+      QVERIFY(!form.move_down_button()->isEnabled());
+      form.statement()->setPlainText("  Where shall we send it?  ");
+      form.accept();
+    });
+    options.initial_button()->click();
+
+    const auto saved = catalog->Select(kOrderFormFieldsTable, {{"Name", Value("Gift  Message")}});
+    QCOMPARE(saved.size(), size_t{1});
+    QCOMPARE(Q(saved[0].Text("Field Name")), QString("gift__message"));
+    QCOMPARE(saved[0].Int("Order"), std::int64_t{12});
+    QCOMPARE(saved[0].Int("Size"), std::int64_t{40});
+    QCOMPARE(saved[0].Int("Max Length"), std::int64_t{200});
+    QVERIFY(saved[0].Bool("Pre Order Form Field"));
+    QVERIFY(!saved[0].Bool("Required"));
+    QCOMPARE(Q(draft.Text("Order Initial Form Statement")), QString("Where shall we send it?"));
+    QVERIFY(ui.answered.empty());
+  }
+
+  void ANameOfTheOtherFormIsRefused() {
+    Shop shop;
+    Catalog* catalog = shop.catalog.get();
+    PreferencesDraft& draft = shop.draft;
+    const auto before = catalog->Select(kOrderFormFieldsTable);
+    QtUi ui;
+    ui.answer_with_defaults = true;
+    OrderFormDialog form(*catalog, draft, OrderForm::kFinal, ui, nullptr);
+    OrderFormList list = form.list();
+    OrderFormFieldDialog field(*catalog, list, true, ui, &form);
+    field.show();
+    field.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&field));
+    field.name()->setText("name");  // "Name" is on the initial form
+    field.size()->setFocus();
+    field.accept();
+    QVERIFY(field.isVisible() && field.result() != QDialog::Accepted);
+    QCOMPARE(ui.answered.size(), size_t{1});
+    QCOMPARE(Q(ui.answered[0].title), QString("Illegal Name"));
+    QCOMPARE(field.focusWidget(), field.name());
+    QCOMPARE(list.entries.size(), size_t{4});
+    field.reject();
+    form.reject();
+    QCOMPARE(catalog->Select(kOrderFormFieldsTable).size(), before.size());
+  }
+
+  void TheTwoWaysOfBillingExcludeEachOther() {
+    Shop shop;
+    Catalog* catalog = shop.catalog.get();
+    PreferencesDraft& draft = shop.draft;
+    QtUi ui;
+    OrderingOptionsDialog options(*catalog, draft, ui, nullptr);
+    QVERIFY(options.final_button()->isEnabled() && options.post_button()->isEnabled());
+    QVERIFY(!options.merchant_button()->isEnabled() && !options.secure_button()->isEnabled());
+    options.merchant_box()->click();
+    QVERIFY(!options.secure_box()->isEnabled());
+    QVERIFY(!options.final_button()->isEnabled() && !options.post_button()->isEnabled());
+    QVERIFY(options.merchant_button()->isEnabled());
+    options.accept();
+    QVERIFY(draft.Bool("Order Use Payment Processor"));
+    QVERIFY(!draft.Bool("Use Quorvin Secure Server"));
+
+    OrderingOptionsDialog again(*catalog, draft, ui, nullptr);
+    QVERIFY(again.merchant_box()->isChecked() && !again.secure_box()->isEnabled());
+    again.merchant_box()->click();
+    again.secure_box()->click();
+    QVERIFY(!again.merchant_box()->isEnabled() && again.secure_button()->isEnabled());
+    again.reject();
+    QVERIFY(draft.Bool("Order Use Payment Processor"));  // Cancel keeps the working copies
+  }
+
+  void DecryptsThroughTheClipboard() {
+    QtUi ui;
+    ui.answer_with_defaults = true;
+    DecryptDialog dialog("7,3,11,5", ui, nullptr);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QVERIFY(!dialog.decrypt_button()->isEnabled() && !dialog.copy_button()->isEnabled());
+    dialog.paste_button()->click();
+    QCOMPARE(ui.answered.size(), size_t{1});
+    QCOMPARE(Q(ui.answered[0].title), QString("Nothing To Paste"));
+    QVERIFY(dialog.input()->toPlainText().isEmpty());
+
+    dialog.input()->setPlainText("   ");
+    QVERIFY(!dialog.decrypt_button()->isEnabled());
+    clipboard->setText(" he+h\n");
+    dialog.paste_button()->click();
+    QVERIFY(dialog.decrypt_button()->isEnabled());
+    dialog.decrypt_button()->click();
+    QCOMPARE(dialog.result()->toPlainText(), QString("ab c"));
+    QVERIFY(dialog.copy_button()->isEnabled());
+    clipboard->setText("something else");
+    dialog.copy_button()->click();
+    QCOMPARE(clipboard->text(), QString("ab c"));
+
+    // A text no shift gives is told, and leaves no result behind.
+    dialog.input()->setPlainText("ab\x01");
+    dialog.decrypt_button()->click();
+    QCOMPARE(ui.answered.size(), size_t{2});
+    QVERIFY(dialog.result()->toPlainText().isEmpty());
+    QVERIFY(!dialog.copy_button()->isEnabled());
+  }
+};
+
+}  // namespace wareloom
+
+int main(int argc, char** argv) { return wareloom::testing::RunQtTest<wareloom::OrderingDialogsTest>(argc, argv); }
+
+#include "ordering_dialogs_test.moc"
