@@ -13,7 +13,6 @@ namespace wareloom {
 namespace {
 
 constexpr const char* kServiceWebSite = "https://www.authorize.net/";
-constexpr const char* kServiceTelephone = "1-888-323-4289";
 
 }  // namespace
 
@@ -49,8 +48,8 @@ MerchantSettingsDialog::MerchantSettingsDialog(PreferencesDraft& draft, Ui& ui, 
   auto* logo = new QLabel("Authorize.Net");
   logo->setStyleSheet("font-weight: bold; font-size: 16pt; color: #1c3f94;");
   logo->setAccessibleName("Authorize.Net logo");
-  auto* telephone = new QLabel(QString("Telephone: ") + kServiceTelephone);
-  telephone->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Telephone numbers change with the service's offices; its site names the current ones.
+  auto* telephone = new QLabel("Telephone: see the contact page of the web site below.");
   web_site_ = new QLabel(QString("<a href=\"%1\">%1</a>").arg(kServiceWebSite));
   web_site_->setTextFormat(Qt::RichText);
   web_site_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
