@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
@@ -14,8 +15,12 @@ SalesTaxDialog::SalesTaxDialog(SalesTaxFieldChoices choices, PreferencesDraft& d
   setWindowTitle("Sales Tax");
   SetHelpContext(this, kHelpShoppingCart);
 
-  percentage_ = new QLineEdit(Q(SalesTaxPercentageShown(draft)));
-  percentage_->setMaxLength(kSalesTaxPercentageLength);
+  const QString percentage = Q(SalesTaxPercentageShown(draft));
+  percentage_ = new QLineEdit;
+  // A stored rate longer than the box allows (6.125) is shown whole, so that
+  // OK does not cut it short.
+  percentage_->setMaxLength(std::max(kSalesTaxPercentageLength, static_cast<int>(percentage.size())));
+  percentage_->setText(percentage);
   percentage_->setAccessibleName("Sales tax percentage");
   percentage_->setMaximumWidth(percentage_->fontMetrics().horizontalAdvance("MMMMMM"));
   values_ = new QLineEdit(Q(draft.Text(kSalesTaxValues)));

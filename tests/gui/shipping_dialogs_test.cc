@@ -147,6 +147,12 @@ class ShippingDialogsTest : public QObject {
     QCOMPARE(shop.draft.Text(kSalesTaxValues), std::string("MI,Mich"));
     QCOMPARE(shop.draft.Text(kSalesTaxField), std::string("State"));
 
+    // A stored rate longer than the box takes is kept whole.
+    shop.draft.Set(kSalesTaxPercentage, Value(6.125));
+    SalesTaxDialog precise(SalesTaxFieldChoicesFor(*shop.catalog, "State"), shop.draft, shop.ui, nullptr);
+    precise.accept();
+    QCOMPARE(shop.draft.Double(kSalesTaxPercentage), 6.125);
+
     // Without any order form field nothing can be chosen or confirmed.
     SalesTaxDialog empty(SalesTaxFieldChoices{}, shop.draft, shop.ui, nullptr);
     QVERIFY(!empty.ok()->isEnabled() && !empty.field()->isEnabled());
