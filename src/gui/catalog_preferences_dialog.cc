@@ -15,6 +15,8 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/commands/guard.h"
+#include "core/ordering/sales_tax.h"
+#include "core/ordering/shipping.h"
 #include "core/platform/files.h"
 #include "core/preferences/preference_rules.h"
 #include "core/preferences/themes.h"
@@ -23,13 +25,16 @@
 #include "gui/category_page_preferences_dialog.h"
 #include "gui/image_preferences_dialog.h"
 #include "gui/initial_page_preferences_dialog.h"
+#include "gui/international_dialog.h"
 #include "gui/item_page_preferences_dialog.h"
 #include "gui/meta_tags_dialog.h"
 #include "gui/ordering_options_dialog.h"
 #include "gui/qt_ui.h"
 #include "gui/remote_publishing_dialog.h"
+#include "gui/sales_tax_dialog.h"
 #include "gui/secure_server_dialog.h"
 #include "gui/server_preferences_dialog.h"
+#include "gui/shipping_dialog.h"
 
 namespace wareloom {
 
@@ -182,7 +187,8 @@ QWidget* CatalogPreferencesDialog::PreferencesTab() {
        [this] { ItemPagePreferencesDialog(draft_, ui_, this).exec(); }},
       {"Image Settings...", "The quality and size of the images stored in the catalog.",
        [this] { ImagePreferencesDialog(draft_, ui_, this).exec(); }},
-      {"International...", "Currency symbol and weight units.", [this] { NotYet("International"); }},
+      {"International...", "Currency symbol and weight units.",
+       [this] { InternationalDialog(draft_, ui_, this).exec(); }},
   };
   int row = 0;
   for (const auto& entry : rows) {
@@ -294,10 +300,20 @@ QWidget* CatalogPreferencesDialog::ShoppingCartTab() {
   connect(options, &QPushButton::clicked, this, [this] { OrderingOptionsDialog(catalog_, draft_, ui_, this).exec(); });
   shipping_ = new QCheckBox("Enable Shipping Charges");
   shipping_button_ = new QPushButton("Shipping ...");
-  connect(shipping_button_, &QPushButton::clicked, this, [this] { NotYet("Shipping"); });
+  connect(shipping_button_, &QPushButton::clicked, this, [this] {
+    ShippingList ranges;
+    if (!RunGuarded(ui_, nullptr, [&] { ranges = LoadShippingList(catalog_); })) return;
+    ShippingDialog(catalog_, std::move(ranges), draft_, ui_, this).exec();
+  });
   sales_tax_ = new QCheckBox("Enable Sales Tax");
   sales_tax_button_ = new QPushButton("Sales Tax...");
-  connect(sales_tax_button_, &QPushButton::clicked, this, [this] { NotYet("Sales Tax"); });
+  connect(sales_tax_button_, &QPushButton::clicked, this, [this] {
+    SalesTaxFieldChoices fields;
+    if (!RunGuarded(ui_, nullptr, [&] { fields = SalesTaxFieldChoicesFor(catalog_, draft_.Text(kSalesTaxField)); })) {
+      return;
+    }
+    SalesTaxDialog(std::move(fields), draft_, ui_, this).exec();
+  });
   auto* grid = new QGridLayout;
   grid->addWidget(options, 0, 0);
   grid->addWidget(shipping_, 1, 0);

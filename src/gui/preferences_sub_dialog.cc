@@ -106,4 +106,14 @@ DisplayFormatBoxes DisplayFormatRow(const QString& lead, const std::string& stor
   return boxes;
 }
 
+QHBoxLayout* BoxInCaption(const QString& before, QWidget* box, const QString& after) {
+  auto* lead = new QLabel(before);
+  lead->setBuddy(box);
+  auto* row = new QHBoxLayout;
+  row->addWidget(lead);
+  row->addWidget(box);
+  row->addWidget(new QLabel(after));
+  return row;
+}
+
 }  // namespace wareloom

@@ -79,6 +79,10 @@ struct DisplayFormatBoxes {
 DisplayFormatBoxes DisplayFormatRow(const QString& lead, const std::string& stored_format, std::int64_t columns,
                                     const QString& columns_text);
 
+// A caption with a box in its gap: "<before> [box] <after>", the first part
+// tied to the box. More controls can follow on the row.
+QHBoxLayout* BoxInCaption(const QString& before, QWidget* box, const QString& after);
+
 }  // namespace wareloom
 
 #endif  // WARELOOM_GUI_PREFERENCES_SUB_DIALOG_H_

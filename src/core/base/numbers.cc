@@ -59,4 +59,38 @@ double LeadingNumber(std::string_view text) {
   return std::isfinite(number) ? number : 0;
 }
 
+std::optional<double> EnteredNumber(std::string_view text, std::string_view currency_symbol) {
+  std::string plain(text);
+  // A symbol made of what numbers are made of would eat into the number.
+  if (currency_symbol.find_first_of("0123456789.+-") == std::string_view::npos) {
+    plain = ReplaceAll(plain, currency_symbol, "");
+  }
+  plain = ReplaceAll(ReplaceAll(plain, "$", ""), ",", "");
+  plain = Trim(plain);
+  if (plain.empty()) return 0.0;
+  size_t used = 0;
+  const double number = ParseNumberPrefix(plain, used);
+  if (used == 0 || used != plain.size() || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+std::string ShownNumber(double value) {
+  if (!std::isfinite(value)) return "";
+  if (value == 0) return "0";  // and not "-0"
+  // The shortest digits that read back as the same number, written out in
+  // full: 1e308 fits in 309 digits and a sign.
+  char text[400];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, written.ptr);
+}
+
+std::string ShownMoney(double amount, const MoneyFormat& format) {
+  const std::string value = ShownNumber(amount);
+  return format.symbol_after ? value + " " + format.symbol : format.symbol + value;
+}
+
+std::string ShownWeight(double weight, std::string_view units) {
+  return ShownNumber(weight) + " " + std::string(units);
+}
+
 }  // namespace wareloom

@@ -1,8 +1,10 @@
-// Numbers read from text as profile files and catalog fields hold them.
+// Numbers read from text as profile files and catalog fields hold them, and
+// money and weights as the user types them and as the windows show them.
 #ifndef WARELOOM_CORE_BASE_NUMBERS_H_
 #define WARELOOM_CORE_BASE_NUMBERS_H_
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace wareloom {
@@ -18,6 +20,30 @@ double LeadingNumber(std::string_view text);
 // `value` rounded to the nearest whole number; nothing when it is not finite
 // or does not fit.
 std::optional<int> RoundToInt(double value);
+
+// A money amount or a weight as the user types it into a box: blanks around
+// it, the currency symbol (and "$", which the main window shows in front of
+// prices) anywhere and "," as thousands separators are allowed, so "$1,234.50",
+// "1,000.00" and "12.5 EUR" with symbol "EUR" all read. The decimal point is
+// ".", whatever the desktop's locale. An empty box reads as 0; anything else
+// that is not one finite decimal number gives nothing.
+std::optional<double> EnteredNumber(std::string_view text, std::string_view currency_symbol = "$");
+
+// How money amounts are written: the currency symbol, and whether it goes
+// after the value (with one blank between) instead of directly in front.
+struct MoneyFormat {
+  std::string symbol = "$";
+  bool symbol_after = false;
+};
+
+// A number in its shortest general form, never with an exponent: 10, 12.5,
+// 0.25, 1000000. Infinity and NaN, which only a damaged catalog holds, give "".
+std::string ShownNumber(double value);
+// An amount in its shortest form with the currency symbol placed: "$12.5", or
+// "12.5 £" when the symbol goes after values.
+std::string ShownMoney(double amount, const MoneyFormat& format);
+// A weight in its shortest form, one blank and the weight units: "2.5 lbs".
+std::string ShownWeight(double weight, std::string_view units);
 
 }  // namespace wareloom
 

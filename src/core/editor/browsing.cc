@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
+#include "core/base/numbers.h"
 #include "core/base/text.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
@@ -106,24 +106,6 @@ StatusPanels MakeStatusPanels(std::int64_t category_counter, std::int64_t sub_ca
   if (item_count > 0) panels.text[4] = std::to_string(item_count) + " item(s)";
   return panels;
 }
-
-namespace {
-
-// A number as typed in a price or weight box ("$1,234.50" allowed); nothing
-// when the box holds anything else. An empty box is 0.
-std::optional<double> EnteredNumber(std::string_view text) {
-  std::string plain;
-  for (const char c : Trim(text)) {
-    if (c != '$' && c != ',') plain += c;
-  }
-  if (plain.empty()) return 0.0;
-  char* end = nullptr;
-  const double number = std::strtod(plain.c_str(), &end);
-  if (end != plain.c_str() + plain.size() || !std::isfinite(number)) return std::nullopt;
-  return number;
-}
-
-}  // namespace
 
 bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& edits) {
   const std::vector<Row> rows = catalog.Select(kProductsTable, {{"Counter", Value(counter)}}, "", true);
