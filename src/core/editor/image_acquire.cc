@@ -27,8 +27,9 @@ Message ImagingErrorMessage(int code) {
 std::optional<Message> ReplaceImageQuestion(Catalog& catalog, std::int64_t counter) {
   const auto rows = catalog.Select(kProductsTable, {{"Counter", sql::Value(counter)}}, {}, true);
   if (rows.empty() || rows.front().Int("Photo") <= 0) return std::nullopt;
-  return Message{"You are about to permanently replace the current image for this record, are you sure you want to do this?",
-                 "Replace Image?", MessageIcon::kCritical, MessageButtons::kYesNo, Answer::kNo};
+  return Message{
+      "You are about to permanently replace the current image for this record, are you sure you want to do this?",
+      "Replace Image?", MessageIcon::kCritical, MessageButtons::kYesNo, Answer::kNo};
 }
 
 ScanResult ScanItemImage(const std::string& device, const ScanProgress& progress) {

@@ -69,8 +69,7 @@ class OpenDevice {
 
 // The option called `name` when the device has it, it is in use and it can be
 // set from here; else nothing.
-std::optional<std::pair<SANE_Int, const SANE_Option_Descriptor*>> SettableOption(SANE_Handle handle,
-                                                                                 const char* name) {
+std::optional<std::pair<SANE_Int, const SANE_Option_Descriptor*>> SettableOption(SANE_Handle handle, const char* name) {
   SANE_Int count = 0;
   if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) return std::nullopt;
   for (SANE_Int i = 1; i < count; ++i) {

@@ -26,16 +26,16 @@ namespace wareloom {
 // through as their number). The adapter's own failures follow.
 enum class ScanStatus : int {
   kGood = 0,
-  kUnsupported = 1,   // the device cannot do what was asked
-  kCancelled = 2,     // the progress callback, or the device's own button
-  kDeviceBusy = 3,    // another program uses it
-  kInvalid = 4,       // a value or the call sequence was refused
-  kEof = 5,           // the data ended before the announced lines
-  kJammed = 6,        // paper jammed in the feeder
-  kNoDocs = 7,        // the feeder is empty
-  kCoverOpen = 8,     // the cover is open
-  kIoError = 9,       // the device failed while talking to it (unplugged)
-  kNoMem = 10,        // out of memory, or a frame too large to take
+  kUnsupported = 1,    // the device cannot do what was asked
+  kCancelled = 2,      // the progress callback, or the device's own button
+  kDeviceBusy = 3,     // another program uses it
+  kInvalid = 4,        // a value or the call sequence was refused
+  kEof = 5,            // the data ended before the announced lines
+  kJammed = 6,         // paper jammed in the feeder
+  kNoDocs = 7,         // the feeder is empty
+  kCoverOpen = 8,      // the cover is open
+  kIoError = 9,        // the device failed while talking to it (unplugged)
+  kNoMem = 10,         // out of memory, or a frame too large to take
   kAccessDenied = 11,  // the device refused access
   // SANE itself could not be started.
   kNoScannerLibrary = 100,
@@ -64,9 +64,9 @@ struct ScannerDeviceList {
 // device has that option and takes the value; otherwise the device keeps its
 // own setting and the scan goes on.
 struct ScanRequest {
-  std::string device;       // empty: the first device SANE finds
-  std::string mode;         // e.g. "Color", "Gray", "Lineart"; empty: the device's
-  int resolution_dpi = 0;   // 0: the device's
+  std::string device;      // empty: the first device SANE finds
+  std::string mode;        // e.g. "Color", "Gray", "Lineart"; empty: the device's
+  int resolution_dpi = 0;  // 0: the device's
 };
 
 // A scanned page: width × height pixels, three bytes (red, green, blue) each,

@@ -196,8 +196,8 @@ std::optional<sql::Blob> EncodePixels(int width, int height, const std::vector<s
   if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) return std::nullopt;
   try {
     // libvips reads the caller's pixels in place; they outlive the image.
-    vips::VImage image = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(rgb.data()), rgb.size(), width,
-                                                       height, 3, VIPS_FORMAT_UCHAR)
+    vips::VImage image = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(rgb.data()), rgb.size(), width, height,
+                                                       3, VIPS_FORMAT_UCHAR)
                              .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     return EncodeForStoring(image, store_quality, size);
   } catch (const vips::VError&) {

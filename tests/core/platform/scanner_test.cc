@@ -32,7 +32,7 @@ TEST(ScannerTest, ListsTheTestBackendsDevices) {
   const ScannerDeviceList list = SaneScanner().ListDevices();
   ASSERT_EQ(list.status, ScanStatus::kGood);
   EXPECT_EQ(list.devices, (std::vector<ScannerDevice>{{"test:0", "Noname", "frontend-tester", "virtual device"},
-                                                       {"test:1", "Noname", "frontend-tester", "virtual device"}}));
+                                                      {"test:1", "Noname", "frontend-tester", "virtual device"}}));
 }
 
 TEST(ScannerTest, SolidPagesComeOutAsRgbInEveryDepth) {
@@ -68,8 +68,7 @@ TEST(ScannerTest, ThreePassFramesGiveTheSamePictureAsOnePass) {
   const ScanResult colour = ScanWith(pattern + "mode Color\n");
   ASSERT_EQ(colour.status, ScanStatus::kGood);
   EXPECT_FALSE(Grey(colour.page));
-  for (const char* options : {"mode Color\nthree-pass true\n",
-                              "mode Color\nthree-pass true\nthree-pass-order BGR\n"}) {
+  for (const char* options : {"mode Color\nthree-pass true\n", "mode Color\nthree-pass true\nthree-pass-order BGR\n"}) {
     const ScanResult result = ScanWith(pattern + options);
     ASSERT_EQ(result.status, ScanStatus::kGood) << options;
     EXPECT_EQ(result.page.rgb, colour.page.rgb) << options;
