@@ -65,6 +65,7 @@ AcquireOutcome AcquireItemImage(Catalog& catalog, std::int64_t counter, const st
 
 ScannerSources ListScannerSources() {
   ScannerDeviceList list = CurrentScanner().ListDevices();
+  if (list.status == ScanStatus::kCancelled) return {};
   if (list.status != ScanStatus::kGood) return {{}, ImagingErrorMessage(ImagingCodeForScan(list.status))};
   if (list.devices.empty()) return {{}, ImagingErrorMessage(ImagingCodeForScan(ScanStatus::kNoDevice))};
   return {std::move(list.devices), std::nullopt};

@@ -59,7 +59,8 @@ AcquireOutcome StoreScannedImage(Catalog& catalog, std::int64_t counter, const S
 AcquireOutcome AcquireItemImage(Catalog& catalog, std::int64_t counter, const std::string& device, Ui& ui);
 
 // What the source chooser offers: the devices, or the message that tells why
-// there are none to choose from (no device at all gives 20082).
+// there are none to choose from (no device at all gives 20082). Both are empty
+// when the listing was cancelled: nothing to show, nothing to say.
 struct ScannerSources {
   std::vector<ScannerDevice> devices;
   std::optional<Message> error;

@@ -30,7 +30,7 @@ enum class ScanStatus : int {
   kCancelled = 2,      // the progress callback, or the device's own button
   kDeviceBusy = 3,     // another program uses it
   kInvalid = 4,        // a value or the call sequence was refused
-  kEof = 5,            // the data ended before the announced lines
+  kEof = 5,            // the data ended before a whole line came
   kJammed = 6,         // paper jammed in the feeder
   kNoDocs = 7,         // the feeder is empty
   kCoverOpen = 8,      // the cover is open
