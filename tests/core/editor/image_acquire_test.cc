@@ -79,7 +79,9 @@ TEST(ImagingErrorsTest, EveryScannerStatusHasACodeWithAText) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ImagingCodeForScan(c.status), c.code) << static_cast<int>(c.status);
-    if (c.code != 0) EXPECT_NE(ImagingErrorText(c.code), "") << static_cast<int>(c.status);
+    if (c.code != 0) {
+      EXPECT_NE(ImagingErrorText(c.code), "") << static_cast<int>(c.status);
+    }
   }
 }
 
@@ -207,7 +209,7 @@ TEST(ScannerSourcesTest, ListsTheDevicesOrSaysWhyThereAreNone) {
     EXPECT_FALSE(sources.error);
     ASSERT_EQ(sources.devices.size(), 2u);
     EXPECT_EQ(ScannerSourceLabel(sources.devices[0]), "Noname frontend-tester virtual device (test:0)");
-    EXPECT_EQ(ScannerSourceLabel({.name = "v4l:/dev/video0"}), "v4l:/dev/video0");
+    EXPECT_EQ(ScannerSourceLabel({"v4l:/dev/video0", "", "", ""}), "v4l:/dev/video0");
   }
   {
     // With the backend gone, SANE has no device at all.
