@@ -85,6 +85,19 @@ TEST(ImagingErrorsTest, EveryScannerStatusHasACodeWithAText) {
   }
 }
 
+TEST(EncodePixelsTest, EncodesAScannedPageAsAPhotoOfItsSize) {
+  const std::vector<std::uint8_t> rgb(30 * 20 * 3, 128);
+  const auto photo = imaging::EncodePixels(30, 20, rgb, 64);
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(imaging::Photo(*photo).PixelSize(), (Size{30, 20}));
+  const auto reduced = imaging::EncodePixels(30, 20, rgb, 64, Size{15, 10});
+  ASSERT_TRUE(reduced);
+  EXPECT_EQ(imaging::Photo(*reduced).PixelSize(), (Size{15, 10}));
+  // Pixels that do not fill the size given are refused, not read past.
+  EXPECT_FALSE(imaging::EncodePixels(30, 21, rgb, 64));
+  EXPECT_FALSE(imaging::EncodePixels(0, 0, {}, 64));
+}
+
 // A scanner that starts a page and then fails with `status`, like one
 // unplugged in the middle.
 struct VanishingScanner : Scanner {

@@ -11,7 +11,13 @@ namespace {
 
 using testing::SaneTestBackend;
 
-ScanResult ScanWith(const std::string& options, const ScanRequest& request = {.device = "test:0"}) {
+ScanRequest Device(const std::string& name) {
+  ScanRequest request;
+  request.device = name;
+  return request;
+}
+
+ScanResult ScanWith(const std::string& options, const ScanRequest& request = Device("test:0")) {
   const SaneTestBackend backend(options);
   return SaneScanner().Scan(request, [](double) { return true; });
 }
@@ -79,6 +85,24 @@ TEST(ScannerTest, ThreePassFramesGiveTheSamePictureAsOnePass) {
   EXPECT_FALSE(AllBytes(grey.page, grey.page.rgb.front()));
 }
 
+TEST(ScannerTest, SixteenBitSamplesKeepTheirUpperByte) {
+  // The backend's 16-bit grey pattern holds a ramp whose upper byte counts
+  // 0, 1, 2, ... along the seventh row from the fifth pixel, with a low byte
+  // that stays 2; sent in the other byte order, only the 2 would come through.
+  const std::string pattern =
+      "br_x 20.0\nbr_y 10.0\nresolution 25.4\ntest-picture \"Color pattern\"\nmode Gray\ndepth 16\n";
+  for (const bool inverted : {false, true}) {
+    const ScanResult result = ScanWith(pattern + (inverted ? "invert-endianess true\n" : ""));
+    ASSERT_EQ(result.status, ScanStatus::kGood);
+    ASSERT_GE(result.page.width, 14);
+    ASSERT_GE(result.page.height, 7);
+    for (int i = 0; i < 10; ++i) {
+      const size_t at = (static_cast<size_t>(6) * result.page.width + 4 + i) * 3;
+      EXPECT_EQ(result.page.rgb[at], inverted ? 2 : i) << "inverted " << inverted << ", pixel " << i;
+    }
+  }
+}
+
 TEST(ScannerTest, TheRequestsModeAndResolutionApplyWhereTheDeviceTakesThem) {
   const std::string pattern = "test-picture \"Color pattern\"\n";
   const ScanResult colour = ScanWith(pattern, {.device = "test:1", .mode = "Color", .resolution_dpi = 127});
@@ -97,7 +121,7 @@ TEST(ScannerTest, TheRequestsModeAndResolutionApplyWhereTheDeviceTakesThem) {
 TEST(ScannerTest, ProgressRisesToTheWholePageAndItsAnswerCancels) {
   const SaneTestBackend backend("read-limit true\nread-limit-size 16\n");
   std::vector<double> fractions;
-  const ScanResult whole = SaneScanner().Scan({.device = "test:0"}, [&](double fraction) {
+  const ScanResult whole = SaneScanner().Scan(Device("test:0"), [&](double fraction) {
     fractions.push_back(fraction);
     return true;
   });
@@ -107,12 +131,12 @@ TEST(ScannerTest, ProgressRisesToTheWholePageAndItsAnswerCancels) {
   EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
 
   int calls = 0;
-  const ScanResult cancelled = SaneScanner().Scan({.device = "test:0"}, [&](double) { return ++calls < 3; });
+  const ScanResult cancelled = SaneScanner().Scan(Device("test:0"), [&](double) { return ++calls < 3; });
   EXPECT_EQ(cancelled.status, ScanStatus::kCancelled);
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(cancelled.page.rgb.empty());
   // The device was let go: it scans again at once.
-  EXPECT_EQ(SaneScanner().Scan({.device = "test:0"}, {}).status, ScanStatus::kGood);
+  EXPECT_EQ(SaneScanner().Scan(Device("test:0"), {}).status, ScanStatus::kGood);
 }
 
 TEST(ScannerTest, FailuresAreStatuses) {
@@ -131,7 +155,7 @@ TEST(ScannerTest, FailuresAreStatuses) {
       {"geometry_max 5000.0\nbr_x 5000.0\nresolution 1200\n", "test:0", ScanStatus::kNoMem},
   };
   for (const auto& c : cases) {
-    const ScanResult result = ScanWith(c.options, {.device = c.device});
+    const ScanResult result = ScanWith(c.options, Device(c.device));
     EXPECT_EQ(result.status, c.expected) << c.options << c.device;
     EXPECT_TRUE(result.page.rgb.empty()) << c.options << c.device;
   }
