@@ -228,4 +228,19 @@ std::optional<sql::Blob> Photo::Resampled(Size size, int store_quality) const {
   }
 }
 
+std::optional<sql::Blob> EncodePixels(int width, int height, const std::vector<std::uint8_t>& rgb, int store_quality,
+                                      std::optional<Size> size) {
+  StartVips();
+  if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) return std::nullopt;
+  try {
+    // libvips reads the caller's pixels in place; they outlive the image.
+    vips::VImage image = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(rgb.data()), rgb.size(), width, height,
+                                                       3, VIPS_FORMAT_UCHAR)
+                             .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    return EncodeForStoring(image, store_quality, size);
+  } catch (const vips::VError&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace wareloom::imaging

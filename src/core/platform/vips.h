@@ -12,11 +12,13 @@
 #ifndef WARELOOM_CORE_PLATFORM_VIPS_H_
 #define WARELOOM_CORE_PLATFORM_VIPS_H_
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/platform/sqlite.h"
 
@@ -112,6 +114,13 @@ class Photo {
  private:
   sql::Blob bytes_;
 };
+
+// Raw 8-bit RGB pixels (`width` × `height`, three bytes a pixel, row after row
+// from the top; a scanned page) encoded for storing in a catalog as EncodeFile
+// does: JPEG at the store quality, resampled first when `size` is given.
+// Nothing when `rgb` does not hold exactly that many pixels or libvips fails.
+std::optional<sql::Blob> EncodePixels(int width, int height, const std::vector<std::uint8_t>& rgb, int store_quality,
+                                      std::optional<Size> size = std::nullopt);
 
 }  // namespace wareloom::imaging
 

@@ -52,6 +52,7 @@ const SettingsKey kKeys[] = {
     {"ImagePropertiesX", KeyKind::kLeading, &Settings::image_properties_x},
     {"ImagePropertiesY", KeyKind::kLeading, &Settings::image_properties_y},
     {"BillingShiftSchedule", KeyKind::kText, &Settings::billing_shift_schedule},
+    {"ScannerDevice", KeyKind::kText, &Settings::scanner_device},
 };
 
 // Reads one key into `settings`; a value that does not convert, or lies out of

@@ -38,6 +38,9 @@ struct Settings {
   std::string authorize_net30_url = std::string(kDefaultAuthorizeNet30Url);
   // The shift schedule of the billing information the order scripts mail.
   std::string billing_shift_schedule = std::string(kDefaultShiftSchedule);
+  // The scanner or camera chosen with "Select TWAIN Source..." (its SANE
+  // name); empty: the first one found.
+  std::string scanner_device;
 };
 
 // Reads every key from the file at `path`. A missing file or key, or a value that

@@ -63,6 +63,7 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
   settings.display_image_properties = true;
   settings.image_properties_x = 100;
   settings.image_properties_y = 200;
+  settings.scanner_device = "test:1";
   ASSERT_EQ(settings.last_open_file.size(), 300u);
   ASSERT_TRUE(SaveSettings(path, settings));
 
@@ -73,7 +74,7 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
                 "\nFormTop=-12\nFormLeft=640\nPublishRemind=False\nShowWareloomIcon=False\n"
                 "AuthorizeNet25URL=https://gw.example/25\nAuthorizeNet30URL=https://gw.example/30\n"
                 "DisplayImageProperties=True\nImagePropertiesX=100\nImagePropertiesY=200\n"
-                "BillingShiftSchedule=7,3,11,5,2,13,1,9,4,12,6,10,8\n");
+                "BillingShiftSchedule=7,3,11,5,2,13,1,9,4,12,6,10,8\nScannerDevice=test:1\n");
 
   const Settings loaded = LoadSettings(path);
   EXPECT_EQ(loaded.last_open_file, settings.last_open_file);
@@ -94,6 +95,7 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
   EXPECT_TRUE(loaded.display_image_properties);
   EXPECT_EQ(loaded.image_properties_x, 100);
   EXPECT_EQ(loaded.image_properties_y, 200);
+  EXPECT_EQ(loaded.scanner_device, "test:1");
 }
 
 TEST(SettingsTest, ValuesThatDoNotConvertGiveDefaults) {
