@@ -33,6 +33,7 @@
 #include "core/commands/guard.h"
 #include "core/commands/publish_command.h"
 #include "core/editor/categories.h"
+#include "core/editor/image_acquire.h"
 #include "core/editor/item_images.h"
 #include "core/editor/items.h"
 #include "core/editor/main_window_rules.h"
@@ -54,6 +55,8 @@
 #include "gui/properties_dialog.h"
 #include "gui/publish_complete_dialog.h"
 #include "gui/publish_window.h"
+#include "gui/scan_progress_dialog.h"
+#include "gui/scanner_source_dialog.h"
 #include "gui/search_dialog.h"
 #include "gui/status_window.h"
 #include "gui/user_preferences_dialog.h"
@@ -66,6 +69,14 @@ namespace wareloom {
 namespace {
 
 using sql::Value;
+
+// The hourglass for as long as it lives, also when a failure is thrown.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // The toolbar: left to right, each button's index in the pop-up help table,
 // its icon and its command; -1 separates the groups.
@@ -227,9 +238,8 @@ void MainWindow::BuildMenus() {
   paste_image_action_->setShortcutContext(Qt::WidgetShortcut);
   export_image_action_ = Action(image_menu_, "Export Image...", {}, [this] { ExportImageCommand(); });
   delete_image_action_ = Action(image_menu_, "Delete Image", {}, [this] { DeleteImageCommand(); });
-  for (const char* command : {"Select TWAIN Source...", "Aquire From Scanner or Digital Camera..."}) {
-    Action(image_menu_, command, {}, later(QString(command).remove("...")));
-  }
+  Action(image_menu_, "Select TWAIN Source...", {}, [this] { SelectScannerCommand(); });
+  Action(image_menu_, "Aquire From Scanner or Digital Camera...", {}, [this] { ScanImageCommand(); });
   image_properties_action_ = Action(image_menu_, "Image Properties...", {}, [this] { ImagePropertiesCommand(); });
   image_properties_action_->setCheckable(true);
   item_actions_ = {rename, item_delete, copy, find, move, image_menu_->menuAction()};
@@ -265,7 +275,7 @@ void MainWindow::BuildToolbar() {
       [this] { CatalogPreferencesCommand(); },
       [this] { FindItemCommand(); },
       [this] { CopyMoveCommand(true); },
-      [this] { NotAvailable("Scan Item Image"); },
+      [this] { ScanImageCommand(); },
       [this] { ShowLogs(); },
       [this] { RemotePublish(); },
       [this] { GenerateHtml(GenerationMode::kGenerate); },
@@ -799,9 +809,8 @@ void MainWindow::ImportImageCommand() {
 }
 
 void MainWindow::ImportImageFile(const std::string& path) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const WaitCursor wait;
   RunEdit([&] { return ImportItemImage(*app_.catalog(), ui_, state_, path); });
-  QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::PasteImageCommand() { ImportMimeData(QApplication::clipboard()->mimeData()); }
@@ -826,9 +835,40 @@ void MainWindow::ImportMimeData(const QMimeData* data) {
   buffer.open(QIODevice::WriteOnly);
   qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
   const sql::Blob bytes(png.begin(), png.end());
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const WaitCursor wait;
   RunEdit([&] { return ImportItemImageBytes(*app_.catalog(), ui_, state_, bytes); });
-  QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::SelectScannerCommand() {
+  const ScannerSources sources = [] {
+    const WaitCursor wait;
+    return ListScannerSources();
+  }();
+  if (sources.error) {
+    ui_.Ask(*sources.error);
+    return;
+  }
+  if (sources.devices.empty()) return;
+  ScannerSourceDialog dialog(sources.devices, app_.settings().scanner_device, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  app_.settings().scanner_device = dialog.chosen();
+  if (const auto failure = SaveSettingsOrTell(app_.settings_path(), app_.settings())) ui_.Ask(*failure);
+}
+
+void MainWindow::ScanImageCommand() {
+  if (!current_row_ || !ConfirmReplaceImage(*app_.catalog(), ui_, state_)) return;
+  const std::string device = app_.settings().scanner_device;
+  ScanProgressDialog progress([device](const ScanProgress& report) { return ScanItemImage(device, report); }, this);
+  const ScanResult scan = progress.Execute();
+  const AcquireOutcome outcome = [&] {
+    const WaitCursor wait;
+    return StoreScannedImage(*app_.catalog(), state_.item_counter, scan);
+  }();
+  if (outcome.message) ui_.Ask(*outcome.message);
+  if (outcome.result == AcquireResult::kStored) {
+    state_.refresh.item_details = true;
+    Refresh();
+  }
 }
 
 void MainWindow::ExportImageCommand() {
@@ -1366,10 +1406,7 @@ void MainWindow::ImportProviderCommand() {
                                                     "Wareloom Config Files (*.wlc)");
   // The import also runs after Cancel: it marks the item pages for rewriting
   // whatever the outcome.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct RestoreCursor {
-    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  const WaitCursor wait;
   ImportProviderConfiguration(S(path), *app_.catalog(), ui_);
 }
 

@@ -100,6 +100,10 @@ class MainWindow : public QMainWindow {
   void PasteImageCommand();
   void ImportMimeData(const QMimeData* data);
   void ExportImageCommand();
+  // "Select TWAIN Source...": the scanner or camera to scan from, kept in the
+  // settings; "Aquire From Scanner or Digital Camera...": one page from it.
+  void SelectScannerCommand();
+  void ScanImageCommand();
   void DeleteImageCommand();
   void ImagePropertiesCommand();
   // Opens the Image Properties window (also at start when it was open last time).

@@ -35,11 +35,13 @@
 #include "gui/properties_dialog.h"
 #include "gui/qt_ui.h"
 #include "gui/run_window.h"
+#include "gui/scanner_source_dialog.h"
 #include "gui/search_dialog.h"
 #include "gui/user_preferences_dialog.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
+#include "tests/support/sane_test_backend.h"
 
 namespace wareloom {
 namespace {
@@ -601,6 +603,33 @@ class GuiTest : public QObject {
              std::string("You are about to delete this option for this item. Are you sure you want to do this?"));
     QCOMPARE(f.window->option_values(0)->count(), 0);
     QVERIFY(f.window->add_option_button()->isEnabled());
+    QVERIFY(driver.unexpected.empty());
+  }
+
+  void APageIsScannedFromTheChosenDeviceIntoTheItem() {
+    const testing::SaneTestBackend scanner("mode Color\n");
+    Fixture f;
+    f.ui.answer_with_defaults = false;
+    DialogDriver driver;
+    driver.Fill([](QDialog* dialog) {
+      auto* sources = static_cast<ScannerSourceDialog*>(dialog);
+      QCOMPARE(sources->list()->count(), 2);
+      sources->list()->setCurrentRow(1);
+    });
+    TriggerImage(f.window.get(), "Select TWAIN Source...");
+    QVERIFY(driver.done());
+    QCOMPARE(f.app->settings().scanner_device, std::string("test:1"));
+
+    // The progress window closes itself when the page is in.
+    TriggerImage(f.window.get(), "Aquire From Scanner or Digital Camera...");
+    const Value photo = f.app->catalog()
+                            ->Select(kProductsTable, {{"Counter", Value(f.window->state().item_counter)}})
+                            .front()
+                            .Get("Photo");
+    QVERIFY(photo.is_blob());
+    QCOMPARE(imaging::Photo(photo.AsBlob()).PixelSize(), (std::optional<imaging::Size>(imaging::Size{20, 10})));
+    QVERIFY(ImageCommandEnabled(f.window.get(), "Delete Image"));
+    QCOMPARE(f.window->StatusPanel(3), QString("item%1.jpg").arg(f.window->state().item_counter));
     QVERIFY(driver.unexpected.empty());
   }
 

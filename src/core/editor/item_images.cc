@@ -6,6 +6,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/catalog/schema.h"
+#include "core/editor/image_acquire.h"
 #include "core/editor/image_import.h"
 #include "core/editor/imaging_errors.h"
 #include "core/platform/files.h"
@@ -75,11 +76,8 @@ bool CurrentItemHasImage(Catalog& catalog, const BrowsingState& state) {
 }
 
 bool ConfirmReplaceImage(Catalog& catalog, Ui& ui, const BrowsingState& state) {
-  if (!CurrentItemHasImage(catalog, state)) return true;
-  return ConfirmDelete(ui,
-                       "You are about to permanently replace the current image for this record, are you sure you "
-                       "want to do this?",
-                       "Replace Image?");
+  const auto question = ReplaceImageQuestion(catalog, state.item_counter);
+  return !question || ui.Ask(*question) == Answer::kYes;
 }
 
 EditResult ImportItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state, const std::string& path) {
