@@ -817,23 +817,27 @@ void MainWindow::PasteImageCommand() { ImportMimeData(QApplication::clipboard()-
 
 void MainWindow::ImportMimeData(const QMimeData* data) {
   if (!current_row_) return;
-  const bool has_image = data != nullptr && data->hasImage();
+  // What is needed is taken at once: the data may go (the clipboard changes)
+  // while the replace question is open.
   const QList<QUrl> urls = data != nullptr && data->hasUrls() ? data->urls() : QList<QUrl>{};
   const bool has_file = !urls.isEmpty() && urls.front().isLocalFile();
-  if (!has_image && !has_file) {
+  const std::string path = has_file ? S(urls.front().toLocalFile()) : std::string();
+  QByteArray png;
+  if (!has_file && data != nullptr && data->hasImage()) {
+    // The picture itself, handed over losslessly.
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
+  }
+  if (!has_file && png.isEmpty()) {
     Tell(ui_, "There is no picture to paste: copy a picture or a picture file first.", "Paste Image");
     return;
   }
   if (!ConfirmReplaceImage(*app_.catalog(), ui_, state_)) return;
   if (has_file) {
-    ImportImageFile(S(urls.front().toLocalFile()));
+    ImportImageFile(path);
     return;
   }
-  // The picture itself, handed over losslessly.
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG");
   const sql::Blob bytes(png.begin(), png.end());
   const WaitCursor wait;
   RunEdit([&] { return ImportItemImageBytes(*app_.catalog(), ui_, state_, bytes); });
@@ -1033,7 +1037,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDropEvent*>(event);
       const QMimeData* data = drag->mimeData();
-      const bool picture = data->hasImage() || (data->hasUrls() && data->urls().front().isLocalFile());
+      const QList<QUrl> urls = data->hasUrls() ? data->urls() : QList<QUrl>{};
+      const bool picture = data->hasImage() || (!urls.isEmpty() && urls.front().isLocalFile());
       if (current_row_ && picture) drag->acceptProposedAction();
       return true;
     }

@@ -54,7 +54,11 @@ ScanResult ScanProgressDialog::Execute() {
   timer->start(50);
   exec();
   timer->stop();
+  // The window can also close without the scan having ended (the program is
+  // leaving): the scan is told to stop rather than waited for to the end.
+  if (!done_) cancel_requested_ = true;
   worker_.join();
+  if (result_.status == ScanStatus::kGood && cancel_requested_) result_ = ScanResult{ScanStatus::kCancelled};
   return std::move(result_);
 }
 

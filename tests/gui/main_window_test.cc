@@ -32,11 +32,16 @@
 #include "gui/item_options_dialog.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/log_viewer.h"
+#include "gui/order_form_dialog.h"
+#include "gui/order_form_field_dialog.h"
+#include "gui/ordering_options_dialog.h"
 #include "gui/properties_dialog.h"
 #include "gui/qt_ui.h"
 #include "gui/run_window.h"
 #include "gui/scanner_source_dialog.h"
 #include "gui/search_dialog.h"
+#include "gui/shipping_dialog.h"
+#include "gui/shipping_value_dialog.h"
 #include "gui/user_preferences_dialog.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
@@ -218,6 +223,28 @@ bool ImageCommandEnabled(QMainWindow* window, const QString& caption) {
     if (action->text() == caption) return action->isEnabled();
   }
   return false;
+}
+
+// Runs `act` on the modal dialog of type Dialog once it is up.
+template <typename Dialog>
+void WhenShown(std::function<void(Dialog&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*dialog);
+  });
+  timer->start();
+}
+
+QPushButton* ButtonOf(QWidget* window, const QString& caption) {
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (button->text() == caption) return button;
+  }
+  return nullptr;
 }
 
 // The windowed program on a catalog, as started from the command line.
@@ -604,6 +631,75 @@ class GuiTest : public QObject {
     QCOMPARE(f.window->option_values(0)->count(), 0);
     QVERIFY(f.window->add_option_button()->isEnabled());
     QVERIFY(driver.unexpected.empty());
+  }
+
+  void AnOrderFieldAndAShippingRangeSetInTheirDialogsReachTheGeneratedStore() {
+    Fixture f;
+    const std::string site = f.program.work("site/");
+    f.app->catalog()->preferences().Set({{"Order Enabled", Value(true)},
+                                         {"Server Type", Value("UNIX")},
+                                         {"Server Script Name", Value("wareloom.cgi")},
+                                         {"Server URL To Catalog CGI", Value("http://127.0.0.1/cgi-bin/")},
+                                         {"Server URL To HTML", Value("http://127.0.0.1/")},
+                                         {"Server Path To HTML", Value("/")},
+                                         {"Publish Path To Catalog HTML", Value("/")},
+                                         {"Server True Path To Cat HTML", Value(site)},
+                                         {"Preferences Perl Path", Value("/usr/bin/perl")},
+                                         {"Preferences Sendmail Path", Value("/usr/sbin/sendmail")},
+                                         {"Order Email", Value("orders@kite.example")},
+                                         {"Admin Email", Value("admin@kite.example")},
+                                         {"Order Enable Shipping", Value(true)}});
+    // The real order form template in place of the fixture's placeholder.
+    QVERIFY(CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/templates/_default/initialorderform.dat",
+                               f.app->open_state().theme_directory + "initialorderform.dat"));
+    f.ui.answer_with_defaults = false;
+    DialogDriver driver;
+    driver.Fill([](QDialog* preferences) {
+      // Shopping Cart tab: Order Options... > Initial Order Form > Add.
+      WhenShown<OrderingOptionsDialog>([](OrderingOptionsDialog& options) {
+        WhenShown<OrderFormDialog>([](OrderFormDialog& form) {
+          WhenShown<OrderFormFieldDialog>([](OrderFormFieldDialog& field) {
+            field.name()->setText("Gift Note");
+            field.accept();
+          });
+          form.add_button()->click();
+          form.accept();
+        });
+        options.initial_button()->click();
+        options.accept();
+      });
+      ButtonOf(preferences, "Order Options...")->click();
+      // Shipping ... > Add, from 0 to 50 at 4.95.
+      WhenShown<ShippingDialog>([](ShippingDialog& shipping) {
+        WhenShown<ShippingValueDialog>([](ShippingValueDialog& value) {
+          value.from()->setText("0");
+          value.to()->setText("50");
+          value.amount()->setText("4.95");
+          value.accept();
+        });
+        shipping.add()->click();
+        shipping.accept();
+      });
+      ButtonOf(preferences, "Shipping ...")->click();
+    });
+    // A refusal would leave the dialog open: the test fails instead of waiting.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    guard.start(20000);
+    f.window->CatalogPreferencesCommand();
+    QVERIFY(driver.done());
+    QCOMPARE(driver.accepted, std::vector<std::string>{"Catalog Preferences"});
+    QVERIFY(driver.unexpected.empty());
+
+    QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate).result.ok());
+    const auto form = ReadFile(site + "initialorderform.htm");
+    QVERIFY(form && form->find("Gift Note") != std::string::npos);
+    QVERIFY(form->find("gift_note") != std::string::npos);
+    const auto setup = ReadFile(site + "cgi-bin/wareloom.setup");
+    QVERIFY(setup && setup->find("\"0-50|||4.95\"") != std::string::npos);
   }
 
   void APageIsScannedFromTheChosenDeviceIntoTheItem() {
