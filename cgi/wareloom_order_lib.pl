@@ -1,33 +1,17 @@
-# wareloom_order_lib.pl: the catalog's prices, the cart's lines and sums,
-# shipping, sales tax, the order mail, and the shifted form of the billing
-# information mailed to the merchant. Money is counted in whole cents.
+# wareloom_order_lib.pl: the catalog's prices, the cart's lines and their sums,
+# and the cart store: what every cart request needs. Checking out (shipping,
+# sales tax, the order mail) is in wareloom_checkout_lib.pl, which only the
+# requests that check out load. Money is counted in whole cents.
 package Wareloom::Order;
 use strict;
 use warnings;
 
+# The store's name, for the order mail.
 our $catalog_name = "<-- Catalog Name -->";
 
 # The most a line may hold, and the most lines a cart may hold.
 our $max_quantity = 9999;
 our $max_lines = 200;
-
-# Shifts every byte of a text by the schedule's amount for its position,
-# counted from the first; "encode" adds, "decode" subtracts. This only keeps
-# the billing information from being read at a glance in a mail: it is
-# obfuscation, not encryption. Returns nothing when a shifted byte would leave
-# 0 to 255.
-sub shift_text {
-    my ($direction, $text, @schedule) = @_;
-    return undef unless @schedule;
-    my $sign = $direction eq 'encode' ? 1 : -1;
-    my @bytes = unpack('C*', $text);
-    for my $i (0 .. $#bytes) {
-        my $code = $bytes[$i] + $sign * $schedule[$i % @schedule];
-        return undef if $code < 0 || $code > 255;
-        $bytes[$i] = $code;
-    }
-    return pack('C*', @bytes);
-}
 
 # ---------------------------------------------------------------------------
 # Numbers
@@ -60,15 +44,6 @@ sub cents {
     return undef unless defined $number;
     return $number * 10**(2 - $power) if $power <= 2;
     return divide_round($number, 10**($power - 2));
-}
-
-# `cents` multiplied by a decimal rate text (0.0825), rounded half up to the
-# cent; nothing when the rate is not a number.
-sub cents_times {
-    my ($cents, $rate) = @_;
-    my ($number, $power) = decimal($rate);
-    return undef unless defined $number;
-    return divide_round($cents * $number, 10**$power);
 }
 
 # Cents written "#,##0.00".
@@ -237,73 +212,12 @@ sub priced_lines {
 }
 
 # ---------------------------------------------------------------------------
-# Shipping, tax and totals
+# Sums
 
-sub compare_decimal {
-    my ($a_text, $b_text) = @_;
-    my ($a_number, $a_power) = decimal($a_text);
-    my ($b_number, $b_power) = decimal($b_text);
-    my $power = $a_power > $b_power ? $a_power : $b_power;
-    return $a_number * 10**($power - $a_power) <=> $b_number * 10**($power - $b_power);
-}
-
-# The shipping charge in cents for an order of `subtotal` cents, `units`
-# items and `weight` (a decimal text), from the shipping entries
-# "price range|unit range|weight range|amount", "%" at the end for a
-# percentage of the subtotal. The range that is filled in says what an entry
-# measures. The first entry whose range holds the value (both ends included)
-# gives the charge; a value in a gap between ranges, or above the last one,
-# takes the entry with the highest start at or below it; a value below every
-# range costs nothing.
-sub shipping {
-    my ($entries, $subtotal, $units, $weight) = @_;
-    my @measured = (sprintf('%s%d.%02d', $subtotal < 0 ? '-' : '', int(abs($subtotal) / 100), abs($subtotal) % 100),
-                    $units, $weight);
-    my ($inside, $below);
-    for my $entry (@$entries) {
-        my @parts = split /\|/, $entry, -1;
-        next unless @parts == 4;
-        my ($position) = grep { $parts[$_] =~ /\S/ } 0 .. 2;
-        next unless defined $position;
-        next unless $parts[$position] =~ /^\s*([\d.,]+)\s*-\s*([\d.,]+)\s*\z/;
-        my ($low, $high) = ($1, $2);
-        my $value = $measured[$position];
-        next unless defined decimal($low) && defined decimal($high);
-        next if compare_decimal($value, $low) < 0;
-        if (compare_decimal($value, $high) <= 0) {
-            $inside = $parts[3];
-            last;
-        }
-        $below = [$low, $parts[3]] if !$below || compare_decimal($low, $below->[0]) >= 0;
-    }
-    my $amount = $inside // ($below ? $below->[1] : undef);
-    return 0 unless defined $amount;
-    if ($amount =~ /^\s*(.*?)\s*%\s*\z/) {
-        my ($number, $power) = decimal($1);
-        return 0 unless defined $number;
-        return divide_round($subtotal * $number, 10**($power + 2));
-    }
-    return cents($amount) // 0;
-}
-
-# True when the entry of the tax field is one of the taxed locations, letter
-# case and surrounding blanks ignored.
-sub taxed_location {
-    my ($locations, $entry) = @_;
-    return 0 unless defined $entry;
-    (my $wanted = lc $entry) =~ s/^\s+|\s+\z//g;
-    return 0 if $wanted eq '';
-    for my $location (@$locations) {
-        (my $candidate = lc $location) =~ s/^\s+|\s+\z//g;
-        return 1 if $candidate eq $wanted;
-    }
-    return 0;
-}
-
-# The sums of priced lines for the entered order form values: a hash of
-# count (items), subtotal, shipping, tax and total, all money in cents.
-sub totals {
-    my ($setup, $priced, $values) = @_;
+# The count (items), subtotal (cents) and weight (a decimal text) of priced
+# lines: all the cart page shows.
+sub sums {
+    my ($priced) = @_;
     my ($count, $subtotal, $weight) = (0, 0, '0');
     for my $line (@$priced) {
         $count += $line->{quantity};
@@ -317,78 +231,7 @@ sub totals {
                                        abs($total) % 10**$scale) : "$total";
         }
     }
-    my $shipping = $setup->{enable_shipping} ? shipping($setup->{shipping} // [], $subtotal, $count, $weight) : 0;
-    my $tax = 0;
-    if ($setup->{enable_sales_tax} && length($setup->{sales_tax_field} // '')
-        && taxed_location($setup->{tax_locations} // [], $values->{$setup->{sales_tax_field}})) {
-        $tax = cents_times($subtotal, $setup->{sales_tax_percentage}) // 0;
-    }
-    return {count => $count, subtotal => $subtotal, weight => $weight, shipping => $shipping, tax => $tax,
-            total => $subtotal + $shipping + $tax};
-}
-
-# ---------------------------------------------------------------------------
-# The order mail
-
-# An invoice number: the date and time and four random hex digits.
-sub invoice_number {
-    my @time = localtime;
-    return sprintf('%04d%02d%02d-%02d%02d%02d-%04x', $time[5] + 1900, $time[4] + 1, @time[3, 2, 1, 0],
-                   int(rand 65536));
-}
-
-# The lines and sums of an order as plain text.
-sub order_summary {
-    my ($setup, $priced, $totals) = @_;
-    my $text = '';
-    for my $line (@$priced) {
-        $text .= "Item: $line->{name}" . (length $line->{sku} ? " (Cat No: $line->{sku})" : '') . "\n";
-        for my $option (@{$line->{option_texts}}) {
-            $text .= "  $option->[0]: $option->[1]"
-                . ($option->[2] ? ' (' . ($option->[2] > 0 ? '+' : '') . money($setup, $option->[2]) . ')' : '') . "\n";
-        }
-        $text .= "  Quantity: $line->{quantity}  Unit price: " . money($setup, $line->{unit})
-            . "  Price: " . money($setup, $line->{total}) . "\n";
-    }
-    $text .= "\nItems: $totals->{count}\nSubtotal: " . money($setup, $totals->{subtotal}) . "\n";
-    $text .= "Shipping: " . money($setup, $totals->{shipping}) . "\n" if $setup->{enable_shipping};
-    $text .= "Sales tax: " . money($setup, $totals->{tax}) . "\n" if $setup->{enable_sales_tax};
-    $text .= "Total: " . money($setup, $totals->{total}) . "\n";
-    return $text;
-}
-
-# The shifted form of a value as text: every shifted byte written as the
-# character of that code, so the mail stays UTF-8 and the decoder takes the
-# characters back to bytes one by one. Nothing when the value cannot be shifted.
-sub shifted_value {
-    my ($setup, $value) = @_;
-    my $shifted = shift_text('encode', $value, @{$setup->{shift_schedule} // []});
-    return undef unless defined $shifted;
-    utf8::upgrade($shifted);
-    utf8::encode($shifted);
-    return $shifted;
-}
-
-# The merchant's order mail: the invoice, every line and sum, and every order
-# form field with its label; the final form's fields shifted when the settings
-# ask for it.
-sub order_mail_body {
-    my ($setup, $invoice, $priced, $totals, $values) = @_;
-    my $text = "Order $invoice" . (length $catalog_name ? " from $catalog_name" : '') . "\n\n";
-    $text .= order_summary($setup, $priced, $totals);
-    my $shift = ($setup->{shift_billing} // '') eq 'yes';
-    for my $part (['Customer information', $setup->{initial_fields}, 0],
-                  ['Billing information', $setup->{final_fields}, $shift]) {
-        next unless @{$part->[1] // []};
-        $text .= "\n$part->[0]" . ($part->[2] ? ' (shifted)' : '') . ":\n";
-        for my $field (@{$part->[1]}) {
-            my $value = $values->{$field->[0]} // '';
-            $value =~ s/[\r\n]+/ /g;
-            $value = shifted_value($setup, $value) // '' if $part->[2];
-            $text .= "$field->[1]: $value\n";
-        }
-    }
-    return $text;
+    return {count => $count, subtotal => $subtotal, weight => $weight};
 }
 
 # ---------------------------------------------------------------------------
@@ -397,9 +240,9 @@ sub order_mail_body {
 # cart's lock file is held, readable by the owner and group only.
 
 package Wareloom::Cart;
-# The constants are called by their full names: importing them costs the
-# script more than it takes to add to a cart.
-require Fcntl;
+# Fcntl is loaded by the functions that lock and write a cart, not by those
+# that only read one (a cart page); its constants are called by their full
+# names, as importing them costs more than adding to a cart.
 
 # How long an untouched cart is kept, in days, when the settings do not say.
 our $default_days = 2;
@@ -459,6 +302,7 @@ sub read_file {
 
 sub write_file {
     my ($path, $lines) = @_;
+    require Fcntl;
     my $temporary = "$path.$$.tmp";
     unlink $temporary;
     sysopen(my $out, $temporary, Fcntl::O_WRONLY() | Fcntl::O_CREAT() | Fcntl::O_EXCL(), 0600) or return 0;
@@ -491,6 +335,7 @@ sub update {
     my ($setup, $id, $change) = @_;
     $id = Wareloom::CgiLib::valid_cart_id($id) or return (undef, 'cart id');
     prepare_directory($setup) or return (undef, 'store');
+    require Fcntl;
     my $base = directory($setup) . "/$id";
     open(my $lock, '>>', "$base.lock") or return (undef, 'store');
     flock($lock, Fcntl::LOCK_EX()) or return (undef, 'store');

@@ -6,6 +6,7 @@ use FindBin qw($Bin);
 use Test::More;
 
 require "$Bin/../wareloom_order_lib.pl";
+require "$Bin/../wareloom_checkout_lib.pl";
 
 open(my $vectors, '<', "$Bin/shift_vectors.txt") or die "shift_vectors.txt: $!";
 my @schedule;
