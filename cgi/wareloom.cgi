@@ -9,7 +9,7 @@ use strict;
 use warnings;
 
 # The scripts' directory and the request, shared with the checkout steps of
-# wareloom_checkout_lib.pl.
+# wareloom_order_lib.pl.
 our ($Bin, $setup, $form, $cart_id, $page);
 BEGIN {
     # The scripts' own directory: the one the server named the script by, as
@@ -30,9 +30,10 @@ umask 027;
 # line's CR LF into CR CR LF, which servers cannot read.
 binmode STDOUT;
 
-# The search, checkout and mail libraries are loaded by the requests that use
-# them: every request pays for compiling what it loads.
-for my $library (qw(wareloom_cgilib.pl wareloom_html_lib.pl wareloom_order_lib.pl)) {
+# The search library, the order library (checking out) and the mail library
+# are loaded by the requests that use them: every request pays for compiling
+# what it loads.
+for my $library (qw(wareloom_cgilib.pl wareloom_html_lib.pl)) {
     require "$Bin/$library";
 }
 
@@ -81,13 +82,13 @@ if (defined $form->{keywords} || $pressed->('search_request_button')) {
 } elsif ($pressed->('modify_cart_button')) {
     show_cart();
 } elsif ($pressed->('order_form_button')) {
-    require "$Bin/wareloom_checkout_lib.pl";
+    require "$Bin/wareloom_order_lib.pl";
     check_out();
 } elsif ($pressed->('initial_order_form_button')) {
-    require "$Bin/wareloom_checkout_lib.pl";
+    require "$Bin/wareloom_order_lib.pl";
     initial_form_sent();
 } elsif ($pressed->('submit_order_form_button')) {
-    require "$Bin/wareloom_checkout_lib.pl";
+    require "$Bin/wareloom_order_lib.pl";
     final_form_sent();
 } elsif ($pressed->('return_to_frontpage_button')) {
     deliver($setup->{front_page});

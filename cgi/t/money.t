@@ -5,8 +5,8 @@ use warnings;
 use FindBin qw($Bin);
 use Test::More;
 
+require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
-require "$Bin/../wareloom_checkout_lib.pl";
 
 # Decimal texts in cents, rounded half up to the cent.
 for my $case (['19.95', 1995], ['0', 0], ['-2.5', -250], ['1000.5', 100050], ['3', 300], ['.5', 50],

@@ -8,8 +8,8 @@ use FindBin qw($Bin);
 use Test::More;
 
 require "$Bin/store_fixture.pl";
+require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
-require "$Bin/../wareloom_checkout_lib.pl";
 
 my $item = 'item-7|Red Kite|RK-1|Kites|1.5|19.95';
 my $store = StoreFixture::make_store();

@@ -111,8 +111,7 @@ sub make_store {
     write_file("$cgi/wareloom.cgi", fill(read_file("$scripts/wareloom.cgi"), 'Perl Path' => $^X));
     write_file("$cgi/wareloom_order_lib.pl", fill(read_file("$scripts/wareloom_order_lib.pl"), 'Catalog Name' => 'Kite Shop'));
     write_file("$cgi/wareloom_maillib.pl", fill(read_file("$scripts/wareloom_maillib.pl"), 'Sendmail Path' => "$base/sendmail"));
-    copy("$scripts/$_", "$cgi/$_") or die "$_: $!" for qw(wareloom_cgilib.pl wareloom_html_lib.pl wareloom_search.pl
-                                                           wareloom_checkout_lib.pl);
+    copy("$scripts/$_", "$cgi/$_") or die "$_: $!" for qw(wareloom_cgilib.pl wareloom_html_lib.pl wareloom_search.pl);
     return {base => $base, cgi => $cgi, mail => $mail};
 }
 

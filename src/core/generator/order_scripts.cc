@@ -20,11 +20,9 @@ namespace {
 using sql::Value;
 
 // The templates in the order they are prepared; the third is the main script.
-constexpr std::string_view kTemplates[] = {"wareloom_cgilib.pl",    "wareloom_maillib.pl",     "wareloom.cgi",
-                                           "wareloom_order_lib.pl", "wareloom_search.pl",      "wareloom_smtplib.pl",
-                                           "wareloom_html_lib.pl",  "wareloom_checkout_lib.pl"};
-// The steps shown while preparing: each template, then the settings file.
-constexpr int kPreparingSteps = static_cast<int>(std::size(kTemplates)) + 1;
+constexpr std::string_view kTemplates[] = {"wareloom_cgilib.pl",    "wareloom_maillib.pl", "wareloom.cgi",
+                                           "wareloom_order_lib.pl", "wareloom_search.pl",  "wareloom_smtplib.pl",
+                                           "wareloom_html_lib.pl"};
 constexpr int kMainScript = 2;
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
@@ -376,7 +374,7 @@ void PrepareOrderScripts(GenerationRun& run) {
   const std::string script = p.Text("Server Script Name");
 
   run.progress_count = 0;
-  run.progress_total = kPreparingSteps;
+  run.progress_total = 8;
   run.status = "Preparing CGI scripts, please wait...";
   run.ShowProgress();
 
@@ -425,7 +423,7 @@ void PrepareOrderScripts(GenerationRun& run) {
     RemoveFile(cgi_bin + "wareloom_maillib.pl");
     RenameFile(cgi_bin + "wareloom_smtplib.pl", cgi_bin + "wareloom_maillib.pl");
   }
-  run.progress_count = kPreparingSteps;
+  run.progress_count = 8;
   run.ShowProgress();
 }
 

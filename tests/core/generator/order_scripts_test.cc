@@ -23,9 +23,9 @@ namespace {
 using sql::Value;
 namespace fs = std::filesystem;
 
-constexpr const char* kTemplates[] = {"wareloom_cgilib.pl",    "wareloom_maillib.pl",      "wareloom.cgi",
-                                      "wareloom_order_lib.pl", "wareloom_search.pl",       "wareloom_smtplib.pl",
-                                      "wareloom_html_lib.pl",  "wareloom_checkout_lib.pl", "wareloom.setup"};
+constexpr const char* kTemplates[] = {"wareloom_cgilib.pl",    "wareloom_maillib.pl", "wareloom.cgi",
+                                      "wareloom_order_lib.pl", "wareloom_search.pl",  "wareloom_smtplib.pl",
+                                      "wareloom_html_lib.pl",  "wareloom.setup"};
 
 // Runs a shell command; its standard output, and the exit status in `status`.
 std::string Shell(const std::string& command, int* status = nullptr) {
@@ -259,9 +259,8 @@ TEST_F(OrderScriptsTest, PreparesTheScriptsForAUnixServer) {
                                {"Preferences Perl Path", Value("/usr/bin/perl")},
                                {"Preferences Sendmail Path", Value("/usr/sbin/sendmail")}});
   ASSERT_TRUE(Run().ok());
-  for (const char* name :
-       {"wareloom_cgilib.pl", "wareloom_maillib.pl", "wareloom.cgi", "wareloom_order_lib.pl", "wareloom_search.pl",
-        "wareloom_html_lib.pl", "wareloom_checkout_lib.pl", "wareloom.setup"}) {
+  for (const char* name : {"wareloom_cgilib.pl", "wareloom_maillib.pl", "wareloom.cgi", "wareloom_order_lib.pl",
+                           "wareloom_search.pl", "wareloom_html_lib.pl", "wareloom.setup"}) {
     EXPECT_TRUE(IsRegularFile(cgi_bin_ + name)) << name;
   }
   EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom.pl"));
@@ -278,7 +277,7 @@ TEST_F(OrderScriptsTest, PreparesTheScriptsForAUnixServer) {
   ASSERT_TRUE(Run().ok());
   const std::string log = LogText();
   for (const char* name : {"wareloom_cgilib.pl", "wareloom_maillib.pl", "wareloom.cgi", "wareloom_order_lib.pl",
-                           "wareloom_search.pl", "wareloom_html_lib.pl", "wareloom_checkout_lib.pl"}) {
+                           "wareloom_search.pl", "wareloom_html_lib.pl"}) {
     EXPECT_NE(log.find(" - " + cgi_bin_ + name + " is up-to-date\r\n"), std::string::npos) << name;
   }
   EXPECT_TRUE(IsRegularFile(cgi_bin_ + "wareloom.setup"));
