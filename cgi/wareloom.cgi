@@ -130,9 +130,10 @@ sub priced_cart {
     return [Wareloom::Order::priced_lines(Wareloom::Cart::load($setup, $cart_id), $prices)];
 }
 
+# The cart page; `prices` when the request has read them already.
 sub show_cart {
-    my ($message) = @_;
-    my $prices = prices() or return;
+    my ($message, $prices) = @_;
+    $prices //= prices() or return;
     my $priced = priced_cart($prices);
     Wareloom::CgiLib::print_page(Wareloom::Html::cart_page($setup, $cart_id, $page, $priced,
                                                           Wareloom::Order::sums($priced), $message));
@@ -145,7 +146,7 @@ sub add_to_cart {
     my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id,
                                                  sub { Wareloom::Order::add_lines($_[0], $first, @more) });
     return refuse($error) unless defined $lines;
-    show_cart();
+    show_cart(undef, $prices);
 }
 
 sub update_cart {
