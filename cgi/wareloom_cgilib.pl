@@ -2,8 +2,7 @@
 # core modules only: reading the form a page posted, the store's settings and
 # the shopper's cart id, and answering the browser; the catalog's prices, the
 # cart's lines and their sums; and the cart store. Checking out is in
-# wareloom_order_lib.pl, which only the requests that check out load: every
-# request pays for compiling what it loads.
+# wareloom_order_lib.pl, which only the requests that check out load.
 package Wareloom::CgiLib;
 use strict;
 use warnings;
