@@ -152,35 +152,4 @@ sub cart_page {
     return page('Shopping Cart', $body);
 }
 
-# An order form page of the catalog with the shopper's cart, the values entered
-# so far in its boxes, `hidden` fields (pairs) carried along, `before` (HTML)
-# shown above the form and the messages (texts) above that.
-sub order_form_page {
-    my ($html, $cart_id, $page, %with) = @_;
-    $html = fill_placeholders($html, $cart_id, $page);
-    my $values = $with{values} // {};
-    for my $field (@{$with{fields} // []}) {
-        my $id = $field->[0];
-        next unless defined $values->{$id} && length $values->{$id};
-        my $value = escape($values->{$id});
-        $html =~ s/(<INPUT\b[^>]*?\bNAME="\Q$id\E")/$1 VALUE="$value"/gi;
-    }
-    my $carried = join '', map { hidden(@$_) } ['page', valid_page($page) // ''], @{$with{hidden} // []};
-    $html =~ s/(<FORM\b[^>]*>)/$1\n$carried/i;
-    my $top = join('', map { '<p style="color:#C00000"><strong>' . escape($_) . "</strong></p>\n" }
-                   @{$with{messages} // []}) . ($with{before} // '');
-    $html =~ s/(<FORM\b)/$top$1/i if length $top;
-    return $html;
-}
-
-# The page that sends the shopper on to the merchant service with the order's
-# total, invoice number and the merchant's login.
-sub payment_page {
-    my ($setup, $summary, $fields) = @_;
-    my $body = "<h2>Payment</h2>\n$summary<FORM METHOD=\"post\" ACTION=\"" . escape($setup->{processor_url}) . "\">\n"
-        . join('', map { hidden(@$_) } @$fields)
-        . "<P><INPUT TYPE=\"submit\" NAME=\"payment_button\" VALUE=\"Continue To Payment\">\n</FORM>\n";
-    return page('Payment', $body);
-}
-
 1;

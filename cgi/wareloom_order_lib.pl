@@ -1,66 +1,18 @@
-# wareloom_order_lib.pl: the catalog's prices, the cart's lines and sums,
-# shipping, sales tax, the order mail, and the shifted form of the billing
-# information mailed to the merchant. Money is counted in whole cents.
-package Wareloom::Order;
+# wareloom_order_lib.pl: checking out: shipping, sales tax and totals, the
+# order forms, the order mail with the shifted form of the billing information,
+# and the hand-off to a merchant service. The main script loads it only for the
+# requests that check out; the prices, lines and sums of the cart it builds on
+# are in wareloom_cgilib.pl.
 use strict;
 use warnings;
 
+package Wareloom::Order;
+
+# The store's name, for the order mail.
 our $catalog_name = "<-- Catalog Name -->";
 
-# The most a line may hold, and the most lines a cart may hold.
-our $max_quantity = 9999;
-our $max_lines = 200;
-
-# Shifts every byte of a text by the schedule's amount for its position,
-# counted from the first; "encode" adds, "decode" subtracts. This only keeps
-# the billing information from being read at a glance in a mail: it is
-# obfuscation, not encryption. Returns nothing when a shifted byte would leave
-# 0 to 255.
-sub shift_text {
-    my ($direction, $text, @schedule) = @_;
-    return undef unless @schedule;
-    my $sign = $direction eq 'encode' ? 1 : -1;
-    my @bytes = unpack('C*', $text);
-    for my $i (0 .. $#bytes) {
-        my $code = $bytes[$i] + $sign * $schedule[$i % @schedule];
-        return undef if $code < 0 || $code > 255;
-        $bytes[$i] = $code;
-    }
-    return pack('C*', @bytes);
-}
-
 # ---------------------------------------------------------------------------
-# Numbers
-
-# A decimal text ("19.95", "-2.5", "0", "0,0825" from a comma locale) as a pair
-# (whole number, power of ten) so that the value is number / 10 ** power
-# exactly; nothing for any other text.
-sub decimal {
-    my ($text) = @_;
-    return () unless defined $text && $text =~ /^\s*([+-]?)(\d*)(?:[.,](\d*))?\s*\z/;
-    my ($sign, $whole, $fraction) = ($1, $2, $3 // '');
-    return () unless length($whole) || length($fraction);
-    $fraction = substr($fraction, 0, 9);
-    my $number = ($whole || 0) * 10**length($fraction) + ($fraction eq '' ? 0 : $fraction);
-    return ($sign eq '-' ? -$number : $number, length $fraction);
-}
-
-# A whole number divided by another, rounded half up (away from zero for
-# negative values); the divisor is positive.
-sub divide_round {
-    my ($number, $divisor) = @_;
-    my $half = int($divisor / 2);
-    return $number >= 0 ? int(($number + $half) / $divisor) : -int((-$number + $half) / $divisor);
-}
-
-# A decimal text in cents, rounded half up to the cent; nothing when it is not
-# a number.
-sub cents {
-    my ($number, $power) = decimal($_[0]);
-    return undef unless defined $number;
-    return $number * 10**(2 - $power) if $power <= 2;
-    return divide_round($number, 10**($power - 2));
-}
+# Shipping, tax and totals
 
 # `cents` multiplied by a decimal rate text (0.0825), rounded half up to the
 # cent; nothing when the rate is not a number.
@@ -70,174 +22,6 @@ sub cents_times {
     return undef unless defined $number;
     return divide_round($cents * $number, 10**$power);
 }
-
-# Cents written "#,##0.00".
-sub format_number {
-    my ($cents) = @_;
-    my $sign = $cents < 0 ? '-' : '';
-    $cents = abs $cents;
-    my $whole = int($cents / 100);
-    1 while $whole =~ s/^(\d+)(\d{3})/$1,$2/;
-    return sprintf('%s%s.%02d', $sign, $whole, $cents % 100);
-}
-
-# Cents as a price in the catalog's form: the symbol in front of the value, or
-# after it and one blank when the settings place it there.
-sub money {
-    my ($setup, $cents) = @_;
-    my $symbol = $setup->{money_symbol} // '';
-    my $number = format_number($cents);
-    return ($setup->{money_symbol_placement} // '') eq 'back' ? "$number $symbol" : "$symbol$number";
-}
-
-# ---------------------------------------------------------------------------
-# The price file the generator writes beside the scripts
-
-sub unescape_field {
-    my ($text) = @_;
-    my %codes = ('\\' => '\\', t => "\t", n => "\n", r => "\r");
-    $text =~ s/\\([\\tnr])/$codes{$1}/g;
-    return $text;
-}
-
-# The items of a price file: a hash reference from counter to
-# { counter, name, sku, price (cents), weight (text), options => { number =>
-# { name, values => [value ...], difference => { value => cents } } } };
-# nothing when the file cannot be read or is not a price file.
-sub read_prices {
-    my ($path) = @_;
-    open(my $in, '<:raw', $path) or return undef;
-    my $first = <$in>;
-    return undef unless defined $first && $first =~ /^wareloom prices 1\r?\n?\z/;
-    my %items;
-    while (my $line = <$in>) {
-        $line =~ s/\r?\n\z//;
-        next if $line eq '';
-        my @fields = map { unescape_field($_) } split /\t/, $line, -1;
-        my $kind = shift @fields;
-        if ($kind eq 'I' && @fields == 5 && $fields[0] =~ /^\d+\z/) {
-            my $price = cents($fields[3]);
-            next unless defined $price;
-            $items{$fields[0]} = {counter => $fields[0], name => $fields[1], sku => $fields[2], price => $price,
-                                  weight => (defined decimal($fields[4]) ? $fields[4] : 0), options => {}};
-        } elsif ($kind eq 'O' && @fields == 5 && $fields[1] =~ /^\d+\z/ && $items{$fields[0]}) {
-            my $difference = cents($fields[4]);
-            next unless defined $difference;
-            my $option = $items{$fields[0]}{options}{$fields[1]} //= {name => $fields[2], values => [], difference => {}};
-            next if exists $option->{difference}{$fields[3]};
-            push @{$option->{values}}, $fields[3];
-            $option->{difference}{$fields[3]} = $difference;
-        }
-    }
-    close $in;
-    return \%items;
-}
-
-# ---------------------------------------------------------------------------
-# Cart lines
-
-# A quantity as the shopper typed it: a whole number from 1 to 9999, or nothing.
-sub quantity {
-    my ($text) = @_;
-    return undef unless defined $text && $text =~ /^\s*0*(\d{1,4})\s*\z/;
-    my $quantity = $1 + 0;
-    return $quantity >= 1 && $quantity <= $max_quantity ? $quantity : undef;
-}
-
-# The lines an add-to-cart form posted: every hidden item field
-# "item-counter|name|sku|category|weight|price" = quantity and the option lists
-# "option|number|counter" = "value|difference". Each line is { counter,
-# quantity, options => { number => value } }, checked against the price file:
-# returns (lines) or (undef, error text) when a price was changed, an item or
-# option value is unknown or a quantity is out of range.
-our $max_posted_items = 200;
-
-sub posted_lines {
-    my ($form, $prices) = @_;
-    my @lines;
-    my @items = sort grep { /^item-/ } keys %$form;
-    # A page posts one item, a list page one per item; a request with hundreds
-    # is no shopper's, and each costs a look at every field.
-    return (undef, 'too many lines') if @items > $max_posted_items;
-    for my $name (@items) {
-        my ($counter, @parts) = split /\|/, substr($name, 5), -1;
-        return (undef, 'unknown item') unless defined $counter && $counter =~ /^\d+\z/ && $prices->{$counter};
-        my $item = $prices->{$counter};
-        my $posted_price = @parts ? cents($parts[-1]) : undef;
-        return (undef, 'price changed') unless defined $posted_price && $posted_price == $item->{price};
-        my $quantity = quantity($form->{$name});
-        return (undef, 'quantity') unless defined $quantity;
-        my %options;
-        for my $field (grep { /^option\|\d+\|\Q$counter\E\z/ } keys %$form) {
-            my (undef, $number) = split /\|/, $field;
-            my $option = $item->{options}{$number} or return (undef, 'unknown option');
-            my $value = $form->{$field};
-            $value =~ s/\|[^|]*\z//;    # the posted difference is not trusted
-            return (undef, 'unknown option') unless exists $option->{difference}{$value};
-            $options{$number} = $value;
-        }
-        # An option list the form did not send gets its first value, as the
-        # page showed it.
-        for my $number (keys %{$item->{options}}) {
-            $options{$number} //= $item->{options}{$number}{values}[0];
-        }
-        push @lines, {counter => $counter, quantity => $quantity, options => \%options};
-    }
-    return (undef, 'no item') unless @lines;
-    return @lines;
-}
-
-# The key that tells two lines of the same item and options apart from others.
-sub line_key {
-    my ($line) = @_;
-    return join "\t", $line->{counter}, map { ($_, $line->{options}{$_}) } sort { $a <=> $b } keys %{$line->{options}};
-}
-
-# The cart's lines with `added` put in: the quantity of a line of the same
-# item and options grows. Returns (lines array reference) or (undef, error text).
-sub add_lines {
-    my ($lines, @added) = @_;
-    my @result = map { {%$_} } @$lines;
-    for my $new (@added) {
-        my ($same) = grep { line_key($_) eq line_key($new) } @result;
-        if ($same) {
-            $same->{quantity} += $new->{quantity};
-            return (undef, 'quantity') if $same->{quantity} > $max_quantity;
-        } else {
-            return (undef, 'too many lines') if @result >= $max_lines;
-            push @result, {%$new};
-        }
-    }
-    return \@result;
-}
-
-# The cart's lines priced from the price file: each line gets name, sku,
-# weight, option texts ([option name, value, difference cents]), unit and line
-# cents. Lines whose item or option value has left the catalog are dropped.
-sub priced_lines {
-    my ($lines, $prices) = @_;
-    my @priced;
-    LINE: for my $index (0 .. $#$lines) {
-        my $line = $lines->[$index];
-        my $item = $prices->{$line->{counter}} or next;
-        my $unit = $item->{price};
-        my @options;
-        for my $number (sort { $a <=> $b } keys %{$item->{options}}) {
-            my $option = $item->{options}{$number};
-            my $value = $line->{options}{$number};
-            next LINE unless defined $value && exists $option->{difference}{$value};
-            push @options, [$option->{name}, $value, $option->{difference}{$value}];
-            $unit += $option->{difference}{$value};
-        }
-        next if grep { !$item->{options}{$_} } keys %{$line->{options}};
-        push @priced, {%$line, index => $index, name => $item->{name}, sku => $item->{sku}, weight => $item->{weight},
-                       option_texts => \@options, unit => $unit, total => $unit * $line->{quantity}};
-    }
-    return @priced;
-}
-
-# ---------------------------------------------------------------------------
-# Shipping, tax and totals
 
 sub compare_decimal {
     my ($a_text, $b_text) = @_;
@@ -299,32 +83,19 @@ sub taxed_location {
     }
     return 0;
 }
-
 # The sums of priced lines for the entered order form values: a hash of
-# count (items), subtotal, shipping, tax and total, all money in cents.
+# count (items), subtotal, weight, shipping, tax and total, all money in cents.
 sub totals {
     my ($setup, $priced, $values) = @_;
-    my ($count, $subtotal, $weight) = (0, 0, '0');
-    for my $line (@$priced) {
-        $count += $line->{quantity};
-        $subtotal += $line->{total};
-        my ($number, $power) = decimal($line->{weight});
-        if (defined $number) {
-            my ($sum, $sum_power) = decimal($weight);
-            my $scale = $power > $sum_power ? $power : $sum_power;
-            my $total = $sum * 10**($scale - $sum_power) + $number * $line->{quantity} * 10**($scale - $power);
-            $weight = $scale ? sprintf('%s%d.%0*d', $total < 0 ? '-' : '', int(abs($total) / 10**$scale), $scale,
-                                       abs($total) % 10**$scale) : "$total";
-        }
-    }
+    my $sums = sums($priced);
+    my ($count, $subtotal, $weight) = @$sums{qw(count subtotal weight)};
     my $shipping = $setup->{enable_shipping} ? shipping($setup->{shipping} // [], $subtotal, $count, $weight) : 0;
     my $tax = 0;
     if ($setup->{enable_sales_tax} && length($setup->{sales_tax_field} // '')
         && taxed_location($setup->{tax_locations} // [], $values->{$setup->{sales_tax_field}})) {
         $tax = cents_times($subtotal, $setup->{sales_tax_percentage}) // 0;
     }
-    return {count => $count, subtotal => $subtotal, weight => $weight, shipping => $shipping, tax => $tax,
-            total => $subtotal + $shipping + $tax};
+    return {%$sums, shipping => $shipping, tax => $tax, total => $subtotal + $shipping + $tax};
 }
 
 # ---------------------------------------------------------------------------
@@ -391,144 +162,276 @@ sub order_mail_body {
     return $text;
 }
 
-# ---------------------------------------------------------------------------
-# The cart store: one file per cart in the carts directory, named only from a
-# validated cart id, replaced whole (a temporary file renamed over it) while the
-# cart's lock file is held, readable by the owner and group only.
-
-package Wareloom::Cart;
-# The constants are called by their full names: importing them costs the
-# script more than it takes to add to a cart.
-require Fcntl;
-
-# How long an untouched cart is kept, in days, when the settings do not say.
-our $default_days = 2;
-
-sub directory {
-    my ($setup) = @_;
-    return "$setup->{base_dir}/carts";
+# Shifts every byte of a text by the schedule's amount for its position,
+# counted from the first; "encode" adds, "decode" subtracts. This only keeps
+# the billing information from being read at a glance in a mail: it is
+# obfuscation, not encryption. Returns nothing when a shifted byte would leave
+# 0 to 255.
+sub shift_text {
+    my ($direction, $text, @schedule) = @_;
+    return undef unless @schedule;
+    my $sign = $direction eq 'encode' ? 1 : -1;
+    my @bytes = unpack('C*', $text);
+    for my $i (0 .. $#bytes) {
+        my $code = $bytes[$i] + $sign * $schedule[$i % @schedule];
+        return undef if $code < 0 || $code > 255;
+        $bytes[$i] = $code;
+    }
+    return pack('C*', @bytes);
 }
 
-# The directory ready for carts: made when missing, with a file that tells the
-# web server to serve nothing of it.
-sub prepare_directory {
-    my ($setup) = @_;
-    my $directory = directory($setup);
-    mkdir $directory, 0750 unless -d $directory;
-    return 0 unless -d $directory;
-    for my $denied ($directory, "$setup->{base_dir}/admin") {
-        next unless -d $denied && !-e "$denied/.htaccess";
-        if (open(my $out, '>', "$denied/.htaccess")) {
-            print $out "<IfModule mod_authz_core.c>\nRequire all denied\n</IfModule>\n"
-                . "<IfModule !mod_authz_core.c>\nOrder allow,deny\nDeny from all\n</IfModule>\n";
-            close $out;
+# ---------------------------------------------------------------------------
+# The order pages
+
+package Wareloom::Html;
+
+# An order form page of the catalog with the shopper's cart, the values entered
+# so far in its boxes, `hidden` fields (pairs) carried along, `before` (HTML)
+# shown above the form and the messages (texts) above that.
+sub order_form_page {
+    my ($html, $cart_id, $page, %with) = @_;
+    $html = fill_placeholders($html, $cart_id, $page);
+    my $values = $with{values} // {};
+    for my $field (@{$with{fields} // []}) {
+        my $id = $field->[0];
+        next unless defined $values->{$id} && length $values->{$id};
+        my $value = escape($values->{$id});
+        $html =~ s/(<INPUT\b[^>]*?\bNAME="\Q$id\E")/$1 VALUE="$value"/gi;
+    }
+    my $carried = join '', map { hidden(@$_) } ['page', valid_page($page) // ''], @{$with{hidden} // []};
+    $html =~ s/(<FORM\b[^>]*>)/$1\n$carried/i;
+    my $top = join('', map { '<p style="color:#C00000"><strong>' . escape($_) . "</strong></p>\n" }
+                   @{$with{messages} // []}) . ($with{before} // '');
+    $html =~ s/(<FORM\b)/$top$1/i if length $top;
+    return $html;
+}
+
+# The page that sends the shopper on to the merchant service with the order's
+# total, invoice number and the merchant's login.
+sub payment_page {
+    my ($setup, $summary, $fields) = @_;
+    my $body = "<h2>Payment</h2>\n$summary<FORM METHOD=\"post\" ACTION=\"" . escape($setup->{processor_url}) . "\">\n"
+        . join('', map { hidden(@$_) } @$fields)
+        . "<P><INPUT TYPE=\"submit\" NAME=\"payment_button\" VALUE=\"Continue To Payment\">\n</FORM>\n";
+    return page('Payment', $body);
+}
+
+# ---------------------------------------------------------------------------
+# The main script's checkout steps: they answer the request the main script
+# has read, with its settings, form, cart and page.
+
+package main;
+
+our ($Bin, $setup, $form, $cart_id, $page);
+
+# The values of the order form fields as posted (of the initial form only when
+# `initial_only`), cut to 250 characters. Line breaks and other control
+# characters become blanks: a value is one line of the order mail, and none may
+# carry what a mail program or a page would act on.
+sub entered {
+    my ($initial_only) = @_;
+    my %values;
+    for my $field (@{$setup->{initial_fields}}, $initial_only ? () : @{$setup->{final_fields}}) {
+        my $value = $form->{$field->[0]} // next;
+        $value =~ s/[\x00-\x1f\x7f]+/ /g;
+        $value =~ s/^\s+|\s+\z//g;
+        $values{$field->[0]} = substr($value, 0, 250);
+    }
+    return \%values;
+}
+
+# The messages for the fields of a form that are missing or cannot be taken.
+sub field_problems {
+    my ($values, $fields, $required, $shifted) = @_;
+    my %label = map { ($_->[0] => $_->[1]) } @$fields;
+    my @missing = map { $label{$_} // $_ } grep { !length($values->{$_} // '') } @$required;
+    my @problems;
+    push @problems, 'Please fill in: ' . join(', ', @missing) . '.' if @missing;
+    for my $field (@$fields) {
+        my $value = $values->{$field->[0]} // '';
+        next unless length $value;
+        if (email_field($field) && !email_ok($value)) {
+            push @problems, "Please enter a valid e-mail address in: $field->[1].";
+        } elsif ($shifted && !defined Wareloom::Order::shifted_value($setup, $value)) {
+            push @problems, "Please use plain letters and digits in: $field->[1].";
         }
+    }
+    return @problems;
+}
+
+# An address a mail can go to: no blank, control character or character that
+# would make it more than one address.
+sub email_ok {
+    my ($value) = @_;
+    my $part = qr/[^\s\x00-\x1f\x7f@<>,;:"()\[\]\\]+/;
+    return $value =~ /^$part\@$part\.$part\z/;
+}
+
+sub email_field {
+    my ($field) = @_;
+    return $field->[0] =~ /e[-_]?mail/i || $field->[1] =~ /e-?mail/i;
+}
+
+sub shifting { return ($setup->{shift_billing} // '') eq 'yes' }
+
+sub form_page {
+    my ($which, $values, $messages, %with) = @_;
+    my $name = $which eq 'initial' ? $setup->{initial_order_form} : $setup->{order_form};
+    my $html = Wareloom::Html::read_page($setup, $name);
+    if (!defined $html) {
+        Wareloom::CgiLib::print_error('The order form of this store is missing.', '500 Internal Server Error');
+        return;
+    }
+    my $fields = $which eq 'initial' ? $setup->{initial_fields} : $setup->{final_fields};
+    Wareloom::CgiLib::print_page(Wareloom::Html::order_form_page($html, $cart_id, $page, values => $values,
+                                 fields => $fields, messages => $messages, %with));
+}
+
+# The cart priced for the order, or nothing (and the cart page) when it is empty.
+sub order_lines {
+    my ($prices) = @_;
+    my $priced = priced_cart($prices);
+    if (!@$priced) {
+        show_cart('Your cart is empty.');
+        return undef;
+    }
+    return $priced;
+}
+
+# The cart's lines and subtotal, shown above the initial order form.
+sub cart_summary {
+    my ($priced) = @_;
+    return Wareloom::Html::lines_table($setup, $priced, Wareloom::Order::totals($setup, $priced, {}));
+}
+
+sub check_out {
+    my $prices = prices() or return;
+    my $priced = order_lines($prices) or return;
+    form_page('initial', entered(), [], before => cart_summary($priced));
+}
+
+# The fields of the initial form, carried along the final form.
+sub carried {
+    my ($values) = @_;
+    return [map { [$_->[0], $values->{$_->[0]} // ''] } @{$setup->{initial_fields}}];
+}
+
+sub initial_form_sent {
+    my $prices = prices() or return;
+    my $priced = order_lines($prices) or return;
+    my $values = entered();
+    my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
+    return form_page('initial', $values, \@problems, before => cart_summary($priced)) if @problems;
+    my $totals = Wareloom::Order::totals($setup, $priced, $values);
+    my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
+    if (($setup->{use_payment_processor} // '') eq 'yes') {
+        # The service takes the billing details: the final form is never
+        # shown, so nothing posted for it is taken either.
+        return hand_off($prices, entered(1));
+    }
+    form_page('final', $values, [], before => $summary, hidden => carried($values));
+}
+
+sub final_form_sent {
+    my $prices = prices() or return;
+    my $priced = order_lines($prices) or return;
+    my $values = entered();
+    my @initial_problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
+    return form_page('initial', $values, \@initial_problems, before => cart_summary($priced)) if @initial_problems;
+    my $totals = Wareloom::Order::totals($setup, $priced, $values);
+    my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
+    my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, shifting());
+    return form_page('final', $values, \@problems, before => $summary, hidden => carried($values)) if @problems;
+
+    my $taken = take_cart() // return;
+    $priced = [Wareloom::Order::priced_lines($taken, $prices)];
+    $totals = Wareloom::Order::totals($setup, $priced, $values);
+    my $invoice = Wareloom::Order::invoice_number();
+    if (!mail_order($invoice, $priced, $totals, $values, '')) {
+        give_back($taken);
+        return;
+    }
+    if (($setup->{use_secure_server} // '') eq 'yes' && Wareloom::CgiLib::print_redirect($setup->{secure_redirect})) {
+        return;
+    }
+    Wareloom::CgiLib::print_page(Wareloom::Html::page('Thank You',
+        "<h2>Thank You</h2>\n<p>$setup->{post_order_form_statement}</p>\n<p>Your order number is "
+        . Wareloom::Html::escape($invoice) . ".</p>\n"
+        . '<p><a href="' . Wareloom::Html::escape("$setup->{script_name}?cart_id=$cart_id&page=$setup->{front_page}")
+        . "\">Return to the store</a></p>\n"));
+}
+
+# Mails the order to the merchant and, when the forms ask for an e-mail
+# address, a confirmation to the shopper. True when the merchant's mail went.
+sub mail_order {
+    my ($invoice, $priced, $totals, $values, $note) = @_;
+    require "$Bin/wareloom_maillib.pl";
+    my $body = Wareloom::Order::order_mail_body($setup, $invoice, $priced, $totals, $values) . $note;
+    my $from = $setup->{admin_email} || $setup->{order_email};
+    my $subject = "Order $invoice" . (length $Wareloom::Order::catalog_name ? " - $Wareloom::Order::catalog_name" : '');
+    $subject =~ s/[\x00-\x1f\x7f]+/ /g;
+    if (!Wareloom::Mail::send_mail($from, $setup->{order_email}, $subject, $body)) {
+        Wareloom::CgiLib::print_error('Your order could not be sent. Please try again in a moment.',
+                                      '500 Internal Server Error');
+        return 0;
+    }
+    my ($email) = grep { email_field($_) && email_ok($values->{$_->[0]} // '') }
+                  @{$setup->{initial_fields}}, @{$setup->{final_fields}};
+    if ($email) {
+        my $confirmation = "Thank you for your order.\n\nOrder $invoice\n\n"
+            . Wareloom::Order::order_summary($setup, $priced, $totals);
+        Wareloom::Mail::send_mail($setup->{order_email} || $from, $values->{$email->[0]}, "Your order $invoice",
+                                  $confirmation);
     }
     return 1;
 }
 
-sub escape_field {
-    my ($text) = @_;
-    $text =~ s/\\/\\\\/g;
-    $text =~ s/\t/\\t/g;
-    $text =~ s/\n/\\n/g;
-    $text =~ s/\r/\\r/g;
-    return $text;
-}
-
-sub read_file {
-    my ($path) = @_;
-    open(my $in, '<:raw', $path) or return [];
-    my $first = <$in>;
-    return [] unless defined $first && $first eq "wareloom cart 1\n";
-    my @lines;
-    while (my $line = <$in>) {
-        chomp $line;
-        my ($counter, $quantity, @options) = map { Wareloom::Order::unescape_field($_) } split /\t/, $line, -1;
-        next unless defined $quantity && $counter =~ /^\d+\z/ && $quantity =~ /^\d+\z/;
-        my %options;
-        while (@options >= 2) {
-            my ($number, $value) = splice @options, 0, 2;
-            $options{$number} = $value if $number =~ /^\d+\z/;
-        }
-        push @lines, {counter => $counter, quantity => $quantity + 0, options => \%options};
+# With a merchant service the service bills the shopper: the merchant gets the
+# order now, and the shopper goes on to the service with the total, the invoice
+# number and the merchant's login.
+sub hand_off {
+    my ($prices, $values) = @_;
+    my $taken = take_cart() // return;
+    my $priced = [Wareloom::Order::priced_lines($taken, $prices)];
+    my $totals = Wareloom::Order::totals($setup, $priced, $values);
+    my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
+    my $invoice = Wareloom::Order::invoice_number();
+    my $amount = Wareloom::Order::format_number($totals->{total});
+    $amount =~ tr/,//d;
+    my $version = ($setup->{processor_version} // '') eq '2.5' ? '2.5' : '3.0';
+    my @fields = (['x_Login', $setup->{processor_login} // ''], ['x_Amount', $amount], ['x_Invoice_Num', $invoice],
+                  ['x_Version', $version]);
+    push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
+    if (!mail_order($invoice, $priced, $totals, $values,
+                    "\nPayment: the merchant service bills $amount under invoice $invoice. Compare the amount the "
+                    . "service reports with this total.\n")) {
+        give_back($taken);
+        return;
     }
-    close $in;
-    return \@lines;
+    Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, \@fields));
 }
 
-sub write_file {
-    my ($path, $lines) = @_;
-    my $temporary = "$path.$$.tmp";
-    unlink $temporary;
-    sysopen(my $out, $temporary, Fcntl::O_WRONLY() | Fcntl::O_CREAT() | Fcntl::O_EXCL(), 0600) or return 0;
-    binmode $out;
-    my $text = "wareloom cart 1\n";
-    for my $line (@$lines) {
-        $text .= join("\t", map { escape_field($_) } $line->{counter}, $line->{quantity},
-                      map { ($_, $line->{options}{$_}) } sort { $a <=> $b } keys %{$line->{options}}) . "\n";
-    }
-    my $written = print $out $text;
-    $written = close($out) && $written;
-    if ($written && rename $temporary, $path) {
-        return 1;
-    }
-    unlink $temporary;
-    return 0;
-}
-
-# The lines of a cart (an empty list for a cart that has none).
-sub load {
-    my ($setup, $id) = @_;
-    $id = Wareloom::CgiLib::valid_cart_id($id) or return [];
-    return read_file(directory($setup) . "/$id.cart");
-}
-
-# Changes a cart under its lock: `change` gets the lines and returns the new
-# lines, or (undef, error text) to leave the cart as it was. Returns (lines) or
-# (undef, error text).
-sub update {
-    my ($setup, $id, $change) = @_;
-    $id = Wareloom::CgiLib::valid_cart_id($id) or return (undef, 'cart id');
-    prepare_directory($setup) or return (undef, 'store');
-    my $base = directory($setup) . "/$id";
-    open(my $lock, '>>', "$base.lock") or return (undef, 'store');
-    flock($lock, Fcntl::LOCK_EX()) or return (undef, 'store');
-    utime undef, undef, "$base.lock";    # a lock in use is never old enough to expire
-    my ($lines, $error) = $change->(read_file("$base.cart"));
+# Takes the cart's lines for an order, emptying it under its lock, so that an
+# order sent twice (a double click) goes out once. Nothing, after a page has
+# been shown, when the cart is empty or cannot be taken.
+sub take_cart {
+    my $taken;
+    my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub { $taken = $_[0]; return [] });
     if (!defined $lines) {
-        close $lock;
-        return (undef, $error);
+        refuse($error);
+        return undef;
     }
-    my $stored = @$lines ? write_file("$base.cart", $lines) : (!-e "$base.cart" || unlink "$base.cart");
-    close $lock;
-    return $stored ? ($lines) : (undef, 'store');
+    if (!@$taken) {
+        show_cart('Your cart is empty.');
+        return undef;
+    }
+    return $taken;
 }
 
-# Removes the carts, locks and left-over temporary files not touched for the
-# configured number of days. Runs at most once an hour, as the time of a stamp
-# file in the carts directory tells. Returns the number of files removed.
-sub expire {
-    my ($setup, $now) = @_;
-    $now //= time;
-    my $directory = directory($setup);
-    my $days = $setup->{cart_expiry_days};
-    $days = $default_days unless defined $days && $days =~ /^\d+(?:\.\d+)?\z/ && $days > 0;
-    my $stamp = "$directory/.expired";
-    my @stamp = stat $stamp;
-    return 0 if @stamp && $now - $stamp[9] < 3600 && $now >= $stamp[9];
-    if (open(my $touch, '>', $stamp)) { close $touch }
-    utime $now, $now, $stamp;
-    opendir(my $dir, $directory) or return 0;
-    my $removed = 0;
-    for my $name (readdir $dir) {
-        next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock)|[0-9a-f]{32}\.cart\.\d+\.tmp)\z/;
-        my $path = "$directory/$1";
-        my @info = stat $path or next;
-        $removed += unlink($path) if $now - $info[9] > $days * 86400;
-    }
-    closedir $dir;
-    return $removed;
+# Puts taken lines back in front of whatever the cart holds now.
+sub give_back {
+    my ($taken) = @_;
+    Wareloom::Cart::update($setup, $cart_id, sub { [@$taken, @{$_[0]}] });
 }
 
 1;

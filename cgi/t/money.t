@@ -5,6 +5,7 @@ use warnings;
 use FindBin qw($Bin);
 use Test::More;
 
+require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
 
 # Decimal texts in cents, rounded half up to the cent.

@@ -5,6 +5,7 @@ use warnings;
 use FindBin qw($Bin);
 use Test::More;
 
+require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
 
 open(my $vectors, '<', "$Bin/shift_vectors.txt") or die "shift_vectors.txt: $!";

@@ -8,6 +8,7 @@ use FindBin qw($Bin);
 use Test::More;
 
 require "$Bin/store_fixture.pl";
+require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
 
 my $item = 'item-7|Red Kite|RK-1|Kites|1.5|19.95';
