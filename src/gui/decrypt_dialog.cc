@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include "core/billing/decoder.h"
