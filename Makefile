@@ -32,7 +32,8 @@ unit-test: build
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DWARELOOM_SANITIZE=ON
 	cmake --build $(ASAN_BUILD_DIR)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j2 -L core
 
 FORMAT_FILES = $(shell git ls-files -co --exclude-standard -- '*.cc' '*.h' 2>/dev/null)

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/editor/image_acquire.h"
 #include "gui/qt_ui.h"
@@ -15,6 +16,8 @@ ScannerSourceDialog::ScannerSourceDialog(const std::vector<ScannerDevice>& devic
   list_ = new QListWidget;
   list_->setAccessibleName("Sources");
   for (const ScannerDevice& device : devices_) list_->addItem(Q(ScannerSourceLabel(device)));
+  // Wide enough for the names, up to a reasonable width.
+  list_->setMinimumWidth(std::min(list_->sizeHintForColumn(0) + 2 * list_->frameWidth() + 8, 640));
   auto* label = new QLabel("&Sources:");
   label->setBuddy(list_);
   QPushButton* ok = nullptr;

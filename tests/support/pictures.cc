@@ -55,6 +55,18 @@ void WriteAwkwardPicture(Awkward kind, const std::string& path, int width, int h
   }
 }
 
+sql::Blob PixelsOf(const sql::Blob& encoded) {
+  vips::VImage image = vips::VImage::new_from_buffer(encoded.data(), encoded.size(), "");
+  if (image.has_alpha()) image = image.flatten(vips::VImage::option()->set("background", std::vector<double>{255}));
+  if (image.bands() < 3) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  image = image.cast(VIPS_FORMAT_UCHAR);
+  size_t length = 0;
+  void* data = image.write_to_memory(&length);
+  sql::Blob pixels(static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + length);
+  g_free(data);
+  return pixels;
+}
+
 sql::Blob JpegPhoto(int width, int height) {
   void* data = nullptr;
   size_t length = 0;

@@ -23,6 +23,10 @@ enum class Awkward {
 };
 void WriteAwkwardPicture(Awkward kind, const std::string& path, int width, int height);
 
+// The pixels of an encoded picture (the bytes of an image file) as 8-bit
+// bands, row by row, for comparing two pictures exactly.
+sql::Blob PixelsOf(const sql::Blob& encoded);
+
 // The bytes of such a picture as a JPEG, for the "Photo" field.
 sql::Blob JpegPhoto(int width, int height);
 

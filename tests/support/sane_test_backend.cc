@@ -1,5 +1,7 @@
 #include "tests/support/sane_test_backend.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include "tests/support/temp_dir.h"
@@ -14,9 +16,25 @@ const TempDir& ConfigDir() {
   return dir;
 }
 
+// SANE unloads a backend at sane_exit. The test backend is kept loaded for the
+// life of the process, so that the leak checker can name the buffers it never
+// frees (and the suppressions can leave them out) instead of reporting them
+// from an unknown module.
+void KeepTestBackendLoaded() {
+  static const bool kept = [] {
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1",
+                             "/usr/lib/aarch64-linux-gnu/sane/libsane-test.so.1", "/usr/lib/sane/libsane-test.so.1"}) {
+      if (dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) return true;
+    }
+    return false;
+  }();
+  (void)kept;
+}
+
 }  // namespace
 
 SaneTestBackend::SaneTestBackend(const std::string& options) {
+  KeepTestBackendLoaded();
   const TempDir& dir = ConfigDir();
   dir.Write("dll.conf", "test\n");
   dir.Write("test.conf",

@@ -177,6 +177,17 @@ TEST_F(ItemImagesTest, BadInputIsImportedRightOrRefusedWithTheStoredPictureKept)
   EXPECT_EQ(StoredSize(), (Size{250, 250}));
 }
 
+TEST_F(ItemImagesTest, WithResamplingOffAPalettePictureKeepsEveryPixel) {
+  catalog_->preferences().Set("Preferences resample imported images", Value(false));
+  const std::string gif = program_.work("palette.gif");
+  testing::WritePicture(gif, 90, 70);
+  ImportItemImage(*catalog_, ui_, state_, gif);
+  const auto original = ReadFile(gif);
+  ASSERT_TRUE(original);
+  EXPECT_EQ(testing::PixelsOf(Item().Get("Photo").AsBlob()),
+            testing::PixelsOf(sql::Blob(original->begin(), original->end())));
+}
+
 TEST_F(ItemImagesTest, ClipboardBytesComeInLikeAFile) {
   ImportItemImageBytes(*catalog_, ui_, state_, testing::JpegPhoto(800, 200));
   EXPECT_EQ(StoredSize(), (Size{400, 100}));
