@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "core/base/numbers.h"
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/catalog/catalog_files.h"
@@ -747,7 +748,7 @@ void MainWindow::LoadItemFields() {
   const ItemFields fields = ItemFieldsFor(current_row_ ? &items_[*current_row_] : nullptr);
   price_->setText(Q(fields.price));
   catalog_number_->setText(Q(fields.catalog_number));
-  weight_->setText(fields.weight ? QString::number(*fields.weight) : QString());
+  weight_->setText(fields.weight ? Q(ShownNumber(*fields.weight)) : QString());
   short_description_->setText(Q(fields.short_description));
   description_->setPlainText(Q(fields.description));
   disabled_->setChecked(fields.disabled);

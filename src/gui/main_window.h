@@ -131,6 +131,7 @@ class MainWindow : public QMainWindow {
   QComboBox* option_values(size_t slot) const { return option_slots_[slot].values; }
   QComboBox* sort_choice() const { return sort_choice_; }
   QLineEdit* price_box() const { return price_; }
+  QLineEdit* weight_box() const { return weight_; }
   QPlainTextEdit* description_box() const { return description_; }
   QTabWidget* tabs() const { return tabs_; }
   QString StatusPanel(int index) const { return panels_[static_cast<size_t>(index)]->text(); }

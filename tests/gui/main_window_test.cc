@@ -338,6 +338,14 @@ class GuiTest : public QObject {
     QCOMPARE(f.window->item_selector()->currentText(), QString("Box A "));
   }
 
+  void AHeavyWeightIsShownInFullNotInExponentForm() {
+    Fixture f;
+    f.app->catalog()->Update(kProductsTable, f.window->state().item_counter, {{"Weight", Value(1234567.5)}});
+    f.window->state().refresh.item_details = true;
+    f.window->Refresh();
+    QCOMPARE(f.window->weight_box()->text(), QString("1234567.5"));
+  }
+
   void SortChoiceReordersAndTheSameChoiceDoesNothing() {
     Fixture f;
     QCOMPARE(f.SelectorNames(), (std::vector<QString>{"Albatross ", "Mistral ", "Zephyr "}));
