@@ -2,18 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/shift_vectors.h"
 
 namespace wareloom {
 namespace {
-
-std::string FromHex(const std::string& hex) {
-  if (hex == "-") return "";
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return bytes;
-}
 
 // The shifted bytes as the order mail carries them: each byte the character of
 // that code, written in UTF-8.
@@ -40,29 +32,17 @@ std::string Decrypted(std::string_view pasted, std::string_view schedule = kDefa
 // What the order scripts shift (the vectors their own tests check too) comes
 // back from the mail text the merchant pastes, blanks and line ends around it.
 TEST(DecryptBillingTextTest, UndoesTheOrderScriptsShift) {
-  std::ifstream vectors(std::string(WARELOOM_SOURCE_DIR) + "/cgi/t/shift_vectors.txt");
-  ASSERT_TRUE(vectors) << "cgi/t/shift_vectors.txt";
+  const testing::ShiftVectors vectors = testing::ReadShiftVectors();
+  EXPECT_EQ(vectors.schedule, kDefaultShiftSchedule);
+  for (const auto& refusal : vectors.refusals) {
+    if (!refusal.encode) EXPECT_TRUE(Decrypted(AsMailText(refusal.text)).starts_with("refused: "));
+  }
   int checked = 0;
-  for (std::string line; std::getline(vectors, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string first, second, third;
-    words >> first >> second >> third;
-    if (first == "schedule") {
-      EXPECT_EQ(second, kDefaultShiftSchedule);
-      continue;
-    }
-    if (first == "refuse") {
-      if (second == "decode") {
-        EXPECT_TRUE(Decrypted(AsMailText(FromHex(third))).starts_with("refused: ")) << line;
-      }
-      continue;
-    }
-    const std::string plain = FromHex(first);
-    const std::string mail = AsMailText(FromHex(second));
+  for (const auto& pair : vectors.pairs) {
+    const std::string mail = AsMailText(pair.shifted);
     // Control characters, which no order form sends, can shift to a line end.
     if (TrimPasted(mail) != mail) continue;
-    EXPECT_EQ(Decrypted(" \t" + mail + " \r\n"), plain) << line;
+    EXPECT_EQ(Decrypted(" \t" + mail + " \r\n"), pair.plain);
     ++checked;
   }
   EXPECT_GE(checked, 5);

@@ -2,47 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/shift_vectors.h"
 
 namespace wareloom {
 namespace {
 
-std::string FromHex(const std::string& hex) {
-  if (hex == "-") return "";
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return bytes;
-}
-
 // The vectors the order scripts' own tests check too, so the two cannot drift apart.
 TEST(ShiftTextTest, AgreesWithTheSharedVectors) {
-  std::ifstream vectors(std::string(WARELOOM_SOURCE_DIR) + "/cgi/t/shift_vectors.txt");
-  ASSERT_TRUE(vectors) << "cgi/t/shift_vectors.txt";
-  std::vector<int> schedule;
-  int checked = 0;
-  for (std::string line; std::getline(vectors, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string first, second, third;
-    words >> first >> second >> third;
-    if (first == "schedule") {
-      schedule = ParseShiftSchedule(second);
-      EXPECT_EQ(ShiftScheduleText(schedule), kDefaultShiftSchedule);
-      continue;
-    }
-    if (first == "refuse") {
-      const auto direction = second == "encode" ? ShiftDirection::kEncode : ShiftDirection::kDecode;
-      EXPECT_TRUE(std::holds_alternative<ShiftRefusal>(ShiftText(direction, FromHex(third), schedule))) << line;
-      continue;
-    }
-    const std::string plain = FromHex(first);
-    const std::string shifted = FromHex(second);
-    EXPECT_EQ(std::get<std::string>(ShiftText(ShiftDirection::kEncode, plain, schedule)), shifted) << line;
-    EXPECT_EQ(std::get<std::string>(ShiftText(ShiftDirection::kDecode, shifted, schedule)), plain) << line;
-    ++checked;
+  const testing::ShiftVectors vectors = testing::ReadShiftVectors();
+  const std::vector<int> schedule = ParseShiftSchedule(vectors.schedule);
+  EXPECT_EQ(ShiftScheduleText(schedule), kDefaultShiftSchedule);
+  for (const auto& refusal : vectors.refusals) {
+    const auto direction = refusal.encode ? ShiftDirection::kEncode : ShiftDirection::kDecode;
+    EXPECT_TRUE(std::holds_alternative<ShiftRefusal>(ShiftText(direction, refusal.text, schedule)));
   }
-  EXPECT_GE(checked, 5);
+  for (const auto& pair : vectors.pairs) {
+    EXPECT_EQ(std::get<std::string>(ShiftText(ShiftDirection::kEncode, pair.plain, schedule)), pair.shifted);
+    EXPECT_EQ(std::get<std::string>(ShiftText(ShiftDirection::kDecode, pair.shifted, schedule)), pair.plain);
+  }
+  EXPECT_GE(vectors.pairs.size(), 5u);
 }
 
 TEST(ShiftTextTest, RefusalsAndSchedules) {
