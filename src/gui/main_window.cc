@@ -862,6 +862,8 @@ void MainWindow::SelectScannerCommand() {
 
 void MainWindow::ScanImageCommand() {
   if (!current_row_ || !ConfirmReplaceImage(*app_.catalog(), ui_, state_)) return;
+  // What was typed into the item's boxes is kept: the tabs are filled again after the scan.
+  StoreCurrentItem();
   const std::string device = app_.settings().scanner_device;
   ScanProgressDialog progress([device](const ScanProgress& report) { return ScanItemImage(device, report); }, this);
   const ScanResult scan = progress.Execute();

@@ -724,8 +724,12 @@ class GuiTest : public QObject {
     QVERIFY(driver.done());
     QCOMPARE(f.app->settings().scanner_device, std::string("test:1"));
 
-    // The progress window closes itself when the page is in.
+    // The progress window closes itself when the page is in; a price being
+    // typed is kept.
+    f.window->price_box()->selectAll();
+    QTest::keyClicks(f.window->price_box(), "12.5");
     TriggerImage(f.window.get(), "Aquire From Scanner or Digital Camera...");
+    QCOMPARE(f.window->price_box()->text(), QString("$12.50"));
     const Value photo = f.app->catalog()
                             ->Select(kProductsTable, {{"Counter", Value(f.window->state().item_counter)}})
                             .front()
