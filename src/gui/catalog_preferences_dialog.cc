@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -572,10 +571,6 @@ void CatalogPreferencesDialog::Focus(Field field) {
     if (EqualsNoCase(other.field.name(), field.name())) target = other.widget;
   }
   if (target != nullptr) target->setFocus();
-}
-
-void CatalogPreferencesDialog::NotYet(const QString& command) {
-  QMessageBox::information(this, Q(kApplicationTitle), command + " is not available yet in this version of Wareloom.");
 }
 
 void CatalogPreferencesDialog::accept() {

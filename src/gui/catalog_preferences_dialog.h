@@ -78,7 +78,6 @@ class CatalogPreferencesDialog : public QDialog {
   void ChooseColor(int swatch);
   void ApplyOrderingState();
   void Focus(Field field);
-  void NotYet(const QString& command);
 
   Catalog& catalog_;
   Ui& ui_;

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
@@ -181,13 +180,7 @@ std::function<void()> MainWindow::Guarded(std::function<void()> run) {
   return [this, run = std::move(run)] { RunGuarded(ui_, &app_.log(), run); };
 }
 
-void MainWindow::NotAvailable(const QString& command) {
-  QMessageBox::information(this, Q(kApplicationTitle), command + " is not available yet in this version of Wareloom.");
-}
-
 void MainWindow::BuildMenus() {
-  const auto later = [this](const QString& command) { return [this, command] { NotAvailable(command); }; };
-
   QMenu* file = menuBar()->addMenu("&File");
   Action(file, "&New", QKeySequence("Ctrl+N"), [this] { NewCatalogCommand(); });
   Action(file, "&Open...", QKeySequence("Ctrl+O"), [this] { OpenCatalogCommand(); });

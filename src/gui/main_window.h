@@ -170,7 +170,6 @@ class MainWindow : public QMainWindow {
   void ChooseSubCategory(QTreeWidgetItem* item);
   void ChooseItem(int index);
   void ChooseSort(int index);
-  void NotAvailable(const QString& command);
   // Runs an editing command behind the error boundary, hands its requests to
   // the browsing state and refreshes the window. A command that failed
   // reports that its dialog stays open.

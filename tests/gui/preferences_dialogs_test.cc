@@ -21,6 +21,7 @@
 #include "gui/remote_publishing_dialog.h"
 #include "gui/secure_server_dialog.h"
 #include "gui/server_preferences_dialog.h"
+#include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
 
@@ -29,13 +30,7 @@ namespace {
 
 using sql::Value;
 
-// The working copies of a new catalog, with `stored` written to its record first.
-PreferencesDraft DraftOf(const testing::ProgramFixture& program, const std::vector<FieldValue>& stored = {}) {
-  const std::string path = program.MakeCatalog("shop.qwl");
-  auto catalog = Catalog::Open(path);
-  if (!stored.empty()) catalog->preferences().Set(stored);
-  return PreferencesDraft::Load(catalog->preferences(), path);
-}
+using testing::DraftOf;
 
 using Opener = std::function<std::unique_ptr<PreferencesSubDialog>(PreferencesDraft&, Ui&)>;
 

@@ -12,12 +12,6 @@ namespace {
 
 using sql::Value;
 
-// The add dialog's message lists one bar where the rename dialog's lists two;
-// users know both texts, so each keeps its own.
-constexpr std::string_view kAddIllegal =
-    "Names may not contain the following special characters: \n\n<   >   \\   /   \"  | \n\n"
-    "Please remove these special characters from the category name.";
-
 bool AnyNamed(const std::vector<Row>& rows, Field field, std::string_view name) {
   for (const Row& row : rows) {
     if (SameName(row.Text(field), name)) return true;
@@ -60,7 +54,7 @@ std::vector<FieldValue> PropertyValues(const LevelProperties& properties) {
 EditResult AddCategory(Catalog& catalog, Ui& ui, std::string_view text) {
   const std::string name = Trim(text);
   if (!IsCleanName(name)) {
-    Tell(ui, kAddIllegal, "Illegal Characters", MessageIcon::kWarning);
+    Tell(ui, kAddIllegalCharacters, "Illegal Characters", MessageIcon::kWarning);
     return {};
   }
   if (AnyNamed(catalog.Select(kCategoriesTable), "Category", name)) {
@@ -75,7 +69,7 @@ EditResult AddSubCategory(Catalog& catalog, Ui& ui, const BrowsingState& state, 
   if (state.category.empty()) return {.close = true};
   const std::string name = Trim(text);
   if (!IsCleanName(name)) {
-    Tell(ui, kAddIllegal, "Illegal Characters", MessageIcon::kWarning);
+    Tell(ui, kAddIllegalCharacters, "Illegal Characters", MessageIcon::kWarning);
     return {};
   }
   const std::vector<Row> siblings = catalog.Select(kSubCategoriesTable, {{"Category", Value(state.category)}});

@@ -22,6 +22,13 @@ bool IsCleanText(std::string_view text);
 // CAFÉ are two names, as they are to the database).
 bool SameName(std::string_view a, std::string_view b);
 
+// What the add dialog says of a category, sub category or option name
+// IsCleanName refuses. It lists one bar where the rename dialog's text lists
+// two; users know both texts, so each keeps its own.
+inline constexpr std::string_view kAddIllegalCharacters =
+    "Names may not contain the following special characters: \n\n<   >   \\   /   \"  | \n\n"
+    "Please remove these special characters from the category name.";
+
 // What the rename dialog says of a name IsCleanName refuses, whatever it renames.
 inline constexpr std::string_view kRenameIllegalCharacters =
     "Names may not contain the following special characters: \n\n<   >   \\   /   \"  | | \n\n"

@@ -15,11 +15,6 @@ namespace {
 
 using sql::Value;
 
-// The add dialog's message, as for categories (it speaks of the category name).
-constexpr std::string_view kAddIllegal =
-    "Names may not contain the following special characters: \n\n<   >   \\   /   \"  | \n\n"
-    "Please remove these special characters from the category name.";
-
 bool Taken(const std::vector<std::string>& names, std::string_view name, std::string_view except = {}) {
   return std::any_of(names.begin(), names.end(),
                      [&](const std::string& other) { return Trim(other) != Trim(except) && SameName(other, name); });
@@ -36,7 +31,7 @@ std::vector<std::string> GlobalOptions(Catalog& catalog) {
 EditResult AddGlobalOption(Catalog& catalog, Ui& ui, std::string_view text) {
   const std::string name = Trim(text);
   if (!IsCleanName(name)) {
-    Tell(ui, kAddIllegal, "Illegal Characters", MessageIcon::kWarning);
+    Tell(ui, kAddIllegalCharacters, "Illegal Characters", MessageIcon::kWarning);
     return {};
   }
   if (Taken(GlobalOptions(catalog), name)) {

@@ -12,6 +12,7 @@
 #include "core/shell/log.h"
 #include "core/shell/settings.h"
 #include "tests/support/mock_clock.h"
+#include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
 
@@ -20,12 +21,7 @@ namespace {
 
 using sql::Value;
 
-PreferencesDraft DraftOf(const testing::ProgramFixture& program, const std::vector<FieldValue>& stored = {}) {
-  const std::string path = program.MakeCatalog("shop.qwl");
-  auto catalog = Catalog::Open(path);
-  if (!stored.empty()) catalog->preferences().Set(stored);
-  return PreferencesDraft::Load(catalog->preferences(), path);
-}
+using testing::DraftOf;
 
 TEST(OrderingOptionsTest, OpeningFollowsTheWorkingCopies) {
   const struct {
