@@ -115,7 +115,9 @@ async function main() {
       ignoreDefaultArgs: true,
       args: [
         '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', `--user-data-dir=${plan.profile}`, 'about:blank',
+        '--disable-component-update', '--disable-sync', `--user-data-dir=${plan.profile}`,
+        // The test web server's HTTPS port has a self-signed certificate for 127.0.0.1.
+        '--ignore-certificate-errors', 'about:blank',
       ],
       timeout: kStepTimeout,
     });

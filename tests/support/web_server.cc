@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -94,8 +95,28 @@ my @switches = $first =~ /^#!\S+((?:[ \t]+-[A-Za-z]+)*)/ ? split(' ', $1) : ();
 exec '/usr/bin/perl', @switches, $script or die "cannot run perl: $!\n";
 )";
 
-std::string ServerConfig(const std::string& root, const std::string& work, const std::string& cgi_path, int port) {
-  return "server.modules = (\"mod_access\", \"mod_cgi\", \"mod_accesslog\")\n"
+// A self-signed certificate for 127.0.0.1 with its key, in one file as
+// lighttpd reads it; made once per server, for a day.
+void MakeCertificate(const std::string& pem) {
+  const std::string command =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+      "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      pem + ".key' -out '" + pem + ".crt' 2>/dev/null && cat '" + pem + ".key' '" + pem + ".crt' > '" + pem + "'";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make a test certificate with openssl");
+}
+
+std::string ServerConfig(const std::string& root, const std::string& work, const std::string& cgi_path, int port,
+                         int tls_port) {
+  return "server.modules = (\"mod_access\", \"mod_cgi\", \"mod_accesslog\", \"mod_openssl\")\n"
+         // The same store over TLS on a second port, as a host's secure address.
+         "$SERVER[\"socket\"] == \"127.0.0.1:" +
+         std::to_string(tls_port) +
+         "\" {\n"
+         "  ssl.engine = \"enable\"\n"
+         "  ssl.pemfile = \"" +
+         work +
+         "server.pem\"\n"
+         "}\n"
          "server.document-root = \"" +
          root +
          "\"\n"
@@ -179,6 +200,7 @@ WebServer::WebServer(const std::string& document_root, const std::string& work_d
   MakeDirectories(document_root_);
   MakeDirectories(work_directory_);
   WriteExecutable(work_directory_ + "perl-cgi", kPerlCgi);
+  MakeCertificate(work_directory_ + "server.pem");
   // Another program may take the free port between the look and the start: then again, on another.
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (Start()) return;
@@ -190,8 +212,10 @@ WebServer::~WebServer() { Stop(); }
 
 bool WebServer::Start() {
   port_ = FreePort();
+  tls_port_ = FreePort();
   const std::string config = work_directory_ + "lighttpd.conf";
-  if (!WriteFileAtomically(config, ServerConfig(document_root_, work_directory_, cgi_path_, port_), Flush::kNo)) {
+  if (!WriteFileAtomically(config, ServerConfig(document_root_, work_directory_, cgi_path_, port_, tls_port_),
+                           Flush::kNo)) {
     throw std::runtime_error("cannot write " + config);
   }
   const std::string output = work_directory_ + "lighttpd.out";
@@ -213,7 +237,10 @@ bool WebServer::Start() {
     }
     if (const int fd = Connect(port_); fd >= 0) {
       close(fd);
-      return true;
+      if (const int tls = Connect(tls_port_); tls >= 0) {
+        close(tls);
+        return true;
+      }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -1,7 +1,9 @@
 // A real web server on 127.0.0.1 for the tests of the generated store:
 // lighttpd with mod_cgi serves a store directory and runs the order scripts of
 // its CGI directory with /usr/bin/perl; started by the test and stopped with
-// it. Beside it a capture "sendmail" that keeps every mail the scripts send.
+// it. It answers plain HTTP on one port and HTTPS (a self-signed certificate
+// for 127.0.0.1) on another, as a host with a secure address does. Beside it
+// a capture "sendmail" that keeps every mail the scripts send.
 #ifndef WARELOOM_TESTS_SUPPORT_WEB_SERVER_H_
 #define WARELOOM_TESTS_SUPPORT_WEB_SERVER_H_
 
@@ -41,6 +43,10 @@ class WebServer {
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   // The address of the CGI directory, with a final "/".
   std::string cgi_url() const { return url() + cgi_path_; }
+  // The same over TLS: "https://127.0.0.1:<tls port>/".
+  int tls_port() const { return tls_port_; }
+  std::string tls_url() const { return "https://127.0.0.1:" + std::to_string(tls_port_) + "/"; }
+  std::string tls_cgi_url() const { return tls_url() + cgi_path_; }
 
   HttpResponse Get(const std::string& path) const;
   HttpResponse Post(const std::string& path, const std::string& body,
@@ -58,6 +64,7 @@ class WebServer {
   std::string cgi_path_;
   pid_t pid_ = 0;
   int port_ = 0;
+  int tls_port_ = 0;
 };
 
 // One mail the capture sendmail took.
