@@ -13,6 +13,11 @@
 //   {"select": "<css selector>", "label": "<text>"}  chooses the option whose text starts so
 //   {"type": "<css selector>", "text": "<text>"}     replaces the field's value
 //   {"check": "<css selector>"}                 ticks (or unticks) a box
+//   {"fetch": "<address>", "body": "<form data>"}  posts the form data from the page, with the
+//                                               browser's cookies, and stays on the page
+//   {"submit_twice": "<css selector>"}          posts the button's form in the background first,
+//                                               then clicks the button: a double click that reached
+//                                               the server twice
 // The report: {"ok": true|false, "error": "...", "steps": [state, ...],
 // "failed_requests": [{"url", "status"}], "page_errors": [...]}, a state
 // after each step: the step, the address, the answer's status, the title,
@@ -87,6 +92,23 @@ async function runStep(page, step) {
     if (value === null) throw new Error(`${step.select} has no option "${step.label}"`);
     await page.select(step.select, value);
     return null;
+  }
+  if (step.fetch !== undefined) {
+    return page.evaluate(async (url, body) => {
+      const response = await fetch(url, {method: 'POST', body, credentials: 'include',
+                                         headers: {'Content-Type': 'application/x-www-form-urlencoded'}});
+      return response.status;
+    }, step.fetch, step.body || '');
+  }
+  if (step.submit_twice !== undefined) {
+    const button = await page.$(step.submit_twice);
+    if (!button) throw new Error(`nothing on the page matches ${step.submit_twice}`);
+    await button.evaluate(async (submitter) => {
+      const form = submitter.form;
+      const data = new URLSearchParams(new FormData(form, submitter));
+      await fetch(form.action, {method: 'POST', body: data, credentials: 'include'});
+    });
+    return navigating(page, () => button.click());
   }
   if (step.check !== undefined) {
     const box = await page.$(step.check);
