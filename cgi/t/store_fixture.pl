@@ -126,7 +126,8 @@ sub encode_form {
 }
 
 # Runs the main script with a request: method, the form pairs (posted as the
-# body for POST, as the query for GET), and extra environment. Returns the
+# body for POST, as the query for GET), and extra environment (by default a
+# request over HTTPS without cookies). Returns the
 # status (200 when the script gives none), the headers text and the body.
 sub run_cgi {
     my ($store, $method, $pairs, %env) = @_;
@@ -134,7 +135,7 @@ sub run_cgi {
     my $input = "$store->{base}/request.txt";
     write_file($input, $method eq 'POST' ? $data : '');
     local %ENV = (PATH => '/usr/bin:/bin', REQUEST_METHOD => $method, GATEWAY_INTERFACE => 'CGI/1.1',
-                  SCRIPT_NAME => '/cgi-bin/wareloom.cgi',
+                  SCRIPT_NAME => '/cgi-bin/wareloom.cgi', HTTP_HOST => 'shop.example', HTTPS => 'on',
                   ($method eq 'POST' ? (CONTENT_LENGTH => length $data,
                                         CONTENT_TYPE => 'application/x-www-form-urlencoded')
                                      : (QUERY_STRING => $data)), %env);
@@ -150,6 +151,13 @@ sub run_cgi {
     my ($headers, $body) = split /\r?\n\r?\n/, $output, 2;
     my ($status) = ($headers // '') =~ /^Status: (\d+)/m;
     return ($status // 200, $headers // '', $body // '');
+}
+
+# The digest the final order form carries.
+sub order_digest {
+    my ($body) = @_;
+    my ($digest) = $body =~ /NAME="order_digest" VALUE="([0-9a-f]{64})"/;
+    return $digest;
 }
 
 # The mails sent so far, each as its text.
