@@ -206,7 +206,10 @@ sub billing_block {
     } @fields;
     my $key_file = billing_key_file($setup, $bin);
     if ($key_file) {
-        my $armored = gpg_encrypt(join('', map { "$_->[0]: $_->[1]\n" } @lines), $key_file, "$bin/wareloom.gnupg");
+        # Built apart from the shopper's text: within one expression Perl
+        # would count the directory name tainted by it.
+        my $home = "$bin/wareloom.gnupg";
+        my $armored = gpg_encrypt(join('', map { "$_->[0]: $_->[1]\n" } @lines), $key_file, $home);
         return "\nBilling information (OpenPGP):\n$armored" if defined $armored;
     }
     if ($key_file || ($setup->{shift_billing} // '') eq 'yes') {
