@@ -89,6 +89,8 @@ for my $case (
                                                          submit_order_form_button => 'Go'),          200],
     ['nine thousand fields',            'POST', join('&', "cart_id=$other", (map { "item-7%7C$_%7C%7C%7C%7C19.95=1" } 1 .. 200),
                                                 (map { "o$_=" } 1 .. 8_500)),                     200],
+    ['another shopper\'s cart id under my cookie', 'POST', [cart_id => $cart, $item => 1], 200,
+                                   HTTP_COOKIE => "wareloom_cart=$other"],
     ['a made-up cart id with a link planted for it', 'POST',
                                    [cart_id => 'ab' x 16, $item => 1],                              200,
                                    PLANT => 'ab' x 16],

@@ -24,6 +24,11 @@ like($ids[0], qr/^[0-9a-f]{32}\z/, 'a new cart id of 32 hex digits');
 is($ids[1], $ids[0], 'the same cart in every form');
 like($body, qr/NAME="page" VALUE="items\/item7\.htm"/, 'the page is filled in');
 my $cart = $ids[0];
+like($headers, qr{^Set-Cookie: wareloom_cart=$cart; Path=/cgi-bin/wareloom\.cgi; HttpOnly; SameSite=Lax; Secure\r?$}m,
+     'the cart id is kept in a cookie');
+opendir(my $carts, "$store->{base}/carts") or die;
+is_deeply([grep { /^[0-9a-f]{32}\./ } readdir $carts], [], 'a page view stores no cart');
+closedir $carts;
 
 # Adding: the same item with the same option grows its line.
 ($status, undef, $body) = $run->('POST', [cart_id => $cart, page => 'items/item7.htm', 'option|1|7' => 'Large|1,000.50',
@@ -70,6 +75,20 @@ for my $case (
 like($body, qr/Your cart was updated/, 'updated');
 unlike($body, qr/Kite \\ String/, 'the removed line is gone');
 like($body, qr{Items</TD><TD ALIGN="RIGHT">3<.*Subtotal</TD><TD ALIGN="RIGHT">\$1,060\.35<}s, 'the new sums');
+
+# A quantity of 0 takes a line out.
+{
+    my ($zero) = (StoreFixture::run_cgi($store, 'POST', [cart_id => '', 'item-9|Kite \\ String|KS|Kites|0|2.5' => 2]))[2]
+        =~ /NAME="cart_id" VALUE="([0-9a-f]{32})"/;
+    $run->('POST', [cart_id => $zero, $item => 1]);
+    (undef, undef, $body) = $run->('POST', [cart_id => $zero, update_cart_button => 'Update', 'quantity-0' => ' 00 ',
+                                            'quantity-1' => '3']);
+    unlike($body, qr/Kite \\ String/, 'a quantity of 0 removes the line');
+    like($body, qr{Red Kite.*VALUE="3"}s, 'the others change as asked');
+    $run->('POST', [cart_id => $zero, update_cart_button => 'Update', 'quantity-0' => '0']);
+    ok(!-e "$store->{base}/carts/$zero.cart" && !-e "$store->{base}/carts/$zero.lock",
+       'a cart emptied that way leaves no file, not even its lock');
+}
 
 # Continue shopping goes back to the page the shopper came from.
 ($status, undef, $body) = $run->('POST', [cart_id => $cart, page => 'items/item7.htm', continue_shopping_button => 'x']);
