@@ -6,6 +6,9 @@ use FindBin qw($Bin);
 use File::Temp qw(tempdir);
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
 require "$Bin/../wareloom_html_lib.pl";

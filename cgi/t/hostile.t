@@ -7,6 +7,9 @@ use FindBin qw($Bin);
 use File::Find;
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/store_fixture.pl";
 
 my $store = StoreFixture::make_store();

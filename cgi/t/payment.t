@@ -8,6 +8,9 @@ use FindBin qw($Bin);
 use File::Temp qw(tempdir);
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/store_fixture.pl";
 require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
