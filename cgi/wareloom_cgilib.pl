@@ -459,14 +459,19 @@ our $default_days = 2;
 # The most directory entries one request looks at when it removes old carts.
 our $expire_batch = 200;
 
-# The open flags. Loading Fcntl costs as much as the rest of an add to the
-# cart, so the values of x86 Linux, where they are known, are written here;
-# elsewhere Fcntl gives them.
+# The open flags. Loading Fcntl (or Config to learn the machine) costs as much
+# as the rest of an add to the cart, so the values of x86 Linux, which the
+# kernel names in one small file, are written here; elsewhere Fcntl gives them.
 our %flag;
+
 sub flags {
     return \%flag if %flag;
-    require Config;
-    if ($^O eq 'linux' && ($Config::Config{archname} // '') =~ /^(?:x86_64|i[3-6]86)-/) {
+    my $machine = '';
+    if ($^O eq 'linux' && open(my $arch, '<', '/proc/sys/kernel/arch')) {
+        $machine = <$arch> // '';
+        close $arch;
+    }
+    if ($machine =~ /^(?:x86_64|i[3-6]86)$/) {
         %flag = (RDONLY => 0, WRONLY => 1, RDWR => 2, CREAT => 0100, EXCL => 0200, APPEND => 02000,
                  NOFOLLOW => 0400000);
     } else {
