@@ -73,6 +73,7 @@ Wareloom::Cart::expire($setup);
 # The checkout steps and the hand-off take orders only from the store's own
 # pages: another site's form must not place an order in a shopper's name.
 my ($checkout) = grep { $pressed->($_) } qw(order_form_button initial_order_form_button submit_order_form_button);
+require "$Bin/wareloom_order_lib.pl" if $checkout;
 if ($checkout && !Wareloom::CgiLib::same_site($setup)) {
     refuse('other site', '403 Forbidden');
 } elsif (defined $form->{keywords} || $pressed->('search_request_button')) {

@@ -123,29 +123,6 @@ sub request_host {
     return lc($host // '');
 }
 
-# The host of an absolute http(s) address, lower case; nothing otherwise.
-sub url_host {
-    my ($url) = @_;
-    my ($host) = ($url // '') =~ m{^https?://(?:[^/@?#]*@)?(\[[^\]]*\]|[^/:?#]+)}i or return undef;
-    $host =~ s/^\[|\]\z//g;
-    return lc $host;
-}
-
-# True when the page that sent the request (Origin, else Referer) is one of
-# the store's own: the host asked for or the hosts of the order script and
-# search addresses. A request naming neither is taken, as browsers leave them
-# out on some privacy settings.
-sub same_site {
-    my ($setup) = @_;
-    my $from = $ENV{HTTP_ORIGIN};
-    $from = $ENV{HTTP_REFERER} unless defined $from && length $from;
-    return 1 unless defined $from && length $from;
-    my $host = url_host($from) // return 0;
-    my %ours = map { ($_ => 1) } grep { defined && length } request_host(), url_host($setup->{order_script_url}),
-        url_host($setup->{search_url});
-    return $ours{$host} ? 1 : 0;
-}
-
 # The cart id the browser's cookie names, untainted; nothing without one.
 sub cookie_cart_id {
     my ($id) = ($ENV{HTTP_COOKIE} // '') =~ /(?:^|[;,]\s*)wareloom_cart=([0-9a-f]{32})(?:[;,\s]|\z)/;
@@ -170,15 +147,6 @@ sub print_page {
 sub print_error {
     my ($message, $status) = @_;
     print_page(Wareloom::Html::message_page('Sorry', $message), $status);
-}
-
-# Sends the browser on to an address; nothing is sent for an address that
-# could split the header.
-sub print_redirect {
-    my ($url) = @_;
-    return 0 unless header_value_ok($url) && $url =~ m{^https?://}i;
-    print "Status: 302 Found\r\nLocation: $url\r\n$extra_headers\r\n";
-    return 1;
 }
 
 # ---------------------------------------------------------------------------
@@ -526,75 +494,22 @@ sub prepare_directory {
     return 1;
 }
 
-# The store's own secret (64 hex digits), kept in a file of the carts
-# directory that only the scripts' owner reads, made at first use. It keys the
-# proof of the cart ids the script issued and the digest of a confirmed order.
-sub secret {
-    my ($setup) = @_;
-    my $path = directory($setup) . '/.secret';
-    for my $attempt (1, 2) {
-        if (my $in = open_plain($path, '<')) {
-            my $text = '';
-            read($in, $text, 200);
-            close $in;
-            return $1 if $text =~ /^([0-9a-f]{64})\s*\z/;
-        }
-        return undef if $attempt == 2;
-        prepare_directory($setup) or return undef;
-        my $temporary = "$path.$$.tmp";
-        my $f = flags();
-        unlink $temporary;
-        sysopen(my $out, $temporary, $f->{WRONLY} | $f->{CREAT} | $f->{EXCL}, 0600) or return undef;
-        my $written = print $out random_hex(32), "\n";
-        $written = close($out) && $written;
-        # The first of two requests to make one wins; the other reads it.
-        $written && link($temporary, $path);
-        unlink $temporary;
-    }
-    return undef;
-}
-
-# `count` bytes from the system's random source as hex digits; where there is
-# no /dev/urandom, a digest of what the process can gather.
-sub random_hex {
-    my ($count) = @_;
-    if (open(my $random, '<:raw', '/dev/urandom')) {
-        my $bytes = '';
-        read($random, $bytes, $count);
-        close $random;
-        return unpack('H*', $bytes) if length $bytes == $count;
-    }
-    require Digest::SHA;
-    require Time::HiRes;
-    return substr(Digest::SHA::sha512_hex(join ':', Time::HiRes::time(), $$, rand(), \my $x, times), 0, 2 * $count);
-}
-
-# Cart ids the script issues: 64 random bits and 64 bits of a digest of them
-# keyed with the store's secret, 32 hex digits. The script adopts an id from a
-# page address only when it has a file in the carts directory or carries this
-# proof: an id someone made up starts no cart, and a link cannot hand a
-# shopper a cart id that was never given out.
-sub proof {
-    my ($setup, $random) = @_;
-    my $secret = secret($setup) // return undef;
-    require Digest::SHA;
-    return substr(Digest::SHA::hmac_sha256_hex("cart id $random", $secret), 0, 16);
-}
-
-sub new_id {
-    my ($setup) = @_;
-    my $random = random_hex(8);
-    my $proof = proof($setup, $random);
-    return defined $proof ? "$random$proof" : random_hex(16);
-}
-
+# True when the script gave out this cart id: it has a file, or carries the
+# proof new_id gives it.
 sub issued {
     my ($setup, $id) = @_;
     $id = Wareloom::CgiLib::valid_cart_id($id) // return 0;
     my $base = directory($setup) . "/$id";
     return 1 if grep { -f "$base.$_" } qw(cart lock order);
-    my $proof = proof($setup, substr($id, 0, 16)) // return 0;
-    return $proof eq substr($id, 16) ? 1 : 0;
+    seldom();
+    return proven($setup, $id);
+}
+
+# Loads what only some requests need (making and proving cart ids, the
+# clean-up of old carts), which is kept with the checkout code so that adding
+# to a cart compiles none of it.
+sub seldom {
+    require "$main::Bin/wareloom_order_lib.pl" unless defined &Wareloom::Cart::new_id;
 }
 
 # The request's cart id: the page's when it is one the script issued and the
@@ -605,9 +520,10 @@ sub choose_id {
     $posted = Wareloom::CgiLib::valid_cart_id($posted);
     if (defined $posted) {
         return $posted if (defined $cookie ? $cookie eq $posted : issued($setup, $posted));
-        return new_id($setup);
+    } elsif (defined $cookie && issued($setup, $cookie)) {
+        return $cookie;
     }
-    return $cookie if defined $cookie && issued($setup, $cookie);
+    seldom();
     return new_id($setup);
 }
 
@@ -715,46 +631,17 @@ sub update {
     return $stored ? ($lines) : (undef, 'store');
 }
 
-# Removes the carts, locks, order records and left-over temporary files not
-# touched for the configured number of days. A sweep starts at most once an
-# hour, as the time of a stamp file in the carts directory tells, and looks at
-# no more than $expire_batch entries a request: the stamp keeps how far it got,
-# and the next requests go on from there. Returns the number of files removed.
+# Removes old carts now and then: the sweep itself (expire_sweep) is loaded
+# only when one is due, at most once an hour as the time of a stamp file in
+# the carts directory tells, or while one that stopped is going on. Returns
+# the number of files removed.
 sub expire {
     my ($setup, $now) = @_;
     $now //= time;
-    my $directory = directory($setup);
-    my $stamp = "$directory/.expired";
-    my @stamp = lstat $stamp;
+    my @stamp = lstat(directory($setup) . '/.expired');
     return 0 if @stamp && !-s _ && $now - $stamp[9] < 3600 && $now >= $stamp[9];
-    return 0 unless -d $directory;
-    my $days = $setup->{cart_expiry_days};
-    $days = $default_days unless defined $days && $days =~ /^\d+(?:\.\d+)?\z/ && $days > 0;
-    my $skip = 0;
-    if (@stamp && -s _) {
-        my $in = open_plain($stamp, '<') or return 0;
-        $skip = (<$in> // '') =~ /^(\d+)/ ? $1 : 0;
-        close $in;
-    }
-    opendir(my $dir, $directory) or return 0;
-    for (1 .. $skip) { defined readdir $dir or last }
-    my ($removed, $seen, $done) = (0, 0, 1);
-    while (defined(my $name = readdir $dir)) {
-        if (++$seen > $expire_batch) {
-            $done = 0;
-            last;
-        }
-        next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock|order)|[0-9a-f]{32}\.(?:cart|order)\.\d+\.tmp)\z/;
-        my $path = "$directory/$1";
-        my @info = lstat $path or next;
-        $removed += unlink($path) if $now - $info[9] > $days * 86400;
-    }
-    closedir $dir;
-    # The next sweep goes on after what this one looked at; a name removed
-    # before that place moves the later ones up by one.
-    replace_file($stamp, $done ? '' : ($skip + $seen - 1 - $removed) . "\n");
-    utime $now, $now, $stamp;
-    return $removed;
+    seldom();
+    return expire_sweep($setup, $now);
 }
 
 1;

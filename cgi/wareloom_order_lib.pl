@@ -1,8 +1,9 @@
 # wareloom_order_lib.pl: checking out: shipping, sales tax and totals, the
-# order forms, the order mail with the shifted form of the billing information,
-# and the hand-off to a merchant service. The main script loads it only for the
-# requests that check out; the prices, lines and sums of the cart it builds on
-# are in wareloom_cgilib.pl.
+# order forms, the order mail with its billing part, and the hand-off to a
+# merchant service; and what the main script needs seldom (new cart ids, the
+# clean-up of old carts). The main script loads it only for the requests that
+# need it; the prices, lines and sums of the cart it builds on are in
+# wareloom_cgilib.pl.
 use strict;
 
 package Wareloom::Order;
@@ -278,6 +279,159 @@ sub shift_text {
         $bytes[$i] = $code;
     }
     return pack('C*', @bytes);
+}
+
+# ---------------------------------------------------------------------------
+# What the main script needs seldom, kept here so that adding to a cart does
+# not compile it: where a request came from, sending the browser on, making
+# and proving cart ids, and the clean-up of old carts.
+
+package Wareloom::CgiLib;
+
+our $extra_headers;
+
+# The host of an absolute http(s) address, lower case; nothing otherwise.
+sub url_host {
+    my ($url) = @_;
+    my ($host) = ($url // '') =~ m{^https?://(?:[^/@?#]*@)?(\[[^\]]*\]|[^/:?#]+)}i or return undef;
+    $host =~ s/^\[|\]\z//g;
+    return lc $host;
+}
+
+# True when the page that sent the request (Origin, else Referer) is one of
+# the store's own: the host asked for or the hosts of the order script and
+# search addresses. A request naming neither is taken, as browsers leave them
+# out on some privacy settings.
+sub same_site {
+    my ($setup) = @_;
+    my $from = $ENV{HTTP_ORIGIN};
+    $from = $ENV{HTTP_REFERER} unless defined $from && length $from;
+    return 1 unless defined $from && length $from;
+    my $host = url_host($from) // return 0;
+    my %ours = map { ($_ => 1) } grep { defined && length } request_host(), url_host($setup->{order_script_url}),
+        url_host($setup->{search_url});
+    return $ours{$host} ? 1 : 0;
+}
+
+# Sends the browser on to an address; nothing is sent for an address that
+# could split the header.
+sub print_redirect {
+    my ($url) = @_;
+    return 0 unless header_value_ok($url) && $url =~ m{^https?://}i;
+    print "Status: 302 Found\r\nLocation: $url\r\n$extra_headers\r\n";
+    return 1;
+}
+
+package Wareloom::Cart;
+
+our ($default_days, $expire_batch);
+
+# The store's own secret (64 hex digits), kept in a file of the carts
+# directory that only the scripts' owner reads, made at first use. It keys the
+# proof of the cart ids the script issued and the digest of a confirmed order.
+sub secret {
+    my ($setup) = @_;
+    my $path = directory($setup) . '/.secret';
+    for my $attempt (1, 2) {
+        if (my $in = open_plain($path, '<')) {
+            my $text = '';
+            read($in, $text, 200);
+            close $in;
+            return $1 if $text =~ /^([0-9a-f]{64})\s*\z/;
+        }
+        return undef if $attempt == 2;
+        prepare_directory($setup) or return undef;
+        my $temporary = "$path.$$.tmp";
+        my $f = flags();
+        unlink $temporary;
+        sysopen(my $out, $temporary, $f->{WRONLY} | $f->{CREAT} | $f->{EXCL}, 0600) or return undef;
+        my $written = print $out random_hex(32), "\n";
+        $written = close($out) && $written;
+        # The first of two requests to make one wins; the other reads it.
+        $written && link($temporary, $path);
+        unlink $temporary;
+    }
+    return undef;
+}
+
+# `count` bytes from the system's random source as hex digits; where there is
+# no /dev/urandom, a digest of what the process can gather.
+sub random_hex {
+    my ($count) = @_;
+    if (open(my $random, '<:raw', '/dev/urandom')) {
+        my $bytes = '';
+        read($random, $bytes, $count);
+        close $random;
+        return unpack('H*', $bytes) if length $bytes == $count;
+    }
+    require Digest::SHA;
+    require Time::HiRes;
+    return substr(Digest::SHA::sha512_hex(join ':', Time::HiRes::time(), $$, rand(), \my $x, times), 0, 2 * $count);
+}
+
+# Cart ids the script issues: 64 random bits and 64 bits of a digest of them
+# keyed with the store's secret, 32 hex digits. The script adopts an id from a
+# page address only when it has a file in the carts directory or carries this
+# proof: an id someone made up starts no cart, and a link cannot hand a
+# shopper a cart id that was never given out.
+sub proof {
+    my ($setup, $random) = @_;
+    my $secret = secret($setup) // return undef;
+    require Digest::SHA;
+    return substr(Digest::SHA::hmac_sha256_hex("cart id $random", $secret), 0, 16);
+}
+
+sub new_id {
+    my ($setup) = @_;
+    my $random = random_hex(8);
+    my $proof = proof($setup, $random);
+    return defined $proof ? "$random$proof" : random_hex(16);
+}
+
+sub proven {
+    my ($setup, $id) = @_;
+    my $proof = proof($setup, substr($id, 0, 16)) // return 0;
+    return $proof eq substr($id, 16) ? 1 : 0;
+}
+
+# Removes the carts, locks, order records and left-over temporary files not
+# touched for the configured number of days. A sweep starts at most once an
+# hour, as the time of a stamp file in the carts directory tells, and looks at
+# no more than $expire_batch entries a request: the stamp keeps how far it got,
+# and the next requests go on from there. Returns the number of files removed.
+sub expire_sweep {
+    my ($setup, $now) = @_;
+    my $directory = directory($setup);
+    my $stamp = "$directory/.expired";
+    my @stamp = lstat $stamp;
+    return 0 unless -d $directory;
+    my $days = $setup->{cart_expiry_days};
+    $days = $default_days unless defined $days && $days =~ /^\d+(?:\.\d+)?\z/ && $days > 0;
+    my $skip = 0;
+    if (@stamp && -s _) {
+        my $in = open_plain($stamp, '<') or return 0;
+        $skip = (<$in> // '') =~ /^(\d+)/ ? $1 : 0;
+        close $in;
+    }
+    opendir(my $dir, $directory) or return 0;
+    for (1 .. $skip) { defined readdir $dir or last }
+    my ($removed, $seen, $done) = (0, 0, 1);
+    while (defined(my $name = readdir $dir)) {
+        if (++$seen > $expire_batch) {
+            $done = 0;
+            last;
+        }
+        next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock|order)|[0-9a-f]{32}\.(?:cart|order)\.\d+\.tmp)\z/;
+        my $path = "$directory/$1";
+        my @info = lstat $path or next;
+        $removed += unlink($path) if $now - $info[9] > $days * 86400;
+    }
+    closedir $dir;
+    # The next sweep goes on after what this one looked at; a name removed
+    # before that place moves the later ones up by one.
+    replace_file($stamp, $done ? '' : ($skip + $seen - 1 - $removed) . "\n");
+    utime $now, $now, $stamp;
+    return $removed;
 }
 
 # ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@ alarm 120;
 require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_html_lib.pl";
 require "$Bin/../wareloom_maillib.pl";
+require "$Bin/../wareloom_order_lib.pl";
 
 # Reads a request from the environment and a body, as the web server gives it.
 sub request {
