@@ -48,6 +48,12 @@ like($body, qr{Size: Small</small></TD><TD ALIGN="RIGHT">\$19\.95</TD>.*VALUE="1
 like($body, qr{Kite \\ String.*\$2\.50.*VALUE="3".*\$7\.50}s, 'an item from a list');
 like($body, qr{Items</TD><TD ALIGN="RIGHT">7<.*Subtotal</TD><TD ALIGN="RIGHT">\$3,088\.80<}s, 'count and subtotal');
 like($body, qr/NAME="page" VALUE="items\/item7\.htm"/, 'the cart remembers the page the shopper came from');
+# A phone's screen 375 pixels wide: the page scales to it, the table and the
+# boxes fit its width and long names wrap.
+for my $rule (qr/<meta name="viewport" content="width=device-width, initial-scale=1">/, qr/table\{width:100%/,
+              qr/input,select,textarea\{max-width:100%/, qr/overflow-wrap:/, qr/<TABLE [^>]*STYLE="width:100%"/) {
+    like($body, $rule, "the cart page fits a narrow screen: $rule");
+}
 
 # Refusals leave the cart alone.
 my $before = StoreFixture::read_file("$store->{base}/carts/$cart.cart");
