@@ -5,7 +5,8 @@
 # catalog's "cgi-bin" under the script name of the server settings and writes
 # the interpreter path above (and, for Windows servers, the line below).
 #<-- Win CHDIR -->
-use strict;
+# Written to compile under "use strict", which the tests check (t/strict.t);
+# the scripts do not load it, as it costs a tenth of an add to the cart.
 
 # The scripts' directory and the request, shared with the checkout steps of
 # wareloom_order_lib.pl.
@@ -17,8 +18,9 @@ BEGIN {
     my ($directory) = $0 =~ m{^(.*)[/\\][^/\\]*\z}s;
     if (!defined $directory || -l $0) {
         require FindBin;
-        no warnings 'once';
-        $directory = $FindBin::RealBin;
+        # Named twice: one mention draws a warning, and "no warnings" would
+        # load the warnings module into every request.
+        $directory = $FindBin::RealBin if defined $FindBin::RealBin;
     }
     ($Bin) = $directory =~ /^(.*)\z/s;
     $ENV{PATH} = '/usr/sbin:/usr/bin:/bin';

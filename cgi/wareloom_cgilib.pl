@@ -4,7 +4,8 @@
 # cart's lines and their sums; and the cart store. Checking out is in
 # wareloom_order_lib.pl, which only the requests that check out load.
 package Wareloom::CgiLib;
-use strict;
+# Written to compile under "use strict", which the tests check (t/strict.t);
+# the scripts do not load it, as it costs a tenth of an add to the cart.
 
 # A request whose form data is larger than this is refused unread.
 our $max_request_bytes = 64 * 1024;

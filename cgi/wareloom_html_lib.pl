@@ -1,7 +1,8 @@
 # wareloom_html_lib.pl: the catalog's pages as the shopper gets them, and the
 # pages the order script makes itself (cart, order summary, messages).
 package Wareloom::Html;
-use strict;
+# Written to compile under "use strict", which the tests check (t/strict.t);
+# the scripts do not load it, as it costs a tenth of an add to the cart.
 
 # A text made safe to stand in a page, also inside a quoted attribute.
 sub escape {

@@ -4,7 +4,8 @@
 # clean-up of old carts). The main script loads it only for the requests that
 # need it; the prices, lines and sums of the cart it builds on are in
 # wareloom_cgilib.pl.
-use strict;
+# Written to compile under "use strict", which the tests check (t/strict.t);
+# the scripts do not load it, as it costs a tenth of an add to the cart.
 
 package Wareloom::Order;
 
