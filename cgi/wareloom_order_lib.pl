@@ -799,8 +799,8 @@ sub hand_off {
                       ['x_Version', $version], ['x_fp_sequence', $invoice], ['x_fp_timestamp', $timestamp],
                       ['x_fp_hash', Wareloom::Order::hmac_md5_hex("$login^$invoice^$timestamp^$amount^", $key)]);
         push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
-        my $note = "\nPayment: NOT YET CONFIRMED. The merchant service bills $amount under invoice $invoice. "
-            . "Check the service's record of invoice $invoice for this amount before you ship.\n";
+        my $note = "\nPayment: the merchant service bills $amount under invoice $invoice. The payment is NOT YET "
+            . "CONFIRMED: check the service's record of invoice $invoice for this amount before you ship.\n";
         return (undef, 'mail') unless mail_order($invoice, $priced, $totals, $values, $note);
         local $| = 1;
         Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, \@fields))

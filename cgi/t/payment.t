@@ -84,7 +84,7 @@ for my $case (
        "version $version: the fingerprint");
     my @mails = grep { /^To: orders\@/m } StoreFixture::mails($store);
     is(scalar @mails, 1, "version $version: the merchant has the order");
-    like($mails[0] // '', qr/^Payment: NOT YET CONFIRMED\. The merchant service bills 14\.95 under invoice \Q$posted{x_Invoice_Num}\E\. /m,
+    like($mails[0] // '', qr/^Payment: the merchant service bills 14\.95 under invoice \Q$posted{x_Invoice_Num}\E\. The payment is NOT YET CONFIRMED: check the service's record of invoice \Q$posted{x_Invoice_Num}\E /m,
          "version $version: the mail says the payment is not confirmed, with the invoice number");
     ok(!-e "$store->{base}/carts/$cart.cart", "version $version: the cart is emptied once the page is out");
 }
