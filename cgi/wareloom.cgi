@@ -1,12 +1,12 @@
-#!<-- Perl Path --> -T
+#!<-- Perl Path --> -Tw
 # wareloom.cgi: the store's main order script. It delivers the catalog's pages
 # with the shopper's cart filled in, keeps the cart, takes the shopper through
 # the two order forms and mails the order. Wareloom copies it into the
 # catalog's "cgi-bin" under the script name of the server settings and writes
 # the interpreter path above (and, for Windows servers, the line below).
 #<-- Win CHDIR -->
-use strict;
-use warnings;
+# Written to compile under "use strict", which the tests check (t/strict.t);
+# the scripts do not load it, as it costs a tenth of an add to the cart.
 
 # The scripts' directory and the request, shared with the checkout steps of
 # wareloom_order_lib.pl.
@@ -18,8 +18,9 @@ BEGIN {
     my ($directory) = $0 =~ m{^(.*)[/\\][^/\\]*\z}s;
     if (!defined $directory || -l $0) {
         require FindBin;
-        no warnings 'once';
-        $directory = $FindBin::RealBin;
+        # Named twice: one mention draws a warning, and "no warnings" would
+        # load the warnings module into every request.
+        $directory = $FindBin::RealBin if defined $FindBin::RealBin;
     }
     ($Bin) = $directory =~ /^(.*)\z/s;
     $ENV{PATH} = '/usr/sbin:/usr/bin:/bin';
@@ -52,7 +53,8 @@ if ($form_error) {
     exit 0;
 }
 
-$cart_id = Wareloom::CgiLib::cart_id($form->{cart_id});
+$cart_id = Wareloom::Cart::choose_id($setup, $form->{cart_id}, Wareloom::CgiLib::cookie_cart_id());
+Wareloom::CgiLib::set_cart_cookie($setup, $cart_id);
 # The page the shopper came from; a name that cannot be a page of the catalog
 # leads to the storefront.
 $page = Wareloom::Html::valid_page($form->{page}) // $setup->{front_page};
@@ -65,11 +67,18 @@ my %refusals = (
     'no item'        => 'No item was chosen.',
     'too many lines' => 'Your cart cannot hold more lines.',
     'store'          => 'Your cart could not be saved. Please try again in a moment.',
+    'other site'     => 'This order did not come from the store\'s own pages. Please order from the store\'s pages.',
 );
 
 Wareloom::Cart::expire($setup);
 
-if (defined $form->{keywords} || $pressed->('search_request_button')) {
+# The checkout steps and the hand-off take orders only from the store's own
+# pages: another site's form must not place an order in a shopper's name.
+my ($checkout) = grep { $pressed->($_) } qw(order_form_button initial_order_form_button submit_order_form_button);
+require "$Bin/wareloom_order_lib.pl" if $checkout;
+if ($checkout && !Wareloom::CgiLib::same_site($setup)) {
+    refuse('other site', '403 Forbidden');
+} elsif (defined $form->{keywords} || $pressed->('search_request_button')) {
     require "$Bin/wareloom_search.pl";
     Wareloom::CgiLib::print_page(Wareloom::Search::results_page($setup, $form->{keywords} // '', $cart_id));
 } elsif (grep { /^item-/ } keys %$form) {
@@ -97,9 +106,11 @@ if (defined $form->{keywords} || $pressed->('search_request_button')) {
 }
 exit 0;
 
+# A page of the catalog: only those the price file lists.
 sub deliver {
     my ($name) = @_;
-    my $html = Wareloom::Html::catalog_page($setup, $name, $cart_id);
+    my $html = Wareloom::Order::page_listed("$Bin/wareloom.prices", $name)
+        ? Wareloom::Html::catalog_page($setup, $name, $cart_id) : undef;
     if (!defined $html) {
         Wareloom::CgiLib::print_error("The page you asked for is not part of this catalog.", '404 Not Found');
         return;
@@ -108,13 +119,13 @@ sub deliver {
 }
 
 sub refuse {
-    my ($error) = @_;
+    my ($error, $status) = @_;
     my $back = '<FORM METHOD="post" ACTION="' . Wareloom::Html::escape($setup->{script_name}) . "\">\n"
         . Wareloom::Html::hidden('cart_id', $cart_id) . Wareloom::Html::hidden('page', $page)
         . "<INPUT TYPE=\"submit\" NAME=\"continue_shopping_button\" VALUE=\"Continue Shopping\">\n"
         . "<INPUT TYPE=\"submit\" NAME=\"modify_cart_button\" VALUE=\"View Cart\">\n</FORM>\n";
     Wareloom::CgiLib::print_page(Wareloom::Html::message_page('Sorry', $refusals{$error} // $error, $back),
-                                 '400 Bad Request');
+                                 $status // '400 Bad Request');
 }
 
 sub prices {
@@ -130,11 +141,12 @@ sub priced_cart {
     return [Wareloom::Order::priced_lines(Wareloom::Cart::load($setup, $cart_id), $prices)];
 }
 
-# The cart page; `prices` when the request has read them already.
+# The cart page; `prices` and the cart's `lines` when the request has read
+# them already.
 sub show_cart {
-    my ($message, $prices) = @_;
+    my ($message, $prices, $lines) = @_;
     $prices //= prices() or return;
-    my $priced = priced_cart($prices);
+    my $priced = $lines ? [Wareloom::Order::priced_lines($lines, $prices)] : priced_cart($prices);
     Wareloom::CgiLib::print_page(Wareloom::Html::cart_page($setup, $cart_id, $page, $priced,
                                                           Wareloom::Order::sums($priced), $message));
 }
@@ -146,7 +158,7 @@ sub add_to_cart {
     my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id,
                                                  sub { Wareloom::Order::add_lines($_[0], $first, @more) });
     return refuse($error) unless defined $lines;
-    show_cart(undef, $prices);
+    show_cart(undef, $prices, $lines);
 }
 
 sub update_cart {
@@ -156,14 +168,15 @@ sub update_cart {
         for my $index (0 .. $#$lines) {
             next if $form->{"remove-$index"};
             my $line = {%{$lines->[$index]}};
-            if (defined $form->{"quantity-$index"}) {
-                $line->{quantity} = Wareloom::Order::quantity($form->{"quantity-$index"})
-                    // return (undef, 'quantity');
+            my $quantity = $form->{"quantity-$index"};
+            if (defined $quantity) {
+                next if $quantity =~ /^\s*0+\s*\z/;    # a quantity of 0 takes the line out
+                $line->{quantity} = Wareloom::Order::quantity($quantity) // return (undef, 'quantity');
             }
             push @kept, $line;
         }
         return \@kept;
     });
     return refuse($error) unless defined $lines;
-    show_cart('Your cart was updated.');
+    show_cart('Your cart was updated.', undef, $lines);
 }

@@ -4,8 +4,8 @@
 # cart's lines and their sums; and the cart store. Checking out is in
 # wareloom_order_lib.pl, which only the requests that check out load.
 package Wareloom::CgiLib;
-use strict;
-use warnings;
+# Written to compile under "use strict", which the tests check (t/strict.t);
+# the scripts do not load it, as it costs a tenth of an add to the cart.
 
 # A request whose form data is larger than this is refused unread.
 our $max_request_bytes = 64 * 1024;
@@ -66,26 +66,6 @@ sub valid_cart_id {
     return $1;
 }
 
-# 16 bytes from the system's random source as 32 hex digits; where there is no
-# /dev/urandom, a digest of what the process can gather.
-sub new_cart_id {
-    if (open(my $random, '<:raw', '/dev/urandom')) {
-        my $bytes = '';
-        read($random, $bytes, 16);
-        close $random;
-        return unpack('H*', $bytes) if length $bytes == 16;
-    }
-    require Digest::SHA;
-    require Time::HiRes;
-    return substr(Digest::SHA::sha256_hex(join ':', Time::HiRes::time(), $$, rand(), \my $x, times), 0, 32);
-}
-
-# The shopper's cart id: the posted one when it is valid, else a new one.
-sub cart_id {
-    my ($id) = @_;
-    return valid_cart_id($id) // new_cart_id();
-}
-
 # True when a value may stand in a mail header: no CR, LF or other control
 # character that could start another header line.
 sub header_value_ok {
@@ -125,24 +105,49 @@ sub pairs {
     return \@pairs;
 }
 
+# Header lines every answer carries (the cart cookie), each ending in CR LF.
+our $extra_headers = '';
+
+# True when the request came over HTTPS: the server says so, or it reached the
+# host of an https:// order script address (a server behind a proxy that ends
+# the encryption).
+sub secure_request {
+    my ($setup) = @_;
+    return 1 if lc($ENV{HTTPS} // '') eq 'on';
+    my ($host) = ($setup->{order_script_url} // '') =~ m{^https://([^/:?#]+)}i or return 0;
+    return lc($host) eq request_host() ? 1 : 0;
+}
+
+# The host the browser asked for, lower case and without the port.
+sub request_host {
+    my ($host) = ($ENV{HTTP_HOST} // $ENV{SERVER_NAME} // '') =~ /^\[?([^\]\/]*?)\]?(?::\d+)?\z/;
+    return lc($host // '');
+}
+
+# The cart id the browser's cookie names, untainted; nothing without one.
+sub cookie_cart_id {
+    my ($id) = ($ENV{HTTP_COOKIE} // '') =~ /(?:^|[;,]\s*)wareloom_cart=([0-9a-f]{32})(?:[;,\s]|\z)/;
+    return valid_cart_id($id);
+}
+
+# The cookie that keeps the cart id in the browser: sent to this script only,
+# out of reach of the pages' scripts and of other sites' forms.
+sub set_cart_cookie {
+    my ($setup, $id) = @_;
+    my ($path) = ($ENV{SCRIPT_NAME} // '') =~ m{^(/[A-Za-z0-9._~/-]*)\z};
+    $extra_headers = "Set-Cookie: wareloom_cart=$id; Path=" . ($path // '/') . '; HttpOnly; SameSite=Lax'
+        . (secure_request($setup) ? '; Secure' : '') . "\r\n";
+}
+
 sub print_page {
     my ($html, $status) = @_;
     print "Status: $status\r\n" if $status;
-    print "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n\r\n", $html;
+    print "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n$extra_headers\r\n", $html;
 }
 
 sub print_error {
     my ($message, $status) = @_;
     print_page(Wareloom::Html::message_page('Sorry', $message), $status);
-}
-
-# Sends the browser on to an address; nothing is sent for an address that
-# could split the header.
-sub print_redirect {
-    my ($url) = @_;
-    return 0 unless header_value_ok($url) && $url =~ m{^https?://}i;
-    print "Status: 302 Found\r\nLocation: $url\r\n\r\n";
-    return 1;
 }
 
 # ---------------------------------------------------------------------------
@@ -198,12 +203,21 @@ sub format_number {
 }
 
 # Cents as a price in the catalog's form: the symbol in front of the value, or
-# after it and one blank when the settings place it there.
+# after it and one blank when the settings place it there; a minus sign goes
+# before both ("-$1.25", "-1.25 EUR").
 sub money {
     my ($setup, $cents) = @_;
     my $symbol = $setup->{money_symbol} // '';
-    my $number = format_number($cents);
-    return ($setup->{money_symbol_placement} // '') eq 'back' ? "$number $symbol" : "$symbol$number";
+    my $sign = $cents < 0 ? '-' : '';
+    my $number = format_number(abs $cents);
+    return $sign . (($setup->{money_symbol_placement} // '') eq 'back' ? "$number $symbol" : "$symbol$number");
+}
+
+# An option's difference as every page and mail writes it: "(+$10.00)",
+# "(-$1.25)".
+sub difference_text {
+    my ($setup, $cents) = @_;
+    return '(' . ($cents < 0 ? '' : '+') . money($setup, $cents) . ')';
 }
 
 # ---------------------------------------------------------------------------
@@ -219,7 +233,8 @@ sub unescape_field {
 # The items of a price file: a hash reference from counter to
 # { counter, name, sku, price (cents), weight (text), options => { number =>
 # { name, values => [value ...], difference => { value => cents } } } };
-# nothing when the file cannot be read or is not a price file.
+# nothing when the file cannot be read or is not a price file. The pages the
+# script may deliver are left out: `page_listed` reads those.
 sub read_prices {
     my ($path) = @_;
     open(my $in, '<:raw', $path) or return undef;
@@ -227,6 +242,7 @@ sub read_prices {
     return undef unless defined $first && $first =~ /^wareloom prices 1\r?\n?\z/;
     my %items;
     while (my $line = <$in>) {
+        next if $line =~ /^P\t/;
         $line =~ s/\r?\n\z//;
         next if $line eq '';
         my @fields = map { unescape_field($_) } split /\t/, $line, -1;
@@ -247,6 +263,19 @@ sub read_prices {
     }
     close $in;
     return \%items;
+}
+
+# True when the price file lists `page` (a name valid_page took) among the
+# pages the script may deliver: any other file of the catalog directory, a
+# left-over backup or a page of a disabled category, is not served.
+sub page_listed {
+    my ($path, $page) = @_;
+    open(my $in, '<:raw', $path) or return 0;
+    local $/;
+    my $text = <$in>;
+    close $in;
+    return 0 unless defined $text && $text =~ /\Awareloom prices 1\r?\n/;
+    return $text =~ /^P\t\Q$page\E\r?$/m ? 1 : 0;
 }
 
 # ---------------------------------------------------------------------------
@@ -270,12 +299,21 @@ our $max_posted_items = 200;
 
 sub posted_lines {
     my ($form, $prices) = @_;
-    my @lines;
-    my @items = sort grep { /^item-/ } keys %$form;
+    # One pass over the fields: the item fields, and the option fields by the
+    # item they belong to, so that a request of many fields costs its length.
+    my (@items, %option_fields);
+    for my $name (keys %$form) {
+        if ($name =~ /^item-/) {
+            push @items, $name;
+        } elsif ($name =~ /^option\|(\d+)\|(\d+)\z/) {
+            push @{$option_fields{$2}}, [$1, $name];
+        }
+    }
     # A page posts one item, a list page one per item; a request with hundreds
-    # is no shopper's, and each costs a look at every field.
+    # is no shopper's.
     return (undef, 'too many lines') if @items > $max_posted_items;
-    for my $name (@items) {
+    my @lines;
+    for my $name (sort @items) {
         my ($counter, @parts) = split /\|/, substr($name, 5), -1;
         return (undef, 'unknown item') unless defined $counter && $counter =~ /^\d+\z/ && $prices->{$counter};
         my $item = $prices->{$counter};
@@ -284,10 +322,10 @@ sub posted_lines {
         my $quantity = quantity($form->{$name});
         return (undef, 'quantity') unless defined $quantity;
         my %options;
-        for my $field (grep { /^option\|\d+\|\Q$counter\E\z/ } keys %$form) {
-            my (undef, $number) = split /\|/, $field;
+        for my $field (@{$option_fields{$counter} // []}) {
+            my ($number, $key) = @$field;
             my $option = $item->{options}{$number} or return (undef, 'unknown option');
-            my $value = $form->{$field};
+            my $value = $form->{$key};
             $value =~ s/\|[^|]*\z//;    # the posted difference is not trusted
             return (undef, 'unknown option') unless exists $option->{difference}{$value};
             $options{$number} = $value;
@@ -378,15 +416,61 @@ sub sums {
 # ---------------------------------------------------------------------------
 # The cart store: one file per cart in the carts directory, named only from a
 # validated cart id, replaced whole (a temporary file renamed over it) while the
-# cart's lock file is held, readable by the owner and group only.
+# cart's lock file is held, readable by the owner only. No file of the
+# directory is opened through a symbolic link: whoever else can write there
+# must not make the scripts read or write elsewhere.
 
 package Wareloom::Cart;
-# Fcntl is loaded by the functions that lock and write a cart, not by those
-# that only read one (a cart page); its constants are called by their full
-# names, as importing them costs more than adding to a cart.
 
 # How long an untouched cart is kept, in days, when the settings do not say.
 our $default_days = 2;
+
+# The most directory entries one request looks at when it removes old carts.
+our $expire_batch = 200;
+
+# The open flags. Loading Fcntl (or Config to learn the machine) costs as much
+# as the rest of an add to the cart, so the values of x86 Linux, which the
+# kernel names in one small file, are written here; elsewhere Fcntl gives them.
+our %flag;
+
+sub flags {
+    return \%flag if %flag;
+    my $machine = '';
+    if ($^O eq 'linux' && open(my $arch, '<', '/proc/sys/kernel/arch')) {
+        $machine = <$arch> // '';
+        close $arch;
+    }
+    if ($machine =~ /^(?:x86_64|i[3-6]86)$/) {
+        %flag = (RDONLY => 0, WRONLY => 1, RDWR => 2, CREAT => 0100, EXCL => 0200, APPEND => 02000,
+                 NOFOLLOW => 0400000);
+    } else {
+        require Fcntl;
+        %flag = (RDONLY => Fcntl::O_RDONLY(), WRONLY => Fcntl::O_WRONLY(), RDWR => Fcntl::O_RDWR(),
+                 CREAT => Fcntl::O_CREAT(), EXCL => Fcntl::O_EXCL(), APPEND => Fcntl::O_APPEND(),
+                 NOFOLLOW => eval { Fcntl::O_NOFOLLOW() } // 0);
+    }
+    return \%flag;
+}
+sub LOCK_EX () { 2 }
+
+# Opens a file of the carts directory without following a symbolic link:
+# `mode` is "<" (read), ">>" (append, made when missing) or "+<" (read and
+# write, made when missing). A link, or anything but a plain file, is refused
+# also where the system has no O_NOFOLLOW: the opened file must be the one the
+# name holds.
+sub open_plain {
+    my ($path, $mode, $permissions) = @_;
+    my $f = flags();
+    my $how = $mode eq '<' ? $f->{RDONLY} : $mode eq '>>' ? $f->{WRONLY} | $f->{APPEND} | $f->{CREAT}
+        : $f->{RDWR} | $f->{CREAT};
+    return undef if -l $path;
+    sysopen(my $handle, $path, $how | $f->{NOFOLLOW}, $permissions // 0600) or return undef;
+    my @opened = stat $handle;
+    my @named = lstat $path;
+    return undef unless @named && -f _ && $opened[0] == $named[0] && $opened[1] == $named[1];
+    binmode $handle;
+    return $handle;
+}
 
 sub directory {
     my ($setup) = @_;
@@ -399,16 +483,49 @@ sub prepare_directory {
     my ($setup) = @_;
     my $directory = directory($setup);
     mkdir $directory, 0750 unless -d $directory;
-    return 0 unless -d $directory;
+    return 0 unless -d $directory && !-l $directory;
     for my $denied ($directory, "$setup->{base_dir}/admin") {
-        next unless -d $denied && !-e "$denied/.htaccess";
-        if (open(my $out, '>', "$denied/.htaccess")) {
+        next unless -d $denied && !-e "$denied/.htaccess" && !-l "$denied/.htaccess";
+        if (my $out = open_plain("$denied/.htaccess", '>>', 0644)) {
             print $out "<IfModule mod_authz_core.c>\nRequire all denied\n</IfModule>\n"
                 . "<IfModule !mod_authz_core.c>\nOrder allow,deny\nDeny from all\n</IfModule>\n";
             close $out;
         }
     }
     return 1;
+}
+
+# True when the script gave out this cart id: it has a file, or carries the
+# proof new_id gives it.
+sub issued {
+    my ($setup, $id) = @_;
+    $id = Wareloom::CgiLib::valid_cart_id($id) // return 0;
+    my $base = directory($setup) . "/$id";
+    return 1 if grep { -f "$base.$_" } qw(cart lock order);
+    seldom();
+    return proven($setup, $id);
+}
+
+# Loads what only some requests need (making and proving cart ids, the
+# clean-up of old carts), which is kept with the checkout code so that adding
+# to a cart compiles none of it.
+sub seldom {
+    require "$main::Bin/wareloom_order_lib.pl" unless defined &Wareloom::Cart::new_id;
+}
+
+# The request's cart id: the page's when it is one the script issued and the
+# browser's cookie (if it sent one) names the same cart; the cookie's when
+# the page names none; a new one otherwise.
+sub choose_id {
+    my ($setup, $posted, $cookie) = @_;
+    $posted = Wareloom::CgiLib::valid_cart_id($posted);
+    if (defined $posted) {
+        return $posted if (defined $cookie ? $cookie eq $posted : issued($setup, $posted));
+    } elsif (defined $cookie && issued($setup, $cookie)) {
+        return $cookie;
+    }
+    seldom();
+    return new_id($setup);
 }
 
 sub escape_field {
@@ -422,7 +539,8 @@ sub escape_field {
 
 sub read_file {
     my ($path) = @_;
-    open(my $in, '<:raw', $path) or return [];
+    return [] unless -e $path || -l $path;
+    my $in = open_plain($path, '<') or return [];
     my $first = <$in>;
     return [] unless defined $first && $first eq "wareloom cart 1\n";
     my @lines;
@@ -441,25 +559,31 @@ sub read_file {
     return \@lines;
 }
 
-sub write_file {
-    my ($path, $lines) = @_;
-    require Fcntl;
+# Replaces a file of the carts directory whole: a new file (which O_EXCL never
+# makes through a link) renamed over the old name (which replaces a link
+# rather than following it).
+sub replace_file {
+    my ($path, $text) = @_;
+    my $f = flags();
     my $temporary = "$path.$$.tmp";
     unlink $temporary;
-    sysopen(my $out, $temporary, Fcntl::O_WRONLY() | Fcntl::O_CREAT() | Fcntl::O_EXCL(), 0600) or return 0;
+    sysopen(my $out, $temporary, $f->{WRONLY} | $f->{CREAT} | $f->{EXCL} | $f->{NOFOLLOW}, 0600) or return 0;
     binmode $out;
+    my $written = print $out $text;
+    $written = close($out) && $written;
+    return 1 if $written && rename $temporary, $path;
+    unlink $temporary;
+    return 0;
+}
+
+sub write_file {
+    my ($path, $lines) = @_;
     my $text = "wareloom cart 1\n";
     for my $line (@$lines) {
         $text .= join("\t", map { escape_field($_) } $line->{counter}, $line->{quantity},
                       map { ($_, $line->{options}{$_}) } sort { $a <=> $b } keys %{$line->{options}}) . "\n";
     }
-    my $written = print $out $text;
-    $written = close($out) && $written;
-    if ($written && rename $temporary, $path) {
-        return 1;
-    }
-    unlink $temporary;
-    return 0;
+    return replace_file($path, $text);
 }
 
 # The lines of a cart (an empty list for a cart that has none).
@@ -469,52 +593,56 @@ sub load {
     return read_file(directory($setup) . "/$id.cart");
 }
 
+# Takes the lock of a cart: the lock file opened and locked, and still the one
+# its name holds (a cart emptied meanwhile removes its lock file, and a request
+# that waited on the removed one must take the new one).
+sub lock_cart {
+    my ($base) = @_;
+    for (1 .. 5) {
+        my $lock = open_plain("$base.lock", '>>') or return undef;
+        flock($lock, LOCK_EX) or return undef;
+        my @held = stat $lock;
+        my @named = lstat "$base.lock";
+        return $lock if @named && $held[0] == $named[0] && $held[1] == $named[1];
+        close $lock;
+    }
+    return undef;
+}
+
 # Changes a cart under its lock: `change` gets the lines and returns the new
 # lines, or (undef, error text) to leave the cart as it was. Returns (lines) or
-# (undef, error text).
+# (undef, error text). A cart left empty keeps no file, not even its lock.
 sub update {
     my ($setup, $id, $change) = @_;
     $id = Wareloom::CgiLib::valid_cart_id($id) or return (undef, 'cart id');
     prepare_directory($setup) or return (undef, 'store');
-    require Fcntl;
     my $base = directory($setup) . "/$id";
-    open(my $lock, '>>', "$base.lock") or return (undef, 'store');
-    flock($lock, Fcntl::LOCK_EX()) or return (undef, 'store');
+    my $lock = lock_cart($base) or return (undef, 'store');
     utime undef, undef, "$base.lock";    # a lock in use is never old enough to expire
     my ($lines, $error) = $change->(read_file("$base.cart"));
     if (!defined $lines) {
+        unlink "$base.lock" unless -e "$base.cart";
         close $lock;
         return (undef, $error);
     }
-    my $stored = @$lines ? write_file("$base.cart", $lines) : (!-e "$base.cart" || unlink "$base.cart");
+    my $stored = @$lines ? write_file("$base.cart", $lines) : (!-e "$base.cart" && !-l "$base.cart")
+        || unlink "$base.cart";
+    unlink "$base.lock" if $stored && !@$lines;
     close $lock;
     return $stored ? ($lines) : (undef, 'store');
 }
 
-# Removes the carts, locks and left-over temporary files not touched for the
-# configured number of days. Runs at most once an hour, as the time of a stamp
-# file in the carts directory tells. Returns the number of files removed.
+# Removes old carts now and then: the sweep itself (expire_sweep) is loaded
+# only when one is due, at most once an hour as the time of a stamp file in
+# the carts directory tells, or while one that stopped is going on. Returns
+# the number of files removed.
 sub expire {
     my ($setup, $now) = @_;
     $now //= time;
-    my $directory = directory($setup);
-    my $days = $setup->{cart_expiry_days};
-    $days = $default_days unless defined $days && $days =~ /^\d+(?:\.\d+)?\z/ && $days > 0;
-    my $stamp = "$directory/.expired";
-    my @stamp = stat $stamp;
-    return 0 if @stamp && $now - $stamp[9] < 3600 && $now >= $stamp[9];
-    if (open(my $touch, '>', $stamp)) { close $touch }
-    utime $now, $now, $stamp;
-    opendir(my $dir, $directory) or return 0;
-    my $removed = 0;
-    for my $name (readdir $dir) {
-        next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock)|[0-9a-f]{32}\.cart\.\d+\.tmp)\z/;
-        my $path = "$directory/$1";
-        my @info = stat $path or next;
-        $removed += unlink($path) if $now - $info[9] > $days * 86400;
-    }
-    closedir $dir;
-    return $removed;
+    my @stamp = lstat(directory($setup) . '/.expired');
+    return 0 if @stamp && !-s _ && $now - $stamp[9] < 3600 && $now >= $stamp[9];
+    seldom();
+    return expire_sweep($setup, $now);
 }
 
 1;

@@ -1,10 +1,11 @@
 # wareloom_order_lib.pl: checking out: shipping, sales tax and totals, the
-# order forms, the order mail with the shifted form of the billing information,
-# and the hand-off to a merchant service. The main script loads it only for the
-# requests that check out; the prices, lines and sums of the cart it builds on
-# are in wareloom_cgilib.pl.
-use strict;
-use warnings;
+# order forms, the order mail with its billing part, and the hand-off to a
+# merchant service; and what the main script needs seldom (new cart ids, the
+# clean-up of old carts). The main script loads it only for the requests that
+# need it; the prices, lines and sums of the cart it builds on are in
+# wareloom_cgilib.pl.
+# Written to compile under "use strict", which the tests check (t/strict.t);
+# the scripts do not load it, as it costs a tenth of an add to the cart.
 
 package Wareloom::Order;
 
@@ -115,8 +116,8 @@ sub order_summary {
     for my $line (@$priced) {
         $text .= "Item: $line->{name}" . (length $line->{sku} ? " (Cat No: $line->{sku})" : '') . "\n";
         for my $option (@{$line->{option_texts}}) {
-            $text .= "  $option->[0]: $option->[1]"
-                . ($option->[2] ? ' (' . ($option->[2] > 0 ? '+' : '') . money($setup, $option->[2]) . ')' : '') . "\n";
+            $text .= "  $option->[0]: $option->[1]" . ($option->[2] ? ' ' . difference_text($setup, $option->[2]) : '')
+                . "\n";
         }
         $text .= "  Quantity: $line->{quantity}  Unit price: " . money($setup, $line->{unit})
             . "  Price: " . money($setup, $line->{total}) . "\n";
@@ -128,38 +129,139 @@ sub order_summary {
     return $text;
 }
 
-# The shifted form of a value as text: every shifted byte written as the
-# character of that code, so the mail stays UTF-8 and the decoder takes the
-# characters back to bytes one by one. Nothing when the value cannot be shifted.
+# The shifted form of a value: every shifted byte as two upper-case hex
+# digits, which no mail program changes (the shifted bytes themselves become
+# control characters and line breaks to many). Nothing when the value cannot
+# be shifted.
 sub shifted_value {
     my ($setup, $value) = @_;
     my $shifted = shift_text('encode', $value, @{$setup->{shift_schedule} // []});
-    return undef unless defined $shifted;
-    utf8::upgrade($shifted);
-    utf8::encode($shifted);
-    return $shifted;
+    return defined $shifted ? uc unpack('H*', $shifted) : undef;
 }
 
-# The merchant's order mail: the invoice, every line and sum, and every order
-# form field with its label; the final form's fields shifted when the settings
-# ask for it.
+# The key file the merchant's OpenPGP public key was written to, beside the
+# scripts; nothing when the merchant set no key.
+sub billing_key_file {
+    my ($setup, $bin) = @_;
+    my ($name) = ($setup->{billing_key_file} // '') =~ /^([A-Za-z0-9][A-Za-z0-9._-]*)\z/ or return undef;
+    return "$bin/$name";
+}
+
+# `text` encrypted to the merchant's key by the host's gpg, as an ASCII armored
+# message; nothing when gpg is missing or fails. gpg keeps its home directory
+# beside the scripts, out of the web root's pages, made for it when missing.
+our $gpg_seconds = 30;
+
+sub gpg_encrypt {
+    my ($text, $key_file, $home) = @_;
+    return undef unless -r $key_file;
+    my ($gpg) = grep { -x "$_/gpg" } split /:/, $ENV{PATH} // '';
+    return undef unless defined $gpg;
+    ($gpg) = "$gpg/gpg" =~ /^(.*)\z/s;
+    mkdir $home, 0700 unless -d $home;
+    return undef unless -d $home && !-l $home;
+    chmod 0700, $home;
+    require IPC::Open3;
+    require Symbol;
+    my ($to, $from) = (Symbol::gensym(), Symbol::gensym());
+    open(my $null, '>', '/dev/null') or return undef;
+    local $SIG{PIPE} = 'IGNORE';
+    my $pid = eval {
+        IPC::Open3::open3($to, $from, '>&' . fileno($null), $gpg, '--homedir', $home, '--batch', '--quiet',
+                          '--no-tty', '--trust-model', 'always', '--armor', '--encrypt', '--recipient-file',
+                          $key_file);
+    } or return undef;
+    my $armored = '';
+    my $ok = eval {
+        local $SIG{ALRM} = sub { die "gpg took too long\n" };
+        alarm $gpg_seconds;
+        binmode $to;
+        print $to $text;
+        close $to;
+        local $/;
+        $armored = <$from> // '';
+        waitpid $pid, 0;
+        alarm 0;
+        1;
+    };
+    if (!$ok) {
+        kill 'TERM', $pid;
+        waitpid $pid, 0;
+        return undef;
+    }
+    return undef unless $? == 0 && $armored =~ /\A(-----BEGIN PGP MESSAGE-----\r?\n.*-----END PGP MESSAGE-----\r?\n?)/s;
+    return $1;
+}
+
+# The billing part of the order mail. With the merchant's key the fields are
+# encrypted together for gpg; without gpg, or when it fails, and when the
+# settings ask for shifting, each value is shifted and written in hex. Billing
+# data the merchant set a key for is never mailed readable.
+sub billing_block {
+    my ($setup, $values, $bin) = @_;
+    my @fields = @{$setup->{final_fields} // []};
+    return '' unless @fields;
+    my @lines = map {
+        my $value = $values->{$_->[0]} // '';
+        $value =~ s/[\r\n]+/ /g;
+        [$_->[1], $value]
+    } @fields;
+    my $key_file = billing_key_file($setup, $bin);
+    if ($key_file) {
+        # Built apart from the shopper's text: within one expression Perl
+        # would count the directory name tainted by it.
+        my $home = "$bin/wareloom.gnupg";
+        my $armored = gpg_encrypt(join('', map { "$_->[0]: $_->[1]\n" } @lines), $key_file, $home);
+        return "\nBilling information (OpenPGP):\n$armored" if defined $armored;
+    }
+    if ($key_file || ($setup->{shift_billing} // '') eq 'yes') {
+        return "\nBilling information (shifted, hexadecimal):\n"
+            . join('', map { "$_->[0]: " . (shifted_value($setup, $_->[1]) // '') . "\n" } @lines);
+    }
+    return "\nBilling information:\n" . join('', map { "$_->[0]: $_->[1]\n" } @lines);
+}
+
+# The merchant's order mail: the invoice, every line and sum, every field of
+# the first order form with its label, and the billing part.
 sub order_mail_body {
-    my ($setup, $invoice, $priced, $totals, $values) = @_;
+    my ($setup, $invoice, $priced, $totals, $values, $bin) = @_;
     my $text = "Order $invoice" . (length $catalog_name ? " from $catalog_name" : '') . "\n\n";
     $text .= order_summary($setup, $priced, $totals);
-    my $shift = ($setup->{shift_billing} // '') eq 'yes';
-    for my $part (['Customer information', $setup->{initial_fields}, 0],
-                  ['Billing information', $setup->{final_fields}, $shift]) {
-        next unless @{$part->[1] // []};
-        $text .= "\n$part->[0]" . ($part->[2] ? ' (shifted)' : '') . ":\n";
-        for my $field (@{$part->[1]}) {
+    if (@{$setup->{initial_fields} // []}) {
+        $text .= "\nCustomer information:\n";
+        for my $field (@{$setup->{initial_fields}}) {
             my $value = $values->{$field->[0]} // '';
             $value =~ s/[\r\n]+/ /g;
-            $value = shifted_value($setup, $value) // '' if $part->[2];
             $text .= "$field->[1]: $value\n";
         }
     }
-    return $text;
+    return $text . billing_block($setup, $values, $bin);
+}
+
+# The digest of an order as the final form showed it: its lines and sums,
+# keyed with the store's secret, so that the order placed is the one the
+# shopper confirmed and no one can make the digest of another.
+sub order_digest {
+    my ($setup, $cart_id, $priced, $totals) = @_;
+    my $secret = Wareloom::Cart::secret($setup) // return '';
+    require Digest::SHA;
+    my $text = "order\n$cart_id\n";
+    for my $line (@$priced) {
+        $text .= join("\t", map { Wareloom::Cart::escape_field($_) } $line->{counter}, $line->{quantity},
+                      (map { @$_ } @{$line->{option_texts}}), $line->{unit}, $line->{total}) . "\n";
+    }
+    $text .= join(' ', map { $totals->{$_} } qw(count subtotal shipping tax total)) . "\n";
+    return Digest::SHA::hmac_sha256_hex($text, $secret);
+}
+
+# HMAC-MD5 (RFC 2104) in hex over Digest::MD5, the fingerprint the merchant
+# service checks.
+sub hmac_md5_hex {
+    my ($data, $key) = @_;
+    require Digest::MD5;
+    $key = Digest::MD5::md5($key) if length $key > 64;
+    $key .= "\0" x (64 - length $key);
+    return Digest::MD5::md5_hex(($key ^ ("\x5c" x 64)) . Digest::MD5::md5(($key ^ ("\x36" x 64)) . $data));
 }
 
 # Shifts every byte of a text by the schedule's amount for its position,
@@ -178,6 +280,159 @@ sub shift_text {
         $bytes[$i] = $code;
     }
     return pack('C*', @bytes);
+}
+
+# ---------------------------------------------------------------------------
+# What the main script needs seldom, kept here so that adding to a cart does
+# not compile it: where a request came from, sending the browser on, making
+# and proving cart ids, and the clean-up of old carts.
+
+package Wareloom::CgiLib;
+
+our $extra_headers;
+
+# The host of an absolute http(s) address, lower case; nothing otherwise.
+sub url_host {
+    my ($url) = @_;
+    my ($host) = ($url // '') =~ m{^https?://(?:[^/@?#]*@)?(\[[^\]]*\]|[^/:?#]+)}i or return undef;
+    $host =~ s/^\[|\]\z//g;
+    return lc $host;
+}
+
+# True when the page that sent the request (Origin, else Referer) is one of
+# the store's own: the host asked for or the hosts of the order script and
+# search addresses. A request naming neither is taken, as browsers leave them
+# out on some privacy settings.
+sub same_site {
+    my ($setup) = @_;
+    my $from = $ENV{HTTP_ORIGIN};
+    $from = $ENV{HTTP_REFERER} unless defined $from && length $from;
+    return 1 unless defined $from && length $from;
+    my $host = url_host($from) // return 0;
+    my %ours = map { ($_ => 1) } grep { defined && length } request_host(), url_host($setup->{order_script_url}),
+        url_host($setup->{search_url});
+    return $ours{$host} ? 1 : 0;
+}
+
+# Sends the browser on to an address; nothing is sent for an address that
+# could split the header.
+sub print_redirect {
+    my ($url) = @_;
+    return 0 unless header_value_ok($url) && $url =~ m{^https?://}i;
+    print "Status: 302 Found\r\nLocation: $url\r\n$extra_headers\r\n";
+    return 1;
+}
+
+package Wareloom::Cart;
+
+our ($default_days, $expire_batch);
+
+# The store's own secret (64 hex digits), kept in a file of the carts
+# directory that only the scripts' owner reads, made at first use. It keys the
+# proof of the cart ids the script issued and the digest of a confirmed order.
+sub secret {
+    my ($setup) = @_;
+    my $path = directory($setup) . '/.secret';
+    for my $attempt (1, 2) {
+        if (my $in = open_plain($path, '<')) {
+            my $text = '';
+            read($in, $text, 200);
+            close $in;
+            return $1 if $text =~ /^([0-9a-f]{64})\s*\z/;
+        }
+        return undef if $attempt == 2;
+        prepare_directory($setup) or return undef;
+        my $temporary = "$path.$$.tmp";
+        my $f = flags();
+        unlink $temporary;
+        sysopen(my $out, $temporary, $f->{WRONLY} | $f->{CREAT} | $f->{EXCL}, 0600) or return undef;
+        my $written = print $out random_hex(32), "\n";
+        $written = close($out) && $written;
+        # The first of two requests to make one wins; the other reads it.
+        $written && link($temporary, $path);
+        unlink $temporary;
+    }
+    return undef;
+}
+
+# `count` bytes from the system's random source as hex digits; where there is
+# no /dev/urandom, a digest of what the process can gather.
+sub random_hex {
+    my ($count) = @_;
+    if (open(my $random, '<:raw', '/dev/urandom')) {
+        my $bytes = '';
+        read($random, $bytes, $count);
+        close $random;
+        return unpack('H*', $bytes) if length $bytes == $count;
+    }
+    require Digest::SHA;
+    require Time::HiRes;
+    return substr(Digest::SHA::sha512_hex(join ':', Time::HiRes::time(), $$, rand(), \my $x, times), 0, 2 * $count);
+}
+
+# Cart ids the script issues: 64 random bits and 64 bits of a digest of them
+# keyed with the store's secret, 32 hex digits. The script adopts an id from a
+# page address only when it has a file in the carts directory or carries this
+# proof: an id someone made up starts no cart, and a link cannot hand a
+# shopper a cart id that was never given out.
+sub proof {
+    my ($setup, $random) = @_;
+    my $secret = secret($setup) // return undef;
+    require Digest::SHA;
+    return substr(Digest::SHA::hmac_sha256_hex("cart id $random", $secret), 0, 16);
+}
+
+sub new_id {
+    my ($setup) = @_;
+    my $random = random_hex(8);
+    my $proof = proof($setup, $random);
+    return defined $proof ? "$random$proof" : random_hex(16);
+}
+
+sub proven {
+    my ($setup, $id) = @_;
+    my $proof = proof($setup, substr($id, 0, 16)) // return 0;
+    return $proof eq substr($id, 16) ? 1 : 0;
+}
+
+# Removes the carts, locks, order records and left-over temporary files not
+# touched for the configured number of days. A sweep starts at most once an
+# hour, as the time of a stamp file in the carts directory tells, and looks at
+# no more than $expire_batch entries a request: the stamp keeps how far it got,
+# and the next requests go on from there. Returns the number of files removed.
+sub expire_sweep {
+    my ($setup, $now) = @_;
+    my $directory = directory($setup);
+    my $stamp = "$directory/.expired";
+    my @stamp = lstat $stamp;
+    return 0 unless -d $directory;
+    my $days = $setup->{cart_expiry_days};
+    $days = $default_days unless defined $days && $days =~ /^\d+(?:\.\d+)?\z/ && $days > 0;
+    my $skip = 0;
+    if (@stamp && -s _) {
+        my $in = open_plain($stamp, '<') or return 0;
+        $skip = (<$in> // '') =~ /^(\d+)/ ? $1 : 0;
+        close $in;
+    }
+    opendir(my $dir, $directory) or return 0;
+    for (1 .. $skip) { defined readdir $dir or last }
+    my ($removed, $seen, $done) = (0, 0, 1);
+    while (defined(my $name = readdir $dir)) {
+        if (++$seen > $expire_batch) {
+            $done = 0;
+            last;
+        }
+        next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock|order)|[0-9a-f]{32}\.(?:cart|order)\.\d+\.tmp)\z/;
+        my $path = "$directory/$1";
+        my @info = lstat $path or next;
+        $removed += unlink($path) if $now - $info[9] > $days * 86400;
+    }
+    closedir $dir;
+    # The next sweep goes on after what this one looked at; a name removed
+    # before that place moves the later ones up by one.
+    replace_file($stamp, $done ? '' : ($skip + $seen - 1 - $removed) . "\n");
+    utime $now, $now, $stamp;
+    return $removed;
 }
 
 # ---------------------------------------------------------------------------
@@ -274,6 +529,29 @@ sub email_field {
 
 sub shifting { return ($setup->{shift_billing} // '') eq 'yes' }
 
+# True when a field asks for billing information: every field of the final
+# form when the settings shift it, and any field named for a card, its expiry
+# date or its security code.
+sub billing_field {
+    my ($field, $final) = @_;
+    return 1 if $final && shifting();
+    return "$field->[0] $field->[1]" =~ /card|expir|exp\.?[\s_-]*date|\bexp\b|cvv|cvc/i ? 1 : 0;
+}
+
+# True when the order forms shown and taken by this step ask for billing
+# information and the request did not come over HTTPS: card data must not
+# cross the network readable, so the step is refused with a page saying so.
+sub card_data_unsafe {
+    my ($with_final) = @_;
+    return 0 if Wareloom::CgiLib::secure_request($setup);
+    my @asked = grep { billing_field($_, 0) } @{$setup->{initial_fields}};
+    push @asked, grep { billing_field($_, 1) } @{$setup->{final_fields}} if $with_final;
+    return 0 unless @asked;
+    Wareloom::CgiLib::print_error('This store is not set up for card payments yet. Please contact the store to '
+                                  . 'place your order.', '403 Forbidden');
+    return 1;
+}
+
 sub form_page {
     my ($which, $values, $messages, %with) = @_;
     my $name = $which eq 'initial' ? $setup->{initial_order_form} : $setup->{order_form};
@@ -285,6 +563,16 @@ sub form_page {
     my $fields = $which eq 'initial' ? $setup->{initial_fields} : $setup->{final_fields};
     Wareloom::CgiLib::print_page(Wareloom::Html::order_form_page($html, $cart_id, $page, values => $values,
                                  fields => $fields, messages => $messages, %with));
+}
+
+# The final form for the order's lines and sums, carrying the first form's
+# values and the digest of what it shows.
+sub final_form {
+    my ($values, $priced, $totals, $messages) = @_;
+    my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
+    form_page('final', $values, $messages, before => $summary,
+              hidden => [@{carried($values)},
+                         ['order_digest', Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals)]]);
 }
 
 # The cart priced for the order, or nothing (and the cart page) when it is empty.
@@ -304,7 +592,18 @@ sub cart_summary {
     return Wareloom::Html::lines_table($setup, $priced, Wareloom::Order::totals($setup, $priced, {}));
 }
 
+# True (after a page saying so) when an order's total is below zero: a
+# catalog's negative prices must not make the store pay the shopper.
+sub negative_total {
+    my ($totals) = @_;
+    return 0 if $totals->{total} >= 0;
+    Wareloom::CgiLib::print_error('This order cannot be taken: its total is below zero. Please change your cart.',
+                                  '400 Bad Request');
+    return 1;
+}
+
 sub check_out {
+    return if card_data_unsafe(0);
     my $prices = prices() or return;
     my $priced = order_lines($prices) or return;
     form_page('initial', entered(), [], before => cart_summary($priced));
@@ -317,48 +616,135 @@ sub carried {
 }
 
 sub initial_form_sent {
+    my $processor = ($setup->{use_payment_processor} // '') eq 'yes';
+    return if card_data_unsafe(!$processor);
     my $prices = prices() or return;
     my $priced = order_lines($prices) or return;
     my $values = entered();
     my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
     return form_page('initial', $values, \@problems, before => cart_summary($priced)) if @problems;
-    my $totals = Wareloom::Order::totals($setup, $priced, $values);
-    my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
-    if (($setup->{use_payment_processor} // '') eq 'yes') {
-        # The service takes the billing details: the final form is never
-        # shown, so nothing posted for it is taken either.
-        return hand_off($prices, entered(1));
-    }
-    form_page('final', $values, [], before => $summary, hidden => carried($values));
+    # The service takes the billing details: the final form is never shown,
+    # so nothing posted for it is taken either.
+    return hand_off($prices, entered(1)) if $processor;
+    final_form($values, $priced, Wareloom::Order::totals($setup, $priced, $values), []);
 }
 
-sub final_form_sent {
-    my $prices = prices() or return;
-    my $priced = order_lines($prices) or return;
-    my $values = entered();
-    my @initial_problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
-    return form_page('initial', $values, \@initial_problems, before => cart_summary($priced)) if @initial_problems;
-    my $totals = Wareloom::Order::totals($setup, $priced, $values);
-    my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
-    my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, shifting());
-    return form_page('final', $values, \@problems, before => $summary, hidden => carried($values)) if @problems;
+# The record of the order last placed from a cart: its invoice number, total
+# (cents) and digest, kept so that the same order posted again (a double
+# click, a reload) gets its thank-you page again and goes out once.
+sub order_record_path { return Wareloom::Cart::directory($setup) . "/$cart_id.order" }
 
-    my $taken = take_cart() // return;
-    $priced = [Wareloom::Order::priced_lines($taken, $prices)];
-    $totals = Wareloom::Order::totals($setup, $priced, $values);
-    my $invoice = Wareloom::Order::invoice_number();
-    if (!mail_order($invoice, $priced, $totals, $values, '')) {
-        give_back($taken);
-        return;
-    }
+sub read_order_record {
+    my $in = Wareloom::Cart::open_plain(order_record_path(), '<') or return undef;
+    my $line = <$in> // '';
+    close $in;
+    return undef unless $line =~ /^([0-9A-Za-z-]+)\t(-?\d+)\t([0-9a-f]{64})$/;
+    return {invoice => $1, total => $2, digest => $3};
+}
+
+sub thank_you {
+    my ($invoice, $total) = @_;
     if (($setup->{use_secure_server} // '') eq 'yes' && Wareloom::CgiLib::print_redirect($setup->{secure_redirect})) {
         return;
     }
     Wareloom::CgiLib::print_page(Wareloom::Html::page('Thank You',
         "<h2>Thank You</h2>\n<p>$setup->{post_order_form_statement}</p>\n<p>Your order number is "
-        . Wareloom::Html::escape($invoice) . ".</p>\n"
+        . Wareloom::Html::escape($invoice) . ".</p>\n<p>Order total: "
+        . Wareloom::Html::escape(Wareloom::Order::money($setup, $total)) . ".</p>\n"
         . '<p><a href="' . Wareloom::Html::escape("$setup->{script_name}?cart_id=$cart_id&page=$setup->{front_page}")
         . "\">Return to the store</a></p>\n"));
+}
+
+# The thank-you page again when `posted` is the digest of the order last
+# placed from this cart; false otherwise.
+sub placed_before {
+    my ($posted) = @_;
+    my $record = read_order_record() or return 0;
+    return 0 unless length $posted && $record->{digest} eq $posted;
+    thank_you($record->{invoice}, $record->{total});
+    return 1;
+}
+
+sub final_form_sent {
+    return if card_data_unsafe(1);
+    my $prices = prices() or return;
+    my $posted = $form->{order_digest} // '';
+    my $priced = priced_cart($prices);
+    if (!@$priced) {
+        return if placed_before($posted);
+        return show_cart('Your cart is empty.');
+    }
+    my $values = entered();
+    my @initial_problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
+    return form_page('initial', $values, \@initial_problems, before => cart_summary($priced)) if @initial_problems;
+    my $totals = Wareloom::Order::totals($setup, $priced, $values);
+    # Values that may have to be shifted (also when gpg fails) must shift.
+    my $may_shift = shifting() || Wareloom::Order::billing_key_file($setup, $Bin);
+    my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, $may_shift);
+    return final_form($values, $priced, $totals, \@problems) if @problems;
+    return if negative_total($totals);
+
+    # Under the cart's lock: the order goes out only when the cart is still
+    # the one the final form showed, and once.
+    my ($invoice, $outcome);
+    my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub {
+        my ($lines) = @_;
+        $priced = [Wareloom::Order::priced_lines($lines, $prices)];
+        return (undef, 'empty') unless @$priced;
+        $totals = Wareloom::Order::totals($setup, $priced, $values);
+        my $digest = Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals);
+        return (undef, 'changed') unless length $posted && $digest eq $posted;
+        return (undef, 'negative') if $totals->{total} < 0;
+        $invoice = Wareloom::Order::invoice_number();
+        return (undef, 'mail') unless mail_order($invoice, $priced, $totals, $values, '');
+        Wareloom::Cart::replace_file(order_record_path(), "$invoice\t$totals->{total}\t$digest\n");
+        return [];
+    });
+    if (defined $lines) {
+        return thank_you($invoice, $totals->{total});
+    } elsif ($error eq 'empty') {
+        return if placed_before($posted);
+        return show_cart('Your cart is empty.');
+    } elsif ($error eq 'changed') {
+        return final_form($values, $priced, $totals,
+                          ['Your cart has changed since you confirmed your order. Please check the new totals and '
+                           . 'place your order again.']);
+    } elsif ($error eq 'negative') {
+        return negative_total($totals);
+    } elsif ($error eq 'mail') {
+        return mail_failed();
+    }
+    return refuse($error);
+}
+
+sub mail_failed {
+    Wareloom::CgiLib::print_error('Your order could not be sent. Please try again in a moment.',
+                                  '500 Internal Server Error');
+}
+
+# The most order confirmations one shopper address gets in an hour: the
+# order form must not become a way to flood someone's mailbox.
+our $confirmations_an_hour = 5;
+
+# True when another confirmation may go to `address`, and counts it. The count
+# is kept in a file beside the carts, by a digest of the address.
+sub confirmation_allowed {
+    my ($address, $now) = @_;
+    $now //= time;
+    require Digest::SHA;
+    my $who = Digest::SHA::sha256_hex(lc $address);
+    Wareloom::Cart::prepare_directory($setup) or return 0;
+    my $file = Wareloom::Cart::open_plain(Wareloom::Cart::directory($setup) . '/.confirmations', '+<') or return 0;
+    flock($file, Wareloom::Cart::LOCK_EX()) or return 0;
+    my @kept = grep { /^[0-9a-f]{64} (\d+)$/ && $now - $1 < 3600 && $1 <= $now } <$file>;
+    my $sent = grep { substr($_, 0, 64) eq $who } @kept;
+    my $allowed = $sent < $confirmations_an_hour;
+    push @kept, "$who $now\n" if $allowed;
+    seek($file, 0, 0);
+    truncate($file, 0);
+    print $file @kept;
+    close $file;
+    return $allowed;
 }
 
 # Mails the order to the merchant and, when the forms ask for an e-mail
@@ -366,18 +752,14 @@ sub final_form_sent {
 sub mail_order {
     my ($invoice, $priced, $totals, $values, $note) = @_;
     require "$Bin/wareloom_maillib.pl";
-    my $body = Wareloom::Order::order_mail_body($setup, $invoice, $priced, $totals, $values) . $note;
+    my $body = Wareloom::Order::order_mail_body($setup, $invoice, $priced, $totals, $values, $Bin) . $note;
     my $from = $setup->{admin_email} || $setup->{order_email};
     my $subject = "Order $invoice" . (length $Wareloom::Order::catalog_name ? " - $Wareloom::Order::catalog_name" : '');
     $subject =~ s/[\x00-\x1f\x7f]+/ /g;
-    if (!Wareloom::Mail::send_mail($from, $setup->{order_email}, $subject, $body)) {
-        Wareloom::CgiLib::print_error('Your order could not be sent. Please try again in a moment.',
-                                      '500 Internal Server Error');
-        return 0;
-    }
+    return 0 unless Wareloom::Mail::send_mail($from, $setup->{order_email}, $subject, $body);
     my ($email) = grep { email_field($_) && email_ok($values->{$_->[0]} // '') }
                   @{$setup->{initial_fields}}, @{$setup->{final_fields}};
-    if ($email) {
+    if ($email && confirmation_allowed($values->{$email->[0]})) {
         my $confirmation = "Thank you for your order.\n\nOrder $invoice\n\n"
             . Wareloom::Order::order_summary($setup, $priced, $totals);
         Wareloom::Mail::send_mail($setup->{order_email} || $from, $values->{$email->[0]}, "Your order $invoice",
@@ -388,50 +770,48 @@ sub mail_order {
 
 # With a merchant service the service bills the shopper: the merchant gets the
 # order now, and the shopper goes on to the service with the total, the invoice
-# number and the merchant's login.
+# number and the merchant's login, signed with the transaction key so that the
+# service takes no amount the shopper changed. The cart is emptied once that
+# page is out.
 sub hand_off {
     my ($prices, $values) = @_;
-    my $taken = take_cart() // return;
-    my $priced = [Wareloom::Order::priced_lines($taken, $prices)];
-    my $totals = Wareloom::Order::totals($setup, $priced, $values);
-    my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
-    my $invoice = Wareloom::Order::invoice_number();
-    my $amount = Wareloom::Order::format_number($totals->{total});
-    $amount =~ tr/,//d;
-    my $version = ($setup->{processor_version} // '') eq '2.5' ? '2.5' : '3.0';
-    my @fields = (['x_Login', $setup->{processor_login} // ''], ['x_Amount', $amount], ['x_Invoice_Num', $invoice],
-                  ['x_Version', $version]);
-    push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
-    if (!mail_order($invoice, $priced, $totals, $values,
-                    "\nPayment: the merchant service bills $amount under invoice $invoice. Compare the amount the "
-                    . "service reports with this total.\n")) {
-        give_back($taken);
+    my $key = $setup->{processor_transaction_key} // '';
+    if (!length $key) {
+        Wareloom::CgiLib::print_error('The store\'s payment service is not set up yet. Please contact the store to '
+                                      . 'place your order.', '503 Service Unavailable');
         return;
     }
-    Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, \@fields));
-}
-
-# Takes the cart's lines for an order, emptying it under its lock, so that an
-# order sent twice (a double click) goes out once. Nothing, after a page has
-# been shown, when the cart is empty or cannot be taken.
-sub take_cart {
-    my $taken;
-    my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub { $taken = $_[0]; return [] });
-    if (!defined $lines) {
-        refuse($error);
-        return undef;
-    }
-    if (!@$taken) {
-        show_cart('Your cart is empty.');
-        return undef;
-    }
-    return $taken;
-}
-
-# Puts taken lines back in front of whatever the cart holds now.
-sub give_back {
-    my ($taken) = @_;
-    Wareloom::Cart::update($setup, $cart_id, sub { [@$taken, @{$_[0]}] });
+    my ($priced, $totals);
+    my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub {
+        my ($lines) = @_;
+        $priced = [Wareloom::Order::priced_lines($lines, $prices)];
+        return (undef, 'empty') unless @$priced;
+        $totals = Wareloom::Order::totals($setup, $priced, $values);
+        return (undef, 'negative') if $totals->{total} < 0;
+        my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
+        my $invoice = Wareloom::Order::invoice_number();
+        my $amount = Wareloom::Order::format_number($totals->{total});
+        $amount =~ tr/,//d;
+        my $version = ($setup->{processor_version} // '') eq '2.5' ? '2.5' : '3.0';
+        my $login = $setup->{processor_login} // '';
+        my $timestamp = time;
+        my @fields = (['x_Login', $login], ['x_Amount', $amount], ['x_Invoice_Num', $invoice],
+                      ['x_Version', $version], ['x_fp_sequence', $invoice], ['x_fp_timestamp', $timestamp],
+                      ['x_fp_hash', Wareloom::Order::hmac_md5_hex("$login^$invoice^$timestamp^$amount^", $key)]);
+        push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
+        my $note = "\nPayment: the merchant service bills $amount under invoice $invoice. The payment is NOT YET "
+            . "CONFIRMED: check the service's record of invoice $invoice for this amount before you ship.\n";
+        return (undef, 'mail') unless mail_order($invoice, $priced, $totals, $values, $note);
+        local $| = 1;
+        Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, \@fields))
+            or return (undef, 'printed');
+        return [];
+    });
+    return if defined $lines || $error eq 'printed';
+    return show_cart('Your cart is empty.') if $error eq 'empty';
+    return negative_total($totals) if $error eq 'negative';
+    return mail_failed() if $error eq 'mail';
+    return refuse($error);
 }
 
 1;

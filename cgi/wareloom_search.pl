@@ -1,7 +1,7 @@
 # wareloom_search.pl: the storefront's search over the item pages.
 package Wareloom::Search;
-use strict;
-use warnings;
+# Written to compile under "use strict", which the tests check (t/strict.t);
+# the scripts do not load it, as it costs a tenth of an add to the cart.
 
 # A search takes at most this many keywords, each cut to this many characters,
 # so that no request can make the server compare pages for long: the later
@@ -62,12 +62,35 @@ sub results_page {
         }
         closedir $dir;
     }
+    my $script = $setup->{script_name};
     my $list = join '', map {
-        '<li><a href="' . Wareloom::Html::escape("$setup->{script_name}?cart_id=$cart_id&page=items/$_->[0]") . '">'
-            . Wareloom::Html::escape($_->[1]) . "</a></li>"
+        '<li><a href="' . Wareloom::Html::escape("$script?cart_id=$cart_id&page=items/$_->[0]") . '">'
+            . Wareloom::Html::escape($_->[1]) . "</a></li>\n"
     } @found;
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Search Results</title></head><body>"
-        . "<h1>Search Results</h1>" . (@found ? "<ul>$list</ul>" : "<p>Nothing was found.</p>") . "</body></html>";
+    my $content = "<h1>Search Results</h1>\n" . (@found ? "<ul>\n$list</ul>\n" : "<p>Nothing was found.</p>\n")
+        . '<FORM METHOD="post" ACTION="' . Wareloom::Html::escape($script) . "\">\n"
+        . Wareloom::Html::hidden('cart_id', $cart_id) . Wareloom::Html::hidden('page', $setup->{front_page})
+        . "<P><INPUT TYPE=\"submit\" NAME=\"modify_cart_button\" VALUE=\"View Cart\">\n"
+        . "<INPUT TYPE=\"submit\" NAME=\"order_form_button\" VALUE=\"Check Out\">\n"
+        . "<INPUT TYPE=\"submit\" NAME=\"return_to_frontpage_button\" VALUE=\"Continue Shopping\">\n</FORM>\n";
+    return framed($setup, 'Search Results', $content);
+}
+
+# `content` in the store's own frame: the storefront page with its title and
+# the content of its body replaced, so that the results look like the store;
+# the script's plain page where the storefront cannot be read.
+sub framed {
+    my ($setup, $title, $content) = @_;
+    my $frame = Wareloom::Html::read_page($setup, $setup->{front_page});
+    if (defined $frame && $frame =~ /<BODY\b[^>]*>/i && $frame =~ m{</BODY>}i) {
+        my $escaped = Wareloom::Html::escape($title);
+        $frame =~ s{(<TITLE\b[^>]*>).*?(</TITLE>)}{$1$escaped$2}is;
+        $frame =~ s{(<HEAD\b[^>]*>)}{$1\n<meta name="viewport" content="width=device-width, initial-scale=1">}i
+            unless $frame =~ /<meta[^>]+name="?viewport/i;
+        $frame =~ s{(<BODY\b[^>]*>).*(</BODY>)}{$1\n$content$2}is;
+        return $frame;
+    }
+    return Wareloom::Html::page($title, $content);
 }
 
 1;

@@ -6,8 +6,12 @@ use FindBin qw($Bin);
 use File::Temp qw(tempdir);
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
+require "$Bin/../wareloom_html_lib.pl";
 
 my $dir = tempdir(CLEANUP => 1);
 sub write_file {
@@ -40,6 +44,58 @@ for my $bad ("wareloom prices 2\nI\t1\tA\t\t1\t0\n", "", "I\t1\tA\t\t1\t0\n") {
     is(Wareloom::Order::read_prices("$dir/bad"), undef, 'not a price file: ' . ($bad =~ /^(.*)/)[0]);
 }
 is(Wareloom::Order::read_prices("$dir/missing"), undef, 'no price file');
+
+# The pages the script may deliver: those the price file lists.
+write_file("$dir/listed", "wareloom prices 1\nI\t3\tA\t\t1\t0\nP\tindex.htm\nP\titems/item3.htm\nP\tcat3.htm\r\n");
+for my $case (
+    # file        page                 listed
+    ['listed',    'index.htm',         1],
+    ['listed',    'items/item3.htm',   1],
+    ['listed',    'cat3.htm',          1],
+    ['listed',    'item3.htm',         0],
+    ['listed',    'config.php',        0],
+    ['listed',    'index.ht',          0],
+    ['listed',    'ndex.htm',          0],
+    ['missing',   'index.htm',         0],
+    ['bad',       'index.htm',         0],
+) {
+    my ($file, $page, $listed) = @$case;
+    write_file("$dir/bad", "P\tindex.htm\n") if $file eq 'bad';
+    is(Wareloom::Order::page_listed("$dir/$file", $page), $listed, "page $page in the $file price file");
+}
+is_deeply([sort keys %{Wareloom::Order::read_prices("$dir/listed")}], [3], 'page lines are no items');
+
+# Names and option values holding quotes and ampersands, as a browser posts
+# them after decoding the page's entities.
+write_file("$dir/quoted", "wareloom prices 1\nI\t21\tRuler 12\" & Square\tR&S\t4.125\t0\n"
+    . "O\t21\t1\tEdge\tSteel \"hard\" <b>\t-1.25\nO\t21\t1\tEdge\tPlain\t0\n");
+my $quoted = Wareloom::Order::read_prices("$dir/quoted");
+for my $case (
+    # what                        form                                                                   lines or error
+    ['a quoted name',             {'item-21|Ruler 12" & Square|R&S|Tools|0|4.125' => 1},               [[21, 1, {1 => 'Steel "hard" <b>'}]]],
+    ['a quoted option value',     {'item-21|Ruler 12" & Square|R&S|Tools|0|4.125' => 2,
+                                   'option|1|21' => 'Steel "hard" <b>|-1.25'},                          [[21, 2, {1 => 'Steel "hard" <b>'}]]],
+    ['the value as an entity',    {'item-21|x|R&S|Tools|0|4.125' => 1, 'option|1|21' => 'Steel &quot;hard&quot; <b>|0'},
+                                                                                                        'unknown option'],
+    ['a price of three decimals', {'item-21|x|||0|4.13' => 1},                                          [[21, 1, {1 => 'Steel "hard" <b>'}]]],
+    ['the price written unrounded', {'item-21|x|||0|4.125' => 1},                                       [[21, 1, {1 => 'Steel "hard" <b>'}]]],
+    ['a cent less',               {'item-21|x|||0|4.12' => 1},                                          'price changed'],
+) {
+    my ($what, $form, $expected) = @$case;
+    my @result = Wareloom::Order::posted_lines($form, $quoted);
+    if (ref $expected) {
+        is_deeply([map { [$_->{counter}, $_->{quantity}, $_->{options}] } @result], $expected, "taken: $what");
+    } else {
+        is_deeply(\@result, [undef, $expected], "refused: $what");
+    }
+}
+{
+    my ($line) = Wareloom::Order::priced_lines([{counter => 21, quantity => 2, options => {1 => 'Steel "hard" <b>'}}], $quoted);
+    is_deeply([$line->{unit}, $line->{total}], [288, 576], 'a price of three decimals charges what it shows: 4.13 - 1.25');
+    my $html = Wareloom::Html::line_description({money_symbol => '$'}, $line);
+    is($html, 'Ruler 12&quot; &amp; Square <small>(Cat No: R&amp;S)</small><br><small>Edge: Steel &quot;hard&quot; '
+       . '&lt;b&gt; (-$1.25)</small>', 'the cart line escaped, the negative difference in its one form');
+}
 
 # Lines posted by an item page or list, checked against the price file.
 my $item3 = "item-3|Tab\there \\ and \n|SKU\r|Kites,Small|0.25|-2.5";
@@ -115,6 +171,7 @@ is_deeply([Wareloom::Cart::update(\%setup, '../../etc/passwd', sub { [] })], [un
 is_deeply(Wareloom::Cart::load(\%setup, "../carts/$id"), [], 'nor read through one');
 my ($emptied) = Wareloom::Cart::update(\%setup, $id, sub { [] });
 ok(!-e "$dir/carts/$id.cart", 'an emptied cart has no file');
+ok(!-e "$dir/carts/$id.lock", 'nor a lock file');
 opendir(my $listing, "$dir/carts") or die;
 is_deeply([grep { /tmp/ } readdir $listing], [], 'no temporary file is left');
 
@@ -134,6 +191,34 @@ for my $child (1 .. 8) {
 waitpid $_, 0 for @children;
 is(Wareloom::Cart::load(\%setup, $id)->[0]{quantity}, 80, 'concurrent updates are all kept');
 
+# A link planted in the carts directory is never followed: the cart behind it
+# reads empty, and no change goes through it.
+{
+    my $target = "$dir/target.txt";
+    for my $case (
+        # what                 links planted (suffix)
+        ['a linked cart',      ['cart']],
+        ['a linked lock',      ['lock']],
+        ['both linked',        ['cart', 'lock']],
+    ) {
+        my ($what, $suffixes) = @$case;
+        my $victim = sprintf('%032x', 0xbad0 + length $what);
+        write_file($target, "wareloom cart 1\n12\t5\n");
+        symlink $target, "$dir/carts/$victim.$_" or die for @$suffixes;
+        is_deeply(Wareloom::Cart::load(\%setup, $victim), [], "$what: read as empty");
+        my ($lines, $error) = Wareloom::Cart::update(\%setup, $victim, sub {
+            Wareloom::Order::add_lines($_[0], {counter => 12, quantity => 1, options => {}}) });
+        if (grep { $_ eq 'lock' } @$suffixes) {
+            is($error, 'store', "$what: refused");
+        } else {
+            ok(!-l "$dir/carts/$victim.cart", "$what: replaced by a cart of its own, not followed");
+        }
+        is(do { open(my $in, '<', $target) or die; local $/; <$in> }, "wareloom cart 1\n12\t5\n",
+           "$what: the file behind the link is untouched");
+        unlink map { "$dir/carts/$victim.$_" } qw(cart lock);
+    }
+}
+
 # Old carts are removed, at most once an hour.
 my $other = 'fedcba9876543210fedcba9876543210';
 Wareloom::Cart::update(\%setup, $other, sub { [@$added] });
@@ -150,5 +235,31 @@ ok(-e "$dir/carts/notes.txt", 'files that are not carts stay');
 utime $now - 3 * 86400, $now - 3 * 86400, "$dir/carts/$id.cart";
 is(Wareloom::Cart::expire({%setup, cart_expiry_days => 2}, $now + 60), 0, 'not again within the hour');
 is(Wareloom::Cart::expire({%setup, cart_expiry_days => 'x'}, $now + 3601), 1, 'an hour later, with the default days');
+
+# A sweep looks at a bounded number of entries a request, and goes on where
+# it stopped until every entry was seen.
+{
+    my $sweep = tempdir(CLEANUP => 1);
+    my %store = (base_dir => $sweep, cart_expiry_days => 2);
+    mkdir "$sweep/carts" or die;
+    my $then = time - 3 * 86400;
+    my @old = map { sprintf('%032x', $_) } 1 .. 450;
+    my @young = map { sprintf('%032x', 1000 + $_) } 1 .. 30;
+    for my $id (@old, @young) {
+        write_file("$sweep/carts/$id.cart", "wareloom cart 1\n");
+        utime $then, $then, "$sweep/carts/$id.cart" if $id lt sprintf('%032x', 1000);
+    }
+    my $now = time;
+    local $Wareloom::Cart::expire_batch = 100;
+    my @removed;
+    for my $request (1 .. 8) {
+        push @removed, Wareloom::Cart::expire(\%store, $now + $request);
+    }
+    ok(!grep({ $_ > 100 } @removed), 'no request removes more than its share: ' . join(',', @removed));
+    opendir(my $left, "$sweep/carts") or die;
+    is_deeply([sort grep { /\.cart\z/ } readdir $left], [sort map { "$_.cart" } @young],
+              'the sweep went on until every old cart was gone, the young ones stay');
+    is(Wareloom::Cart::expire(\%store, $now + 60), 0, 'then no sweep within the hour');
+}
 
 done_testing();

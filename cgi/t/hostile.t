@@ -7,6 +7,9 @@ use FindBin qw($Bin);
 use File::Find;
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/store_fixture.pl";
 
 my $store = StoreFixture::make_store();
@@ -24,9 +27,16 @@ sub files {
     return \%files;
 }
 
+# Files of the catalog directory that are no pages of the catalog.
+StoreFixture::write_file("$store->{base}/$_->[0]", $_->[1])
+    for ['config.php', '<?php $password = "secret"; ?>'], ['notes.bak', 'supplier prices'], ['cat5.htm', 'disabled'];
+
 my (undef, undef, $body) = StoreFixture::run_cgi($store, 'POST', [$item => 1]);
 my ($cart) = $body =~ /NAME="cart_id" VALUE="([0-9a-f]{32})"/;
+my (undef, undef, $front) = StoreFixture::run_cgi($store, 'GET', [page => 'index.htm']);
+my ($other) = $front =~ /NAME="cart_id" VALUE="([0-9a-f]{32})"/;
 my $before = files();
+my $elsewhere = "$store->{base}/elsewhere.txt";
 
 my @order = (cart_id => $cart, '01_name' => $script, '02_state' => $script, '03_email' => $script,
              '05_card_number' => $script, '06_expiry' => $script);
@@ -60,17 +70,48 @@ for my $case (
                                                       submit_order_form_button => 'Go'),                200],
     ['a script in the quantity',   'POST', [cart_id => $cart, update_cart_button => 1, 'quantity-0' => $script], 400],
     ['a 10 MB body',               'POST', 'a=' . ('x' x (10 * 1024 * 1024)),                       413],
+    ['a file beside the pages',    'GET',  [cart_id => $cart, page => 'config.php'],                404],
+    ['a backup beside the pages',  'GET',  [cart_id => $cart, page => 'notes.bak'],                 404],
+    ['a page the price file lacks', 'GET', [cart_id => $cart, page => 'cat5.htm'],                  404],
+    ['a first form without card fields over http', 'POST', [cart_id => $cart, 'order_form_button.x' => 1], 200,
+                                   HTTPS => 'off'],
+    ['a first form leading to card fields over http', 'POST', order_with(initial_order_form_button => 'Go'), 403,
+                                   HTTPS => 'off'],
+    ['the final form over http',   'POST', order_with('01_name' => 'Jo', submit_order_form_button => 'Go'), 403,
+                                   HTTPS => 'off'],
+    ['an order from another site', 'POST', order_with('01_name' => 'Jo', '02_state' => 'Ohio', '03_email' => '',
+                                                      submit_order_form_button => 'Go'), 403,
+                                   HTTP_ORIGIN => 'https://evil.example'],
+    ['a check-out from another site', 'POST', [cart_id => $cart, 'order_form_button.x' => 1], 403,
+                                   HTTP_REFERER => 'http://evil.example/shop.example/'],
+    ['an order without the digest', 'POST', order_with('01_name' => 'Jo', '02_state' => 'Ohio', '03_email' => '',
+                                                       '05_card_number' => '4111', submit_order_form_button => 'Go'),
+                                                                                                    200],
+    ['an order with a forged digest', 'POST', order_with('01_name' => 'Jo', '02_state' => 'Ohio', '03_email' => '',
+                                                         '05_card_number' => '4111', order_digest => 'a' x 64,
+                                                         submit_order_form_button => 'Go'),          200],
+    ['nine thousand fields',            'POST', join('&', "cart_id=$other", (map { "item-7%7C$_%7C%7C%7C%7C19.95=1" } 1 .. 200),
+                                                (map { "o$_=" } 1 .. 8_500)),                     200],
+    ['another shopper\'s cart id under my cookie', 'POST', [cart_id => $cart, $item => 1], 200,
+                                   HTTP_COOKIE => "wareloom_cart=$other"],
+    ['a made-up cart id with a link planted for it', 'POST',
+                                   [cart_id => 'ab' x 16, $item => 1],                              200,
+                                   PLANT => 'ab' x 16],
 ) {
-    my ($what, $method, $form, $status) = @$case;
-    my ($code, undef, $page) = StoreFixture::run_cgi($store, $method, $form);
+    my ($what, $method, $form, $status, %env) = @$case;
+    if (my $id = delete $env{PLANT}) {
+        symlink $elsewhere, "$store->{base}/carts/$id.$_" or die for qw(cart lock);
+    }
+    my ($code, undef, $page) = StoreFixture::run_cgi($store, $method, $form, %env);
     is($code, $status, "$what: answered");
     unlike($page, qr/<script|Base Dir|base_dir/i, "$what: nothing unescaped, no settings shown");
 }
 is_deeply(files(), $before, 'no file outside the carts directory changed');
 is(scalar StoreFixture::mails($store), 0, 'no mail was sent');
 opendir(my $dir, "$store->{base}/carts") or die;
-is_deeply([grep { !/^(?:\.\.?|\.htaccess|\.expired|[0-9a-f]{32}\.(?:cart|lock))\z/ } readdir $dir], [],
+is_deeply([grep { !/^(?:\.\.?|\.htaccess|\.expired|\.secret|[0-9a-f]{32}\.(?:cart|lock))\z/ } readdir $dir], [],
           'the carts directory holds only carts');
+ok(!-e $elsewhere, 'no file was made through a planted link');
 is(StoreFixture::read_file("$store->{base}/carts/$cart.cart"), "wareloom cart 1\n7\t1\t1\tSmall\n",
    'the cart is as it was');
 

@@ -5,12 +5,17 @@ use warnings;
 use FindBin qw($Bin);
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_order_lib.pl";
 
 # Decimal texts in cents, rounded half up to the cent.
 for my $case (['19.95', 1995], ['0', 0], ['-2.5', -250], ['1000.5', 100050], ['3', 300], ['.5', 50],
               ['0.005', 1], ['0.0049', 0], ['-0.005', -1], ['2,5', 250], ['12.345', 1235],
+              ['0.125', 13], ['1.005', 101], ['-0.125', -13], ['2.675', 268], ['1.015', 102], ['0.285', 29],
+              ['8.345', 835], ['-1.005', -101], ['1234567.895', 123456790], ['0.1249999', 12],
               ['abc', undef], ['', undef], ['1.2.3', undef], ['1e3', undef], ['-', undef]) {
     is(Wareloom::Order::cents($case->[0]), $case->[1], "cents of '$case->[0]'");
 }
@@ -24,10 +29,30 @@ for my $case (
     [100000,     "\xc2\xa3", 'back', "1,000.00 \xc2\xa3"],
     [-505,       'EUR',  'back',    '-5.05 EUR'],
     [99999,      '$',    '',        '$999.99'],
+    [-125,       '$',    'front',   '-$1.25'],
+    [-123456,    '$',    'front',   '-$1,234.56'],
 ) {
     my ($cents, $symbol, $placement, $expected) = @$case;
     is(Wareloom::Order::money({money_symbol => $symbol, money_symbol_placement => $placement}, $cents), $expected,
        "$cents cents, symbol $placement");
+}
+
+# Option differences, one form everywhere.
+for my $case (
+    # cents   symbol  placement  text
+    [1000,    '$',    'front',   '(+$10.00)'],
+    [-125,    '$',    'front',   '(-$1.25)'],
+    [1000,    'EUR',  'back',    '(+10.00 EUR)'],
+    [-125,    'EUR',  'back',    '(-1.25 EUR)'],
+    [100050,  '$',    'front',   '(+$1,000.50)'],
+) {
+    my ($cents, $symbol, $placement, $expected) = @$case;
+    my $setup = {money_symbol => $symbol, money_symbol_placement => $placement};
+    is(Wareloom::Order::difference_text($setup, $cents), $expected, "difference of $cents cents, symbol $placement");
+    is(Wareloom::Order::order_summary($setup, [{name => 'Kite', sku => '', quantity => 1, unit => 0, total => 0,
+                                                option_texts => [['Size', 'L', $cents]]}],
+                                      {count => 1, subtotal => 0, total => 0}) =~ /^  Size: L (.*)$/m ? $1 : undef,
+       $expected, "the mail writes the difference of $cents cents alike");
 }
 
 # Shipping: which range and which charge.

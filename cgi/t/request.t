@@ -6,9 +6,13 @@ use FindBin qw($Bin);
 use File::Temp qw(tempfile);
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_html_lib.pl";
 require "$Bin/../wareloom_maillib.pl";
+require "$Bin/../wareloom_order_lib.pl";
 
 # Reads a request from the environment and a body, as the web server gives it.
 sub request {
@@ -69,15 +73,102 @@ for my $case (['0123456789abcdef0123456789abcdef', 1], ['0123456789ABCDEF0123456
               ['0123456789abcdef0123456789abcdeg', 0], ['1700000000abcdefgh', 0]) {
     my ($id, $valid) = @$case;
     is(defined Wareloom::CgiLib::valid_cart_id($id) ? 1 : 0, $valid, 'cart id ' . ($id // 'undef') =~ s/\n/\\n/r);
-    my $used = Wareloom::CgiLib::cart_id($id);
-    if ($valid) {
-        is($used, $id, 'a valid id is kept');
-    } else {
-        like($used, qr/^[0-9a-f]{32}\z/, 'anything else gets a new id');
-    }
 }
-my %seen = map { (Wareloom::CgiLib::new_cart_id() => 1) } 1 .. 50;
-is(scalar keys %seen, 50, 'new ids differ');
+{
+    my $base = File::Temp::tempdir(CLEANUP => 1);
+    my %setup = (base_dir => $base);
+    my %seen = map { (Wareloom::Cart::new_id(\%setup) => 1) } 1 .. 50;
+    is(scalar(grep { /^[0-9a-f]{32}\z/ } keys %seen), 50, 'new ids differ, 32 hex digits each');
+    my $secret = "$base/carts/.secret";
+    is((stat $secret)[2] & 07777, 0600, 'the secret that proves them is the owner\'s alone');
+    my $issued = Wareloom::Cart::new_id(\%setup);
+    my $other = Wareloom::Cart::new_id(\%setup);
+    my $made_up = '0123456789abcdef0123456789abcdef';
+    my $with_file = 'fedcba9876543210fedcba9876543210';
+    open(my $out, '>', "$base/carts/$with_file.cart") or die;
+    close $out;
+    for my $case (
+        # what                                        posted        cookie     kept
+        ['an id the script gave out',                 $issued,      undef,     $issued],
+        ['an id with a cart file',                    $with_file,   undef,     $with_file],
+        ['an id someone made up',                     $made_up,     undef,     undef],
+        ['an id that matches the cookie',             $issued,      $issued,   $issued],
+        ['an id that is not the cookie\'s',           $issued,      $other,    undef],
+        ['a made-up id in both',                      $made_up,     $made_up,  $made_up],
+        ['no id but the cookie\'s',                   undef,        $other,    $other],
+        ['no id and a made-up cookie',                undef,        $made_up,  undef],
+        ['a strange id',                              '../../x',    undef,     undef],
+        ['nothing',                                   undef,        undef,     undef],
+    ) {
+        my ($what, $posted, $cookie, $kept) = @$case;
+        my $chosen = Wareloom::Cart::choose_id(\%setup, $posted, $cookie);
+        if (defined $kept) {
+            is($chosen, $kept, "$what: kept");
+        } else {
+            ok($chosen =~ /^[0-9a-f]{32}\z/ && $chosen ne ($posted // '') && $chosen ne ($cookie // '')
+               && Wareloom::Cart::issued(\%setup, $chosen), "$what: a new id");
+        }
+    }
+    unlink $secret;
+    ok(!Wareloom::Cart::issued(\%setup, $issued), 'a new secret proves no old id');
+}
+
+# The cookie that keeps the cart id, and the page that sent a request.
+for my $case (
+    # what                   environment                                              cookie header
+    ['plain http',           {SCRIPT_NAME => '/cgi-bin/shop.cgi'},
+                             qr{^Set-Cookie: wareloom_cart=ID; Path=/cgi-bin/shop\.cgi; HttpOnly; SameSite=Lax\r\n\z}],
+    ['https',                {SCRIPT_NAME => '/cgi-bin/shop.cgi', HTTPS => 'on'},     qr{; SameSite=Lax; Secure\r\n\z}],
+    ['a strange script name', {SCRIPT_NAME => "/x;\r\nSet-Cookie: a=b"},               qr{; Path=/; HttpOnly}],
+) {
+    my ($what, $env, $expected) = @$case;
+    local %ENV = %$env;
+    no warnings 'once';
+    Wareloom::CgiLib::set_cart_cookie({order_script_url => 'shop.cgi'}, 'ID');
+    like($Wareloom::CgiLib::extra_headers, $expected, "cookie over $what");
+}
+for my $case (
+    # cookie header                                             id read
+    ['wareloom_cart=0123456789abcdef0123456789abcdef',          '0123456789abcdef0123456789abcdef'],
+    ['a=1; wareloom_cart=0123456789abcdef0123456789abcdef; b=2', '0123456789abcdef0123456789abcdef'],
+    ['xwareloom_cart=0123456789abcdef0123456789abcdef',         undef],
+    ['wareloom_cart=../../etc/passwd',                          undef],
+    ['',                                                        undef],
+) {
+    local $ENV{HTTP_COOKIE} = $case->[0];
+    is(Wareloom::CgiLib::cookie_cart_id(), $case->[1], "cookie '$case->[0]'");
+}
+my %sites = (order_script_url => 'https://secure.example/cgi-bin/shop.cgi', search_url => 'http://shop.example/items/');
+for my $case (
+    # what                          environment                                                       same site
+    ['the host asked for',          {HTTP_HOST => 'www.kites.example:8080', HTTP_ORIGIN => 'http://www.kites.example:8080'}, 1],
+    ['the order script host',       {HTTP_HOST => 'a.example', HTTP_ORIGIN => 'https://secure.example'},               1],
+    ['the search host by referer',  {HTTP_HOST => 'a.example', HTTP_REFERER => 'http://shop.example/items/item7.htm'},  1],
+    ['another site',                {HTTP_HOST => 'a.example', HTTP_ORIGIN => 'https://evil.example'},                 0],
+    ['another site by referer',     {HTTP_HOST => 'a.example', HTTP_REFERER => 'http://evil.example/a.example/'},      0],
+    ['a look-alike host',           {HTTP_HOST => 'a.example', HTTP_ORIGIN => 'http://a.example.evil.example'},        0],
+    ['a user part',                 {HTTP_HOST => 'a.example', HTTP_REFERER => 'http://a.example@evil.example/'},      0],
+    ['an opaque origin',            {HTTP_HOST => 'a.example', HTTP_ORIGIN => 'null'},                                0],
+    ['origin wins over referer',    {HTTP_HOST => 'a.example', HTTP_ORIGIN => 'http://evil.example',
+                                     HTTP_REFERER => 'http://a.example/'},                                           0],
+    ['neither named',               {HTTP_HOST => 'a.example'},                                                       1],
+) {
+    my ($what, $env, $same) = @$case;
+    local %ENV = %$env;
+    is(Wareloom::CgiLib::same_site(\%sites), $same, "same site: $what");
+}
+for my $case (
+    # what                                   environment                                    order script          secure
+    ['HTTPS on',                             {HTTPS => 'on', HTTP_HOST => 'a.example'},    'shop.cgi',           1],
+    ['the https order script host',          {HTTP_HOST => 'Secure.example:443'},          'https://secure.example/s.cgi', 1],
+    ['another host of an https address',     {HTTP_HOST => 'a.example'},                   'https://secure.example/s.cgi', 0],
+    ['an http order script address',         {HTTP_HOST => 'secure.example'},              'http://secure.example/s.cgi', 0],
+    ['HTTPS off',                            {HTTPS => 'off', HTTP_HOST => 'a.example'},   'shop.cgi',           0],
+) {
+    my ($what, $env, $url, $secure) = @$case;
+    local %ENV = %$env;
+    is(Wareloom::CgiLib::secure_request({order_script_url => $url}), $secure, "secure: $what");
+}
 
 # Escaping for pages.
 for my $case (['<script>alert("x")</script>', '&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;'],
@@ -115,6 +206,30 @@ for my $case (['jo@example.com', 1], ["jo\@example.com\r\nBcc: x\@example.com", 
     like($log, qr/\A-t\|-oi\nTo: b\@example\.com; rm -rf \/\nFrom: a\@example\.com\nSubject: S \$\(id\)\n/,
          'sendmail gets -t and -oi and the header as it was, no shell in between');
     like($log, qr/\n\nbody\n\.\nmore\n\z/, 'the body whole');
+}
+
+# Header texts beyond ASCII are written as encoded words that decode to the text.
+require MIME::Base64;
+for my $case (
+    # what                        subject
+    ['plain ASCII',               'Order 12 - Kite Shop'],
+    ['a store name in German',    "Order 12 - Dr\xc3\xa4chen & S\xc3\xb6hne"],
+    ['a long name of euro signs', 'Order 12 - ' . ("\xe2\x82\xac" x 40)],
+    ['Greek',                     "\xce\x9a\xce\xb1\xcf\x84\xce\xac\xcf\x83\xcf\x84\xce\xb7\xce\xbc\xce\xb1"],
+) {
+    my ($what, $subject) = @$case;
+    my $headers = Wareloom::Mail::headers('a@example.com', 'b@example.com', $subject);
+    my ($written) = $headers =~ /^Subject: (.*(?:\n .*)*)\n/m;
+    unlike($written, qr/[^\x20-\x7e\n]/, "$what: only ASCII in the header");
+    my $decoded = join '', map { /^=\?UTF-8\?B\?(.*)\?=\z/ ? MIME::Base64::decode_base64($1) : $_ } split /\n /, $written;
+    is($decoded, $subject, "$what: decodes to the subject");
+    ok(!grep({ length > 76 } split /\n/, $written), "$what: no header line too long");
+    my $whole = 1;
+    for my $word ($written =~ /=\?UTF-8\?B\?([^?]*)\?=/g) {
+        my $bytes = MIME::Base64::decode_base64($word);
+        $whole &&= utf8::decode($bytes);
+    }
+    ok($whole, "$what: every word holds whole characters");
 }
 
 done_testing();

@@ -6,6 +6,9 @@ use FindBin qw($Bin);
 use File::Temp qw(tempdir);
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/../wareloom_html_lib.pl";
 require "$Bin/../wareloom_search.pl";
 
@@ -77,6 +80,34 @@ like(Wareloom::Search::results_page(\%setup, 'ribbon', 'c1'),
          'titles and addresses escaped');
     unlink "$base/items/item12.htm";
 }
+
+# The results stand in the storefront's frame, with the cart's buttons.
+for my $case (
+    # what                      storefront                                                       frame kept
+    ['a storefront',            '<HTML><HEAD><TITLE>Kite Shop</TITLE><LINK REL="stylesheet" HREF="shop.css"></HEAD>'
+                                . '<BODY BGCOLOR="#FFFFFF"><H1>Welcome $1 \\1</H1></BODY></HTML>',  qr{<LINK REL="stylesheet" HREF="shop\.css">}],
+    ['no storefront',           undef,                                                           qr{<style>}],
+    ['a storefront without a body', '<HTML>just text</HTML>',                                    qr{<style>}],
+) {
+    my ($what, $front, $frame) = @$case;
+    unlink "$base/index.htm";
+    if (defined $front) {
+        open(my $out, '>', "$base/index.htm") or die;
+        print $out $front;
+        close $out;
+    }
+    my $page = Wareloom::Search::results_page({%setup, front_page => 'index.htm'}, 'ribbon', 'c1');
+    like($page, $frame, "$what: the frame");
+    like($page, qr{<TITLE>Search Results</TITLE>}i, "$what: the title");
+    like($page, qr{name="viewport"}, "$what: fits a phone");
+    unlike($page, qr{Welcome}, "$what: the storefront's own content is not shown");
+    like($page, qr{<a href="wareloom\.cgi\?cart_id=c1&amp;page=items/item10\.htm">Tail Ribbon</a>}, "$what: the results");
+    for my $button ('modify_cart_button" VALUE="View Cart"', 'order_form_button" VALUE="Check Out"') {
+        like($page, qr{<FORM METHOD="post" ACTION="wareloom\.cgi">\n<INPUT TYPE="hidden" NAME="cart_id" VALUE="c1">.*NAME="\Q$button\E}s,
+             "$what: $button with the cart");
+    }
+}
+unlink "$base/index.htm";
 
 is_deeply([Wareloom::Search::keywords(join ' ', map { "W$_" } 1 .. 30)], [map { "w$_" } 1 .. 20],
           'at most 20 keywords, lower case');

@@ -6,6 +6,9 @@ use FindBin qw($Bin);
 use IO::Socket::INET;
 use Test::More;
 
+# A test that hangs (a lock never released, a child that never ends) fails.
+alarm 120;
+
 require "$Bin/../wareloom_smtplib.pl";
 
 my $listener = IO::Socket::INET->new(LocalAddr => '127.0.0.1', LocalPort => 0, Listen => 5, ReuseAddr => 1)
@@ -63,5 +66,18 @@ like($sessions[0], qr/^MAIL FROM:<shop\@example\.com>\r$/m, 'the sender');
 like($sessions[0], qr/^RCPT TO:<jo\@example\.com>\r$/m, 'the recipient');
 like($sessions[0], qr/^To: jo\@example\.com\r\nFrom: shop\@example\.com\r\nSubject: Order 1\r\n/m, 'the header');
 like($sessions[0], qr/\r\n\r\nLine one\r\n\.\.\r\nLine three\r\n/, 'the body with its full stop line doubled');
+
+# A subject beyond ASCII (a store name in another alphabet) goes as encoded
+# words, folded with CR LF as the mail server wants every line.
+{
+    require MIME::Base64;
+    my $subject = "Order 1 - \xce\x9a\xce\xb1\xcf\x84 " . ("\xe2\x82\xac" x 30);
+    my $headers = Wareloom::Mail::headers('shop@example.com', 'jo@example.com', $subject);
+    my ($written) = $headers =~ /^Subject: (.*?)\r\n(?! )/ms;
+    unlike($written, qr/[^\x20-\x7e\r\n]/, 'only ASCII in the subject header');
+    unlike($written, qr/(?<!\r)\n/, 'folded with CR LF');
+    is(join('', map { /^=\?UTF-8\?B\?(.*)\?=\z/ ? MIME::Base64::decode_base64($1) : $_ } split /\r\n /, $written),
+       $subject, 'decodes to the subject');
+}
 
 done_testing();

@@ -80,7 +80,8 @@ sub make_store {
     write_file("$cgi/wareloom.prices", "wareloom prices 1\n"
         . "I\t7\tRed Kite\tRK-1\t19.95\t1.5\n"
         . "O\t7\t1\tSize\tSmall\t0\nO\t7\t1\tSize\tLarge\t1000.5\n"
-        . "I\t9\tKite \\\\ String\tKS\t2.5\t0\n");
+        . "I\t9\tKite \\\\ String\tKS\t2.5\t0\n"
+        . join('', map { "P\t$_\n" } qw(index.htm items/item7.htm orderform.htm initialorderform.htm)));
 
     my $mail = "$base/mail.txt";
     write_file("$base/sendmail", "#!$^X\n# a sendmail stand-in\nopen(my \$out, '>>', '$mail') or die;\n"
@@ -102,7 +103,7 @@ sub make_store {
         'Shipping Logic' => '"0-50|||4.95","50-100000|||10%"',
         'Post Order Form Statement' => 'Thank you\! Mail us at <a href=\"mailto:shop\@example.com\">us</a>.',
         'Current Century' => '21', 'Use Payment Processor' => 'no', 'Processor URL' => '', 'Processor Login' => '',
-        'Processor Version' => '', 'Use Quorvin Secure Server' => 'no', 'Quorvin Secure Redirect' => '',
+        'Processor Version' => '', 'Processor Transaction Key' => '', 'Billing Encryption Key' => '', 'Use Quorvin Secure Server' => 'no', 'Quorvin Secure Redirect' => '',
         'Interrupt Comp' => '1.00', 'Quorvin Encrypt' => 'yes', 'Quorvin Accept Credit Card' => 'yes',
         'Quorvin Accept Checks' => 'no', 'Billing Shift Schedule' => '7,3,11,5,2,13,1,9,4,12,6,10,8',
         %settings,
@@ -125,7 +126,8 @@ sub encode_form {
 }
 
 # Runs the main script with a request: method, the form pairs (posted as the
-# body for POST, as the query for GET), and extra environment. Returns the
+# body for POST, as the query for GET), and extra environment (by default a
+# request over HTTPS without cookies). Returns the
 # status (200 when the script gives none), the headers text and the body.
 sub run_cgi {
     my ($store, $method, $pairs, %env) = @_;
@@ -133,7 +135,7 @@ sub run_cgi {
     my $input = "$store->{base}/request.txt";
     write_file($input, $method eq 'POST' ? $data : '');
     local %ENV = (PATH => '/usr/bin:/bin', REQUEST_METHOD => $method, GATEWAY_INTERFACE => 'CGI/1.1',
-                  SCRIPT_NAME => '/cgi-bin/wareloom.cgi',
+                  SCRIPT_NAME => '/cgi-bin/wareloom.cgi', HTTP_HOST => 'shop.example', HTTPS => 'on',
                   ($method eq 'POST' ? (CONTENT_LENGTH => length $data,
                                         CONTENT_TYPE => 'application/x-www-form-urlencoded')
                                      : (QUERY_STRING => $data)), %env);
@@ -149,6 +151,13 @@ sub run_cgi {
     my ($headers, $body) = split /\r?\n\r?\n/, $output, 2;
     my ($status) = ($headers // '') =~ /^Status: (\d+)/m;
     return ($status // 200, $headers // '', $body // '');
+}
+
+# The digest the final order form carries.
+sub order_digest {
+    my ($body) = @_;
+    my ($digest) = $body =~ /NAME="order_digest" VALUE="([0-9a-f]{64})"/;
+    return $digest;
 }
 
 # The mails sent so far, each as its text.
