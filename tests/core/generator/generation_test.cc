@@ -1052,6 +1052,10 @@ TEST_F(GenerationTest, AMissingOrderFormTemplateFailsTheAutorun) {
     EXPECT_TRUE(IsRegularFile(site_ + c.written));
     EXPECT_FALSE(IsRegularFile(site_ + c.absent));
     EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+    // The order script delivers the form that is there, and not the one that is not.
+    const std::string prices = ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("");
+    EXPECT_NE(prices.find("\nP\t" + std::string(c.written) + "\n"), std::string::npos) << prices;
+    EXPECT_EQ(prices.find("\nP\t" + std::string(c.absent) + "\n"), std::string::npos) << prices;
   }
 }
 
