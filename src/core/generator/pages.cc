@@ -336,7 +336,7 @@ bool PageBuilder::WriteOrderForms() {
 
   // The order form pages the catalog directory holds now, this run's or an
   // earlier one's where a template was missing.
-  for (const std::string name : {"initialorderform" + ext_, "orderform" + ext_}) {
+  for (const std::string& name : {"initialorderform" + ext_, "orderform" + ext_}) {
     if (IsRegularFile(catalog_dir + name)) delivered_.pages.push_back(name);
   }
 
