@@ -180,7 +180,7 @@ std::string PageBuilder::BrandingFooter(Page page, int cell_padding) const {
 }
 
 std::string PageBuilder::NewIcon(Page page) const {
-  return " <img src=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text("Images Product New")) + "\">";
+  return " <img src=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text("Images Product New")) + "\" ALT=\"New\">";
 }
 
 std::string PageBuilder::Price(double price) const {

@@ -191,7 +191,7 @@ TEST_F(GenerationTest, StorefrontTableWithAPartialRow) {
     return "\r\n<TD WIDTH=\"33%\" VALIGN=\"TOP\"><P ALIGN=CENTER><font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A "
            "HREF=\"cat" +
            std::to_string(counter) + ".htm\">\r\n" + name + "</a></B></font>" +
-           (is_new ? " <img src=\"images/new.gif\">" : "") + "</TD>";
+           (is_new ? " <img src=\"images/new.gif\" ALT=\"New\">" : "") + "</TD>";
   };
   const std::string listing = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"2\">\r\n<TR>" +
                               cell(2, "Balloons", false) + cell(4, "Drums", false) + cell(1, "Kites", true) +
@@ -230,7 +230,7 @@ TEST_F(GenerationTest, StorefrontListInOrderingModeWithSearchAndWelcome) {
       "\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A HREF=\"wareloom.cgi?cart_id=&page=cat2.htm\">\r\n"
       "Balls</a></B></font> <img src=\"" +
       base +
-      "new.gif\">\r\n<P>\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A "
+      "new.gif\" ALT=\"New\">\r\n<P>\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A "
       "HREF=\"wareloom.cgi?cart_id=&page=cat1.htm\">\r\nKites</a></B></font>\r\n<BR><font face=\"arial, "
       "helvetica\" SIZE=\"2\">\r\nThings that fly</font>\r\n<P>\r\n<BR CLEAR=\"ALL\">" +
       Branding(base);
@@ -317,7 +317,7 @@ TEST_F(GenerationTest, CategoryPageListAndItemsOfACategoryWithoutEnabledSubCateg
 
   EXPECT_NE(Page("cat1.htm")
                 .find("C[\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A HREF=\"subcat1.htm\">\r\n"
-                      "Deltas</a></B></font> <img src=\"images/new.gif\"><BR>\r\n<font face=\"arial, "
+                      "Deltas</a></B></font> <img src=\"images/new.gif\" ALT=\"New\"><BR>\r\n<font face=\"arial, "
                       "helvetica\" SIZE=\"2\">\r\nThree corners</FONT>\r\n<P><BR CLEAR=\"ALL\"><TABLE"),
             std::string::npos);
   // The category lists its items itself, with the item list's own branding block only.
@@ -368,7 +368,7 @@ TEST_F(GenerationTest, SubCategoryPageWithItsItemListInOrderingMode) {
       "images/sm-item1.jpg\" ALT=\"Red Box\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>"
       "<A HREF=\"wareloom.cgi?cart_id=&page=items/item1.htm\">Red Box</A></FONT></B> <img src=\"" +
       base +
-      "images/new.gif\">\r\n<BR><font face=\"arial, helvetica\" SIZE=\"2\">\r\nA red one</FONT>"
+      "images/new.gif\" ALT=\"New\">\r\n<BR><font face=\"arial, helvetica\" SIZE=\"2\">\r\nA red one</FONT>"
       "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> K-1</FONT>"
       "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> 1.5</FONT>"
       "</TD><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"3\"><B>$19.95</B></FONT>"
