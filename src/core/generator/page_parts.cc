@@ -123,9 +123,11 @@ std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std:
 std::string PageBanner(int current_year) {
   const std::string rule = "<!-- ************************************************* -->\r\n";
   return rule + "<!--  Catalog Created by Quorvin Wareloom v" + VersionNumberText() + "       -->\r\n" +
-         "<!--  Your store, woven from your catalog.             -->\r\n" + "<!--  " + std::string(kProductWebAddress) +
-         "  -->\r\n" + "<!--  " + std::to_string(current_year) + "  -->\r\n" + rule + "\r\n\r\n\r\n";
+         std::string(kPageFormatLine) + "<!--  " + std::string(kProductWebAddress) + "  -->\r\n" + "<!--  " +
+         std::to_string(current_year) + "  -->\r\n" + rule + "\r\n\r\n\r\n";
 }
+
+bool InCurrentPageFormat(std::string_view page) { return page.find(kPageFormatLine) != std::string_view::npos; }
 
 bool HasPhoto(const Row& item) { return item.Int("photo") > 0; }
 

@@ -29,9 +29,19 @@ std::int64_t HtmlToColor(std::string_view html);
 std::string FormatAmount(double amount);
 
 // The comment block put in front of every page template: two fixed lines naming
-// the program and its version, three of our own, the closing line and three
-// empty lines, every line ending in CR LF.
+// the program and its version, three of our own (the first of them
+// kPageFormatLine), the closing line and three empty lines, every line ending
+// in CR LF.
 std::string PageBanner(int current_year);
+
+// The banner line that tells pages of this format from those of earlier
+// versions, whose forms may post what the order scripts no longer take (names
+// cut short by an unescaped quote) and show amounts rounded otherwise. Raise
+// the number when the pages' forms change.
+inline constexpr std::string_view kPageFormatLine = "<!--  Your store, woven from your catalog.  (2)        -->\r\n";
+
+// True when `page` was written in the current page format.
+bool InCurrentPageFormat(std::string_view page);
 
 // The version as generated files carry it: major, ".", then minor and revision
 // run together, the revision always written ("1.00").

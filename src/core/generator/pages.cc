@@ -645,11 +645,13 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
       catalog_.Update(kProductsTable, item.rowid(), {{"Image Changed", Value(false)}});
     }
   }
-  // The page is written only when it is forced, missing or changed; otherwise
-  // its text would only be thrown away, so it is not built at all.
+  // The page is written only when it is forced, missing, changed or of an
+  // earlier format; otherwise its text would only be thrown away, so it is not
+  // built at all.
   const std::string page_name = "items/item" + counter + ext_;
   const std::string path = run_.catalog_directory() + page_name;
-  if (!prefs_.Bool("Preferences force item page update") && IsRegularFile(path) && !item.Bool("changed")) {
+  if (!prefs_.Bool("Preferences force item page update") && !item.Bool("changed") &&
+      InCurrentPageFormat(ReadFile(path).value_or(""))) {
     delivered_.pages.push_back(page_name);
     return;
   }

@@ -905,18 +905,29 @@ TEST_F(GenerationTest, ItemPagesAreWrittenOnlyWhenNeeded) {
   const auto kept = Item("Kites", "", "Kept", {{"Changed", Value(false)}});
   const auto changed = Item("Kites", "", "Changed", {{"Changed", Value(true)}});
   MakeDirectories(site_ + "items");
-  WriteFileAtomically(site_ + "items/item1.htm", "untouched");
+  const std::string untouched = PageBanner(2020) + "untouched";
+  WriteFileAtomically(site_ + "items/item1.htm", untouched);
   ASSERT_TRUE(Run().ok());
-  EXPECT_EQ(ReadFile(site_ + "items/item1.htm"), "untouched");  // unchanged and present
+  EXPECT_EQ(ReadFile(site_ + "items/item1.htm"), untouched);  // unchanged and present
   EXPECT_NE(Page("cat1.htm").find("<A HREF=\"items/item1.htm\">Kept</A>"), std::string::npos);
   EXPECT_TRUE(IsRegularFile(site_ + "items/item2.htm"));
   EXPECT_FALSE(catalog_->Select("Products", {{"Counter", Value(changed)}}).front().Bool("Changed"));
 
   Prefs({{"Preferences force item page update", Value(true)}});
   ASSERT_TRUE(Run().ok());
-  EXPECT_NE(ReadFile(site_ + "items/item1.htm"), "untouched");
+  EXPECT_NE(ReadFile(site_ + "items/item1.htm"), untouched);
   EXPECT_FALSE(catalog_->preferences().Bool("Preferences force item page update"));
   (void)kept;
+
+  // A page an earlier version wrote is written anew once, though its item is
+  // unchanged: its forms may post what the order script no longer takes.
+  const std::string earlier =
+      ReplaceAll(untouched, kPageFormatLine, "<!--  Your store, woven from your catalog.  -->\r\n");
+  WriteFileAtomically(site_ + "items/item1.htm", earlier);
+  ASSERT_TRUE(Run().ok());
+  const std::string rewritten = ReadFile(site_ + "items/item1.htm").value_or("");
+  EXPECT_NE(rewritten, earlier);
+  EXPECT_TRUE(InCurrentPageFormat(rewritten));
 
   // A run that changes nothing writes nothing: every page keeps its file.
   const auto before = std::filesystem::last_write_time(site_ + "cat1.htm");
