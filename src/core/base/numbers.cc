@@ -1,5 +1,6 @@
 #include "core/base/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -72,6 +73,50 @@ std::optional<double> EnteredNumber(std::string_view text, std::string_view curr
   const double number = ParseNumberPrefix(plain, used);
   if (used == 0 || used != plain.size() || !std::isfinite(number)) return std::nullopt;
   return number;
+}
+
+std::string RoundedDecimal(double value, int places) {
+  if (!std::isfinite(value)) return "";
+  const size_t decimals = places < 0 ? 0 : static_cast<size_t>(places);
+  // The shortest digits that read back as the value: the binary value of 1.005
+  // lies below it, but what was typed, and what the order scripts read, is 1.005.
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  std::string_view scientific(text, static_cast<size_t>(written.ptr - text));
+  const bool negative = scientific.front() == '-';
+  if (negative) scientific.remove_prefix(1);
+  const size_t e = scientific.find('e');
+  const int exponent = std::stoi(std::string(scientific.substr(e + 1)));
+  std::string digits;
+  for (char c : scientific.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  // The digits stand for d.ddd times ten to the exponent.
+  std::string whole = "0", fraction;
+  if (exponent >= 0) {
+    const size_t whole_digits = static_cast<size_t>(exponent) + 1;
+    whole = digits.substr(0, std::min(whole_digits, digits.size()));
+    whole.append(whole_digits - whole.size(), '0');
+    if (digits.size() > whole_digits) fraction = digits.substr(whole_digits);
+  } else {
+    fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  const bool round_up = fraction.size() > decimals && fraction[decimals] >= '5';
+  fraction.resize(decimals, '0');
+  std::string number = whole + fraction;
+  if (round_up) {
+    size_t at = number.size();
+    while (at > 0 && number[at - 1] == '9') number[--at] = '0';
+    if (at == 0) {
+      number.insert(0, 1, '1');
+    } else {
+      ++number[at - 1];
+    }
+  }
+  std::string result = number.substr(0, number.size() - decimals);
+  if (decimals > 0) result += "." + number.substr(number.size() - decimals);
+  if (negative && number.find_first_not_of('0') != std::string::npos) result.insert(0, 1, '-');
+  return result;
 }
 
 std::string ShownNumber(double value) {

@@ -42,6 +42,15 @@ std::string ShownNumber(double value);
 // An amount in its shortest form with the currency symbol placed: "$12.5", or
 // "12.5 £" when the symbol goes after values.
 std::string ShownMoney(double amount, const MoneyFormat& format);
+// `value` rounded to `places` decimals the way a person rounds what they
+// typed: from the shortest decimal text that reads back as the value, halves
+// away from zero (0.125 gives "0.13", 1.005 gives "1.01", -0.125 gives
+// "-0.13"), so that every place that shows or charges money gets the same
+// cents. Plain digits with "." and exactly `places` decimals, never an
+// exponent (1e23 gives its 24 digits); no "-" in front of a result that is all
+// zeros. Infinity and NaN give "".
+std::string RoundedDecimal(double value, int places);
+
 // A weight in its shortest form, one blank and the weight units: "2.5 lbs".
 std::string ShownWeight(double weight, std::string_view units);
 

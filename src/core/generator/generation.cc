@@ -165,11 +165,7 @@ bool GenerationRun::MakeDirectories() {
     for (const char* directory : {"admin", "carts"}) {
       if (!Guarded([&] { DenyWebAccess(catalog_directory_ + directory + "/"); })) return false;
     }
-    if (!preview()) {
-      if (!Guarded([this] { PrepareOrderScripts(*this); })) return false;
-      // The prices the order scripts charge, from the catalog as it is now.
-      if (!cancelled() && !Guarded([this] { WritePriceFile(*this); })) return false;
-    }
+    if (!preview() && !Guarded([this] { PrepareOrderScripts(*this); })) return false;
   }
   // A script preparation that gave up ends the run.
   if (cancelled()) return false;
@@ -272,6 +268,10 @@ GenerationResult GenerationRun::RunSteps() {
   } else if (!Guarded([&] { pages.WriteStorefront(); })) {
     return result();
   }
+  // The prices the order scripts charge and the pages they deliver, from the
+  // pages just made. A cancelled run keeps the previous file, as it keeps the
+  // previous storefront.
+  if (ordering() && !cancelled() && !Guarded([&] { WritePriceFile(*this, pages.delivered()); })) return result();
 
   // The item pages are up to date: no forced rewrite next time.
   if (!preview() && p.Bool("Preferences force item page update")) {

@@ -316,8 +316,11 @@ std::string PriceFileText(std::string_view text) {
   return escaped;
 }
 
-std::string PriceFile(Catalog& catalog) {
-  const auto items = catalog.Select(kProductsTable, {{"Disabled", Value(false)}}, "Counter", true);
+std::string PriceFile(Catalog& catalog, const DeliveredPages& delivered) {
+  std::vector<Row> items;
+  for (Row& item : catalog.Select(kProductsTable, {{"Disabled", Value(false)}}, "Counter", true)) {
+    if (delivered.items.count(item.rowid())) items.push_back(std::move(item));
+  }
   std::vector<std::int64_t> counters;
   for (const Row& item : items) counters.push_back(item.rowid());
   const auto options = ReadItemOptions(catalog, counters);
@@ -339,11 +342,12 @@ std::string PriceFile(Catalog& catalog) {
       }
     }
   }
+  for (const std::string& page : delivered.pages) file += "P\t" + PriceFileText(page) + "\n";
   return file;
 }
 
-void WritePriceFile(GenerationRun& run) {
-  WriteScript(run.catalog_directory() + "cgi-bin/" + std::string(kPriceFileName), PriceFile(run.catalog()));
+void WritePriceFile(GenerationRun& run, const DeliveredPages& delivered) {
+  WriteScript(run.catalog_directory() + "cgi-bin/" + std::string(kPriceFileName), PriceFile(run.catalog(), delivered));
 }
 
 std::string_view AccessDeniedRules() {

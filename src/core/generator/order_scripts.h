@@ -6,6 +6,8 @@
 #ifndef WARELOOM_CORE_GENERATOR_ORDER_SCRIPTS_H_
 #define WARELOOM_CORE_GENERATOR_ORDER_SCRIPTS_H_
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,13 +44,24 @@ Markers SetupMarkers(GenerationRun& run);
 void ConvertScriptLineEnds(const std::string& path, std::string_view server_type);
 
 // The price file the order scripts take every price from, in "cgi-bin"
-// beside them: a first line "wareloom prices 1", then for every item that is
-// not disabled, in counter order, a line "I", counter, product name, catalog
-// number, price and weight, followed by a line "O", counter, option number,
-// option name, option value and price difference for each choice its page
-// offers, numbered as the page numbers its select lists. Fields are separated
-// by TABs; each line ends in a line feed.
+// beside them: a first line "wareloom prices 1", then for every item the
+// catalog's pages offer (in counter order) a line "I", counter, product name,
+// catalog number, price and weight, followed by a line "O", counter, option
+// number, option name, option value and price difference for each choice its
+// page offers, numbered as the page numbers its select lists; last a line "P"
+// and the page for every page the order script may deliver. Fields are
+// separated by TABs; each line ends in a line feed.
 inline constexpr std::string_view kPriceFileName = "wareloom.prices";
+
+// What a generation run left for the order script: the pages, relative to the
+// catalog directory with "/" ("index.htm", "cat3.htm", "items/item31.htm"), in
+// the order they were made, and the counters of the items those pages offer
+// for sale. An item no page lists (disabled, or in a disabled category or sub
+// category) is in neither, so no crafted post can buy it.
+struct DeliveredPages {
+  std::vector<std::string> pages;
+  std::set<std::int64_t> items;
+};
 
 // A number of the price file: plain decimal with ".", no exponent, no
 // thousands separators ("19.95", "-2.5", "0"); what is no number gives "0".
@@ -56,11 +69,11 @@ std::string PriceFileNumber(double number);
 // A text of the price file: a backslash written "\\", a TAB "\t", a line feed
 // "\n" and a carriage return "\r"; everything else as it is.
 std::string PriceFileText(std::string_view text);
-// The whole price file of the catalog.
-std::string PriceFile(Catalog& catalog);
+// The whole price file of the catalog for these pages.
+std::string PriceFile(Catalog& catalog, const DeliveredPages& delivered);
 // Writes it into "cgi-bin" through a temporary file; one that already holds the
 // same text keeps its date. Throws GenerationError.
-void WritePriceFile(GenerationRun& run);
+void WritePriceFile(GenerationRun& run, const DeliveredPages& delivered);
 
 // The web server's access rules of the directories that hold carts and order
 // records: every request refused, by Apache 2.4 and by 2.2 alike.

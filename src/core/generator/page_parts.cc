@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/numbers.h"
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
@@ -22,9 +23,6 @@ int HexDigit(char c) {
 }
 
 int HexPair(std::string_view pair) { return HexDigit(pair[0]) * 16 + HexDigit(pair[1]); }
-
-// 2^53: from here on doubles are whole numbers, each more than one from the next.
-constexpr double kLargestExactCents = 9007199254740992.0;
 
 }  // namespace
 
@@ -48,28 +46,8 @@ std::string FormatAmount(double amount) {
   // Not a number at all (a catalog written by another tool can hold one): the
   // order scripts read these texts back as numbers, so it counts as zero.
   if (!std::isfinite(amount)) return "0.00";
-  std::string digits;
-  if (std::fabs(amount) < kLargestExactCents) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", std::fabs(amount) < 0.005 ? 0.0 : amount);
-    digits = text;
-  } else {
-    // So large that the number holds no fraction and its exact binary value
-    // would show digits nobody typed (1e23 is 99999999999999991611392): the
-    // shortest digits that give the number back, widened with zeros.
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, amount, std::chars_format::scientific);
-    const std::string_view scientific(text, static_cast<size_t>(written.ptr - text));
-    const size_t e = scientific.find('e');
-    const int exponent = std::stoi(std::string(scientific.substr(e + 1)));
-    for (char c : scientific.substr(0, e)) {
-      if (c != '.') digits += c;
-    }
-    const size_t sign = digits.front() == '-' ? 1 : 0;
-    const size_t whole_digits = sign + static_cast<size_t>(exponent) + 1;
-    if (digits.size() < whole_digits) digits.append(whole_digits - digits.size(), '0');
-    digits += ".00";
-  }
+  // Rounded as the order scripts round what they charge.
+  std::string digits = RoundedDecimal(amount, 2);
   const bool negative = digits.front() == '-';
   if (negative) digits.erase(0, 1);
   for (int at = static_cast<int>(digits.find('.')) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
@@ -90,8 +68,43 @@ std::string PriceText(double price, std::string_view symbol, bool symbol_after) 
   // A price that is no number is shown as no price, as a page shows an item
   // without one, rather than as a price the item does not have.
   if (!std::isfinite(price)) return "";
-  if (symbol_after) return FormatAmount(price) + " " + std::string(symbol);
-  return std::string(symbol) + FormatAmount(price);
+  std::string amount = FormatAmount(price);
+  // The sign goes in front of the symbol: "-$1.25", never "$-1.25".
+  const bool negative = amount.front() == '-';
+  if (negative) amount.erase(0, 1);
+  const std::string sign = negative ? "-" : "";
+  if (symbol_after) return sign + amount + " " + std::string(symbol);
+  return sign + std::string(symbol) + amount;
+}
+
+std::string PriceDifferenceText(double difference, std::string_view symbol, bool symbol_after) {
+  const std::string price = PriceText(difference, symbol, symbol_after);
+  if (price.empty()) return "";
+  return "(" + (price.front() == '-' ? price : "+" + price) + ")";
+}
+
+std::string HtmlAttribute(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
 }
 
 std::optional<std::string> CatalogWebPath(std::string_view publish_path, std::string_view server_path) {
@@ -110,9 +123,11 @@ std::string MarginAttributes(bool use_top, std::int64_t top, bool use_left, std:
 std::string PageBanner(int current_year) {
   const std::string rule = "<!-- ************************************************* -->\r\n";
   return rule + "<!--  Catalog Created by Quorvin Wareloom v" + VersionNumberText() + "       -->\r\n" +
-         "<!--  Your store, woven from your catalog.             -->\r\n" + "<!--  " + std::string(kProductWebAddress) +
-         "  -->\r\n" + "<!--  " + std::to_string(current_year) + "  -->\r\n" + rule + "\r\n\r\n\r\n";
+         std::string(kPageFormatLine) + "<!--  " + std::string(kProductWebAddress) + "  -->\r\n" + "<!--  " +
+         std::to_string(current_year) + "  -->\r\n" + rule + "\r\n\r\n\r\n";
 }
+
+bool InCurrentPageFormat(std::string_view page) { return page.find(kPageFormatLine) != std::string_view::npos; }
 
 bool HasPhoto(const Row& item) { return item.Int("photo") > 0; }
 

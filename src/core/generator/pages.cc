@@ -41,6 +41,13 @@ constexpr std::string_view kCartFields =
     "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">"
     "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">";
 
+// What the add-to-cart buttons say to those who do not see them.
+constexpr std::string_view kAddToCartAlt = "ALT=\"Add to Cart\"";
+
+// The order form's text boxes keep their SIZE, but never get wider than the
+// screen (border and padding included).
+constexpr std::string_view kFitsTheScreen = "style=\"max-width:100%;box-sizing:border-box\"";
+
 // Lays `count` entries out as table rows of `columns` cells: every full row in
 // a <TR> of its own, the cells of a last, partial row after them without one.
 // `entry(index, full_row)` appends an entry and generates its page; false from
@@ -154,7 +161,7 @@ std::string PageBuilder::BodyTag(Field background_field, Page page) const {
 
 std::string PageBuilder::HeaderGraphic(Field header_field, Field alt_field, Page page) const {
   return "<IMG SRC=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text(header_field)) + "\" Alt=\"" +
-         prefs_.Text(alt_field) + "\">";
+         HtmlAttribute(prefs_.Text(alt_field)) + "\">";
 }
 
 std::string PageBuilder::BrandingIcon(Page page) const {
@@ -173,7 +180,7 @@ std::string PageBuilder::BrandingFooter(Page page, int cell_padding) const {
 }
 
 std::string PageBuilder::NewIcon(Page page) const {
-  return " <img src=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text("Images Product New")) + "\">";
+  return " <img src=\"" + ImagePrefix(page) + FileNamePart(prefs_.Text("Images Product New")) + "\" ALT=\"New\">";
 }
 
 std::string PageBuilder::Price(double price) const {
@@ -198,18 +205,26 @@ std::string PageBuilder::NavigationBar(bool page_bar, bool item_bar) const {
   if (run_.ordering()) {
     bar += "\r\n<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">" + std::string(kCartFields);
     bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
-           "viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" BORDER=\"0\">" + v;
+           "viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" ALT=\"View Cart Contents\" "
+           "BORDER=\"0\">" +
+           v;
     if (page_bar) {
       bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
-             "gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" BORDER=\"0\">" + v;
+             "gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" "
+             "ALT=\"Return To StoreFront\" BORDER=\"0\">" +
+             v;
     }
     bar += "\r\n<INPUT TYPE=\"image\" SRC=\"" + images +
-           "checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" BORDER=\"0\"></form>" + v;
+           "checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" ALT=\"Check Out Now\" "
+           "BORDER=\"0\"></form>" +
+           v;
   } else {
-    bar += "\r\n<IMG SRC=\"" + images + "viewcart.gif\" BORDER=\"0\">" + v;
-    if (page_bar) bar += "\r\n<IMG SRC=\"" + images + "gostorefront.gif\" BORDER=\"0\">" + v;
+    bar += "\r\n<IMG SRC=\"" + images + "viewcart.gif\" ALT=\"View Cart Contents\" BORDER=\"0\">" + v;
+    if (page_bar) {
+      bar += "\r\n<IMG SRC=\"" + images + "gostorefront.gif\" ALT=\"Return To StoreFront\" BORDER=\"0\">" + v;
+    }
     bar += "\r\n<A HREF=\"" + PageUrl("initialorderform" + ext_, page) + "\"><IMG SRC=\"" + images +
-           "checkout.gif\" BORDER=\"0\"></A>" + v;
+           "checkout.gif\" ALT=\"Check Out Now\" BORDER=\"0\"></A>" + v;
   }
   return bar + "\r\n</CENTER></TD></TR></TABLE>";
 }
@@ -220,8 +235,10 @@ void PageBuilder::BuildSearchForm() {
   search_form_.clear();
   if (!run_.order_enabled() || !prefs_.Bool("Preferences Display Search Form")) return;
   const std::string b = prefs_.Bool("Preferences Search Form Orientation Vertical") ? "<BR>" : "";
+  // Served by the order script, the form carries the visitor's cart, so that
+  // a search keeps it, as every other form does.
   search_form_ = run_.preview() ? "<FORM METHOD=\"post\" ACTION=\"./searchresults" + ext_ + "\">"
-                                : "<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">";
+                                : "<FORM METHOD=\"post\" ACTION=\"" + script_ + "\">" + std::string(kCartFields);
   search_form_ += "<Font Face=\"Arial, Helvetica\" Size=\"" + description_size_ + "\">" +
                   Trim(prefs_.Text("Preferences Search Form Statement")) + " </FONT>";
   search_form_ += b + "<INPUT TYPE=\"HIDDEN\" NAME=\"search_request_button\" value=\"Search\">";
@@ -248,8 +265,10 @@ std::string PageBuilder::OrderFieldRows(bool initial_form, std::string_view size
     if (field.Bool("required")) {
       rows += "<font face=\"Arial, Helvetica\" Size=\"" + std::string(size) + "\" Color=\"#FF0000\">*</FONT>";
     }
-    rows += "<BR><INPUT TYPE=\"TEXT\" NAME=\"" + std::string(order) + "_" + field.Text("field name") + "\" SIZE=\"" +
-            field.Text("size") + "\" MAXLENGTH=\"" + field.Text("max length") + "\">\r\n";
+    // A box never wider than the screen: the order forms are filled in on phones too.
+    rows += "<BR><INPUT TYPE=\"TEXT\" NAME=\"" + HtmlAttribute(std::string(order) + "_" + field.Text("field name")) +
+            "\" SIZE=\"" + field.Text("size") + "\" MAXLENGTH=\"" + field.Text("max length") + "\" " +
+            std::string(kFitsTheScreen) + ">\r\n";
   }
   return rows;
 }
@@ -315,6 +334,12 @@ bool PageBuilder::WriteOrderForms() {
     run_.WritePage(catalog_dir + "orderform" + ext_, page);
   }
 
+  // The order form pages the catalog directory holds now, this run's or an
+  // earlier one's where a template was missing.
+  for (const std::string& name : {"initialorderform" + ext_, "orderform" + ext_}) {
+    if (IsRegularFile(catalog_dir + name)) delivered_.pages.push_back(name);
+  }
+
   if (run_.preview() && !search_form_.empty()) {
     run_.WritePage(catalog_dir + "searchresults" + ext_,
                    "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY BGCOLOR=\"#FFFFFF\">\r\n"
@@ -331,8 +356,8 @@ void PageBuilder::ReadTemplates() {
   cat_template_ = ReadTemplate("cat.dat");
   subcat_template_ = ReadTemplate("subcat.dat");
   item_template_ = ReadTemplate("item.dat");
-  meta_ = "<META NAME=\"Description\" CONTENT=\"" + prefs_.Text("Preferences META description") + "\">\r\n" +
-          "<META NAME=\"KEYWORDS\" CONTENT=\"" + prefs_.Text("Preferences META keywords") +
+  meta_ = "<META NAME=\"Description\" CONTENT=\"" + HtmlAttribute(prefs_.Text("Preferences META description")) +
+          "\">\r\n" + "<META NAME=\"KEYWORDS\" CONTENT=\"" + HtmlAttribute(prefs_.Text("Preferences META keywords")) +
           ",e-commerce, web catalog, shopping cart, online catalog software, Wareloom\">\r\n";
   storefront_bar_ = NavigationBar(false, false);
   page_bar_ = NavigationBar(true, false);
@@ -406,6 +431,7 @@ void PageBuilder::WriteStorefront() {
   page = ReplaceAll(page, "<!-- Category Data -->", listing_);
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", storefront_bar_);
   run_.WritePage(Trim(prefs_.Text("HTML File")), page);
+  delivered_.pages.push_back(storefront_name_);
 }
 
 // ---------------------------------------------------------------- category pages
@@ -486,6 +512,7 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
   page = ReplaceAll(page, "<!-- CategoryPage Title -->", Font(label_size_) + title + "</FONT>");
   run_.WritePage(run_.catalog_directory() + "cat" + Counter(category) + ext_, page);
+  delivered_.pages.push_back("cat" + Counter(category) + ext_);
 }
 
 // ---------------------------------------------------------------- sub category pages and item lists
@@ -508,6 +535,7 @@ void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_ca
   page = ReplaceAll(page, "<!-- SubCategoryPage Title -->", Font(label_size_) + title + "</FONT>");
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
   run_.WritePage(run_.catalog_directory() + "subcat" + Counter(sub_category) + ext_, page);
+  delivered_.pages.push_back("subcat" + Counter(sub_category) + ext_);
 }
 
 std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_category) {
@@ -540,8 +568,8 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
     list += "\r\n<TR><TD ROWSPAN=\"2\" VALIGN=\"TOP\">" + Font(label_size_) + "<B>";
     if (HasPhoto(item) && thumbnails) {
       const std::string thumbnail = ThumbnailFileName(item.rowid());
-      list += link + "<img src=\"" + ImagePrefix(Page::kCatalog) + thumbnail +
-              "\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>";
+      list += link + "<img src=\"" + ImagePrefix(Page::kCatalog) + thumbnail + "\" ALT=\"" +
+              HtmlAttribute(item.Text("Product Name")) + "\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>";
       if (PictureOutdated(item, run_.images_directory() + thumbnail)) run_.images().MakeThumbnail(run_, item);
     }
     list += link + item.Text("Product Name") + "</A></FONT></B>";
@@ -564,14 +592,17 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
       // The options are chosen on the item's own page, so the button of an
       // item that has some leads there.
       if (!options.empty()) {
-        list += "\r\n" + link + "\r\n<IMG SRC=\"" + ImagePrefix(Page::kCatalog) + "addcart.gif\" BORDER=\"0\"></a>";
+        list += "\r\n" + link + "\r\n<IMG SRC=\"" + ImagePrefix(Page::kCatalog) + "addcart.gif\" " +
+                std::string(kAddToCartAlt) + " BORDER=\"0\"></a>";
       } else if (run_.preview()) {
-        list += "\r\n" + link + "<IMG SRC=\"images/addcart.gif\" BORDER=\"0\"></a>";
+        list += "\r\n" + link + "<IMG SRC=\"images/addcart.gif\" " + std::string(kAddToCartAlt) + " BORDER=\"0\"></a>";
       } else {
         list += BuildAddToCartForm(false, item, category_name, sub_name);
       }
     }
     list += "</TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" NOSHADE></TD></TR>";
+    // Listed here, the item is for sale, from this list and from its page.
+    delivered_.items.insert(item.rowid());
     GenerateItemPage(category, sub_category, item, options);
   }
   list += "\r\n</TABLE>";
@@ -584,12 +615,15 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
 std::string PageBuilder::BuildAddToCartForm(bool item_page, const Row& item, const std::string& category,
                                             const std::string& sub_category) const {
   std::string form = "<FORM METHOD=\"post\" ACTION=\"" + CatalogScriptUrl() + "\">\r\n" + std::string(kCartFields);
-  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"item-" + Counter(item) + "|" + item.Text("Product Name") + "|" +
-          item.Text("Catalog Number") + "|" + category + (sub_category.empty() ? "" : "," + sub_category) + "|" +
-          item.Text("weight") + "|" + item.Text("price") + "\" VALUE=\"1\" SIZE =\"3\" MAXLENGTH =\"4\">";
+  // The names are written as they are; the browser decodes the entities, so
+  // the order script receives the raw text.
+  const std::string field =
+      "item-" + Counter(item) + "|" + item.Text("Product Name") + "|" + item.Text("Catalog Number") + "|" + category +
+      (sub_category.empty() ? "" : "," + sub_category) + "|" + item.Text("weight") + "|" + item.Text("price");
+  form += "\r\n<INPUT TYPE=\"hidden\" NAME=\"" + HtmlAttribute(field) + "\" VALUE=\"1\" SIZE =\"3\" MAXLENGTH =\"4\">";
   form += "\r\n<INPUT TYPE=\"image\" SRC=\"" + image_base_url_ +
-          (item_page ? "images/addcartlg.gif\" NAME=\"add_to_cart_button\" BORDER=\"0\">"
-                     : "images/addcart.gif\" NAME=\"add_to_cart_button\" BORDER=\"0\"></form>");
+          (item_page ? "images/addcartlg.gif" : "images/addcart.gif") + "\" NAME=\"add_to_cart_button\" " +
+          std::string(kAddToCartAlt) + " BORDER=\"0\">" + (item_page ? "" : "</form>");
   return form;
 }
 
@@ -611,10 +645,16 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
       catalog_.Update(kProductsTable, item.rowid(), {{"Image Changed", Value(false)}});
     }
   }
-  // The page is written only when it is forced, missing or changed; otherwise
-  // its text would only be thrown away, so it is not built at all.
-  const std::string path = run_.items_directory() + "item" + counter + ext_;
-  if (!prefs_.Bool("Preferences force item page update") && IsRegularFile(path) && !item.Bool("changed")) return;
+  // The page is written only when it is forced, missing, changed or of an
+  // earlier format; otherwise its text would only be thrown away, so it is not
+  // built at all.
+  const std::string page_name = "items/item" + counter + ext_;
+  const std::string path = run_.catalog_directory() + page_name;
+  if (!prefs_.Bool("Preferences force item page update") && !item.Bool("changed") &&
+      InCurrentPageFormat(ReadFile(path).value_or(""))) {
+    delivered_.pages.push_back(page_name);
+    return;
+  }
 
   const std::string store = prefs_.Text("Store Name");
   const std::string sub_name = sub_category ? sub_category->Text("sub category") : "";
@@ -629,13 +669,14 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   block += "</B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR>";
 
   if (has_photo) {
-    const std::string src = ImagePrefix(Page::kItem) + item_image;
+    const std::string image =
+        "<img src=\"" + ImagePrefix(Page::kItem) + item_image + "\" ALT=\"" + HtmlAttribute(name) + "\"";
     const std::string placement = item.Text("Image Placement");
     const std::string lower = ToLowerAscii(placement);
     if (lower == "top") {
-      block += "<img src=\"" + src + "\"  VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\"><BR>";
+      block += image + "  VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\"><BR>";
     } else if (lower == "left" || lower == "right") {
-      block += "<img src=\"" + src + "\"  ALIGN=\"" + placement + "\" VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\">";
+      block += image + "  ALIGN=\"" + HtmlAttribute(placement) + "\" VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\">";
     }
   }
   if (!item.Text("description").empty()) {
@@ -643,22 +684,27 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   }
   block += run_.ordering() ? "<FORM METHOD=\"post\" ACTION=\"" + CatalogScriptUrl() + "\">" : "<FORM>";
   block += "\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"" + label_size_ + "\">";
+  const std::string symbol = prefs_.Text("International Currency Symbol");
+  const bool symbol_after = prefs_.Bool("International Symbol After Value");
   int number = 0;
   for (const ItemOption& option : options) {
     ++number;
     block += "\r\n" + option.name + ":<BR>";
     block += "\r\n<SELECT NAME=\"option|" + std::to_string(number) + "|" + counter + "\">";
     for (const OptionChoice& choice : option.choices) {
-      const std::string amount = FormatAmount(choice.difference);
-      block += "\r\n<OPTION VALUE=\"" + choice.value + "|" + amount + "\">" + choice.value +
-               (choice.difference != 0 ? " (" + amount + ")" : "") + "</OPTION>";
+      // No markup can stand inside an entry, so its text is escaped like its value.
+      block += "\r\n<OPTION VALUE=\"" + HtmlAttribute(choice.value + "|" + FormatAmount(choice.difference)) + "\">" +
+               HtmlAttribute(choice.value) +
+               (choice.difference != 0 ? " " + PriceDifferenceText(choice.difference, symbol, symbol_after) : "") +
+               "</OPTION>";
     }
     block += "\r\n</SELECT><P>";
   }
   block += "\r\n</Font>";
   if (run_.order_enabled()) {
-    block += run_.preview() ? "\r\n<IMG SRC=\"../images/addcartlg.gif\" BORDER=\"0\"></TD></TR>"
-                            : BuildAddToCartForm(true, item, category.Text("category"), sub_name) + "</TD></TR>";
+    block += run_.preview()
+                 ? "\r\n<IMG SRC=\"../images/addcartlg.gif\" " + std::string(kAddToCartAlt) + " BORDER=\"0\"></TD></TR>"
+                 : BuildAddToCartForm(true, item, category.Text("category"), sub_name) + "</TD></TR>";
   }
   block += "</TABLE></form>";
   block += "<BR CLEAR=\"ALL\">" + BrandingFooter(Page::kItem, 2);
@@ -672,6 +718,7 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   page = ReplaceAll(page, "<!-- ItemPage Title -->", Font(label_size_) + title + "</FONT>");
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", item_bar_);
   run_.WritePage(path, page);
+  delivered_.pages.push_back(page_name);
   if (!run_.preview()) catalog_.Update(kProductsTable, item.rowid(), {{"Changed", Value(false)}});
 }
 

@@ -12,6 +12,7 @@
 #include "core/catalog/catalog.h"
 #include "core/generator/generation.h"
 #include "core/generator/item_options.h"
+#include "core/generator/order_scripts.h"
 
 namespace wareloom {
 
@@ -39,6 +40,10 @@ class PageBuilder {
 
   // The enabled rows of the run.
   std::vector<Row> EnabledCategories();
+
+  // The pages written so far (or kept, where unchanged) that the order script
+  // may deliver, and the items they offer.
+  const DeliveredPages& delivered() const { return delivered_; }
 
  private:
   enum class Page { kCatalog, kItem };
@@ -89,6 +94,7 @@ class PageBuilder {
   std::string storefront_bar_, page_bar_, item_bar_;
   std::string index_template_, cat_template_, subcat_template_, item_template_;
   std::string listing_;
+  DeliveredPages delivered_;
 };
 
 }  // namespace wareloom

@@ -388,7 +388,10 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item, const std::ve
         return Fail(item, "Unable to set proper permissions on CGI program, please check your catalog preferences.");
       }
     } else if (item.number == 5 || item.number == 4) {
-      client_.SendCommand("site chmod 777 .");
+      // On a shared host the web server runs as another user: it must create
+      // carts and order records here, but no other account may list or remove
+      // them (the sticky bit keeps each file to its owner).
+      client_.SendCommand("site chmod 1733 .");
       if (client_.error() != 0) {
         return Fail(item, item.number == 5 ? "Unable to set proper permissions on admin directory, please check your "
                                              "catalog preferences."

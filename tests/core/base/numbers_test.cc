@@ -81,5 +81,37 @@ TEST(ShownNumberTest, WhatIsShownReadsBackAsTheSameNumber) {
   }
 }
 
+TEST(RoundedDecimalTest, HalvesGoAwayFromZeroFromTheShortestText) {
+  const struct {
+    const char* name;
+    double value;
+    int places;
+    const char* text;
+  } cases[] = {
+      {"a half cent up", 0.125, 2, "0.13"},
+      {"binary value below the typed one", 1.005, 2, "1.01"},
+      {"another one below", 2.675, 2, "2.68"},
+      {"negative halves away from zero", -0.125, 2, "-0.13"},
+      {"just below a half", 0.1249999, 2, "0.12"},
+      {"carry through nines", 9.995, 2, "10.00"},
+      {"carry into a new digit", 999.995, 2, "1000.00"},
+      {"sum of tenths", 0.1 + 0.2, 2, "0.30"},
+      {"whole number", 7, 2, "7.00"},
+      {"zero", 0, 2, "0.00"},
+      {"negative zero", -0.0, 2, "0.00"},
+      {"negative rounding to zero", -0.001, 2, "0.00"},
+      {"negative half cent", -0.005, 2, "-0.01"},
+      {"tiny", 5e-324, 2, "0.00"},
+      {"large with its typed digits", 1e23, 2, "100000000000000000000000.00"},
+      {"large negative", -1.5e20, 2, "-150000000000000000000.00"},
+      {"no places", 2.5, 0, "3"},
+      {"no places negative", -2.5, 0, "-3"},
+      {"more places", 1.23456, 4, "1.2346"},
+      {"infinity", std::numeric_limits<double>::infinity(), 2, ""},
+      {"nan", std::numeric_limits<double>::quiet_NaN(), 2, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundedDecimal(c.value, c.places), c.text) << c.name;
+}
+
 }  // namespace
 }  // namespace wareloom

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <set>
 #include <tuple>
 
 #include "core/base/text.h"
@@ -151,13 +153,16 @@ class GenerationTest : public ::testing::Test {
            "VALIGN=\"MIDDLE\">\r\n<FORM METHOD=\"post\" ACTION=\"wareloom.cgi\">\r\n<INPUT TYPE=\"hidden\" "
            "NAME=\"cart_id\" VALUE=\"%%cart_id%%\">\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">\r\n"
            "<INPUT TYPE=\"image\" SRC=\"" +
-           base + "viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" BORDER=\"0\">" +
+           base +
+           "viewcart.gif\" NAME=\"modify_cart_button\" VALUE=\"View Cart Contents\" ALT=\"View Cart Contents\" "
+           "BORDER=\"0\">" +
            (page_bar ? "\r\n<INPUT TYPE=\"image\" SRC=\"" + base +
                            "gostorefront.gif\" NAME=\"return_to_frontpage_button\" VALUE=\"Return To StoreFront\" "
-                           "BORDER=\"0\">"
+                           "ALT=\"Return To StoreFront\" BORDER=\"0\">"
                      : "") +
            "\r\n<INPUT TYPE=\"image\" SRC=\"" + base +
-           "checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" BORDER=\"0\"></form>\r\n"
+           "checkout.gif\" NAME=\"order_form_button\" VALUE=\"Check Out Now\" ALT=\"Check Out Now\" "
+           "BORDER=\"0\"></form>\r\n"
            "</CENTER></TD></TR></TABLE>";
   }
 
@@ -186,7 +191,7 @@ TEST_F(GenerationTest, StorefrontTableWithAPartialRow) {
     return "\r\n<TD WIDTH=\"33%\" VALIGN=\"TOP\"><P ALIGN=CENTER><font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A "
            "HREF=\"cat" +
            std::to_string(counter) + ".htm\">\r\n" + name + "</a></B></font>" +
-           (is_new ? " <img src=\"images/new.gif\">" : "") + "</TD>";
+           (is_new ? " <img src=\"images/new.gif\" ALT=\"New\">" : "") + "</TD>";
   };
   const std::string listing = "\r\n<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"2\">\r\n<TR>" +
                               cell(2, "Balloons", false) + cell(4, "Drums", false) + cell(1, "Kites", true) +
@@ -225,12 +230,14 @@ TEST_F(GenerationTest, StorefrontListInOrderingModeWithSearchAndWelcome) {
       "\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A HREF=\"wareloom.cgi?cart_id=&page=cat2.htm\">\r\n"
       "Balls</a></B></font> <img src=\"" +
       base +
-      "new.gif\">\r\n<P>\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A "
+      "new.gif\" ALT=\"New\">\r\n<P>\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A "
       "HREF=\"wareloom.cgi?cart_id=&page=cat1.htm\">\r\nKites</a></B></font>\r\n<BR><font face=\"arial, "
       "helvetica\" SIZE=\"2\">\r\nThings that fly</font>\r\n<P>\r\n<BR CLEAR=\"ALL\">" +
       Branding(base);
   const std::string search =
-      "<FORM METHOD=\"post\" ACTION=\"wareloom.cgi\"><Font Face=\"Arial, Helvetica\" Size=\"2\">Find it: </FONT><BR>"
+      "<FORM METHOD=\"post\" ACTION=\"wareloom.cgi\">\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" "
+      "VALUE=\"%%cart_id%%\">\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">"
+      "<Font Face=\"Arial, Helvetica\" Size=\"2\">Find it: </FONT><BR>"
       "<INPUT TYPE=\"HIDDEN\" NAME=\"search_request_button\" value=\"Search\"><INPUT TYPE=\"text\" NAME=\"keywords\" "
       "SIZE=\"10\" MAXLENGTH=\"40\"> <BR><INPUT TYPE=\"submit\" NAME=\"search_request_button\" VALUE=\"Search\">"
       "</FORM>";
@@ -310,7 +317,7 @@ TEST_F(GenerationTest, CategoryPageListAndItemsOfACategoryWithoutEnabledSubCateg
 
   EXPECT_NE(Page("cat1.htm")
                 .find("C[\r\n<font face=\"arial, helvetica\" SIZE=\"3\"><B>\r\n<A HREF=\"subcat1.htm\">\r\n"
-                      "Deltas</a></B></font> <img src=\"images/new.gif\"><BR>\r\n<font face=\"arial, "
+                      "Deltas</a></B></font> <img src=\"images/new.gif\" ALT=\"New\"><BR>\r\n<font face=\"arial, "
                       "helvetica\" SIZE=\"2\">\r\nThree corners</FONT>\r\n<P><BR CLEAR=\"ALL\"><TABLE"),
             std::string::npos);
   // The category lists its items itself, with the item list's own branding block only.
@@ -352,14 +359,16 @@ TEST_F(GenerationTest, SubCategoryPageWithItsItemListInOrderingMode) {
       "</TD><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"3\"><B></B></FONT></TD></TR>"
       "<TR><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\">\r\n<A HREF=\"wareloom.cgi?cart_id=&page=items/item2.htm\">\r\n"
       "<IMG SRC=\"" +
-      base + "images/addcart.gif\" BORDER=\"0\"></a></TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" NOSHADE></TD></TR>" +
+      base +
+      "images/addcart.gif\" ALT=\"Add to Cart\" BORDER=\"0\"></a></TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" "
+      "NOSHADE></TD></TR>" +
       "\r\n<TR><TD ROWSPAN=\"2\" VALIGN=\"TOP\"><font face=\"arial, helvetica\" SIZE=\"3\"><B>"
       "<A HREF=\"wareloom.cgi?cart_id=&page=items/item1.htm\"><img src=\"" +
       base +
-      "images/sm-item1.jpg\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>"
+      "images/sm-item1.jpg\" ALT=\"Red Box\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>"
       "<A HREF=\"wareloom.cgi?cart_id=&page=items/item1.htm\">Red Box</A></FONT></B> <img src=\"" +
       base +
-      "images/new.gif\">\r\n<BR><font face=\"arial, helvetica\" SIZE=\"2\">\r\nA red one</FONT>"
+      "images/new.gif\" ALT=\"New\">\r\n<BR><font face=\"arial, helvetica\" SIZE=\"2\">\r\nA red one</FONT>"
       "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> K-1</FONT>"
       "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> 1.5</FONT>"
       "</TD><TD VALIGN=\"TOP\" ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"3\"><B>$19.95</B></FONT>"
@@ -371,7 +380,7 @@ TEST_F(GenerationTest, SubCategoryPageWithItsItemListInOrderingMode) {
       "MAXLENGTH =\"4\">"
       "\r\n<INPUT TYPE=\"image\" SRC=\"" +
       base +
-      "images/addcart.gif\" NAME=\"add_to_cart_button\" BORDER=\"0\"></form>"
+      "images/addcart.gif\" NAME=\"add_to_cart_button\" ALT=\"Add to Cart\" BORDER=\"0\"></form>"
       "</TD></TR><TR><TD COLSPAN=\"2\"><HR SIZE=\"1\" NOSHADE></TD></TR>" +
       "\r\n</TABLE>" + ListBranding(base + "images/");
   EXPECT_EQ(Page("subcat1.htm"),
@@ -415,24 +424,25 @@ TEST_F(GenerationTest, ItemPagesWithAndWithoutOptions) {
       "<font face=\"arial, helvetica\" SIZE=\"4\"><B>Delta</B></A>"
       "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Cat No:</B> D-9</FONT>"
       "<BR><font face=\"arial, helvetica\" SIZE=\"1\"><B>Weight:</B> 2</FONT>"
-      "</FONT></TD><TD ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"4\"><B>$-3.50</B></FONT></TD></TR>"
+      "</FONT></TD><TD ALIGN=\"RIGHT\"><font face=\"arial, helvetica\" SIZE=\"4\"><B>-$3.50</B></FONT></TD></TR>"
       "<TR><TD COLSPAN=\"2\"><HR><img src=\"" +
       base +
-      "images/item1.jpg\"  ALIGN=\"Left\" VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\">"
+      "images/item1.jpg\" ALT=\"Delta\"  ALIGN=\"Left\" VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\">"
       "\r\n<font face=\"arial, helvetica\" SIZE=\"2\">\r\nGood<BR>\r\nfun</FONT>"
       "<FORM METHOD=\"post\" ACTION=\"http://h.example/cgi-bin/wareloom.cgi\">"
       "\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"3\">"
-      "\r\nColor:<BR>\r\n<SELECT NAME=\"option|1|1\">\r\n<OPTION VALUE=\"Red|1,234.50\">Red (1,234.50)</OPTION>"
+      "\r\nColor:<BR>\r\n<SELECT NAME=\"option|1|1\">\r\n<OPTION VALUE=\"Red|1,234.50\">Red (+$1,234.50)</OPTION>"
       "\r\n</SELECT><P>"
       "\r\nSize:<BR>\r\n<SELECT NAME=\"option|2|1\">\r\n<OPTION VALUE=\"Small|0.00\">Small</OPTION>"
-      "\r\n<OPTION VALUE=\"Large|-1.00\">Large (-1.00)</OPTION>\r\n</SELECT><P>"
+      "\r\n<OPTION VALUE=\"Large|-1.00\">Large (-$1.00)</OPTION>\r\n</SELECT><P>"
       "\r\n</Font>"
       "<FORM METHOD=\"post\" ACTION=\"http://h.example/cgi-bin/wareloom.cgi\">\r\n"
       "\r\n<INPUT TYPE=\"hidden\" NAME=\"cart_id\" VALUE=\"%%cart_id%%\">"
       "\r\n<INPUT TYPE=\"hidden\" NAME=\"page\" VALUE=\"%%page%%\">"
       "\r\n<INPUT TYPE=\"hidden\" NAME=\"item-1|Delta|D-9|Kites|2|-3.5\" VALUE=\"1\" SIZE =\"3\" MAXLENGTH "
       "=\"4\">\r\n<INPUT TYPE=\"image\" SRC=\"" +
-      base + "images/addcartlg.gif\" NAME=\"add_to_cart_button\" BORDER=\"0\"></TD></TR></TABLE></form>" +
+      base +
+      "images/addcartlg.gif\" NAME=\"add_to_cart_button\" ALT=\"Add to Cart\" BORDER=\"0\"></TD></TR></TABLE></form>" +
       Branding(base + "images/");
   EXPECT_EQ(
       Page("items/item1.htm"),
@@ -441,6 +451,103 @@ TEST_F(GenerationTest, ItemPagesWithAndWithoutOptions) {
              "href=\"wareloom.cgi?cart_id=&page=index.htm\">Kite & Co</a>: <a "
              "href=\"wareloom.cgi?cart_id=&page=cat1.htm\">Kites</a>: </FONT>]C[" +
              block + "]N[" + OrderingBar(true) + "]"));
+}
+
+// Every quote inside a tag opens or closes an attribute: a name holding one
+// must not end its attribute early.
+void ExpectWellQuotedTags(const std::string& page, const std::string& name) {
+  for (size_t open = page.find('<'); open != std::string::npos; open = page.find('<', open + 1)) {
+    const size_t close = page.find('>', open);
+    ASSERT_NE(close, std::string::npos) << name;
+    const std::string tag = page.substr(open, close - open + 1);
+    EXPECT_EQ(std::count(tag.begin(), tag.end(), '"') % 2, 0) << name << ": " << tag;
+    EXPECT_EQ(tag.find('<', 1), std::string::npos) << name << ": " << tag;
+  }
+}
+
+TEST_F(GenerationTest, NamesWithQuotesAmpersandsAndBracketsStayInsideTheirAttributes) {
+  Prefs({{"Order Enabled", Value(true)},
+         {"Preferences display thumbnail", Value(true)},
+         {"Popup Text Product Header", Value("Our \"best\" & <finest>")},
+         {"Preferences META description", Value("Rulers \"12\" long\" & more")}});
+  Category("Tools");
+  const auto ruler = Item("Tools", "", "Ruler 12\" & Square",
+                          {{"Price", Value(0.125)},
+                           {"Catalog Number", Value("R<1>")},
+                           {"Photo", Value(sql::Blob{1})},
+                           {"Image Placement", Value("top")}});
+  // Without options, this one is bought from the list.
+  Item("Tools", "", "Tape 5\" <more>", {{"Price", Value(1)}, {"Catalog Number", Value("&")}});
+  for (const auto& [value, difference] :
+       std::vector<std::pair<const char*, double>>{{"12\" <wide>", 10}, {"A & B", -1.25}, {"Plain", 0}}) {
+    catalog_->Insert("Options - Product", {{"Product ID", Value(ruler)},
+                                           {"Option", Value("Size")},
+                                           {"Option Value", Value(value)},
+                                           {"Price Difference", Value(difference)}});
+  }
+  ASSERT_TRUE(Run().ok()) << LogText();
+  const std::string item_page = Page("items/item1.htm");
+  const std::string category_page = Page("cat1.htm");
+  const struct {
+    const char* name;
+    const std::string& page;
+    const char* text;
+  } cases[] = {
+      {"hidden item field", item_page,
+       "NAME=\"item-1|Ruler 12&quot; &amp; Square|R&lt;1&gt;|Tools||0.125\" VALUE=\"1\""},
+      {"option with a quote and brackets", item_page,
+       "<OPTION VALUE=\"12&quot; &lt;wide&gt;|10.00\">12&quot; &lt;wide&gt; (+$10.00)</OPTION>"},
+      {"option with an ampersand", item_page, "<OPTION VALUE=\"A &amp; B|-1.25\">A &amp; B (-$1.25)</OPTION>"},
+      {"option without a difference", item_page, "<OPTION VALUE=\"Plain|0.00\">Plain</OPTION>"},
+      {"item image", item_page,
+       "<img src=\"http://h.example/shop/images/item1.jpg\" ALT=\"Ruler 12&quot; &amp; "
+       "Square\"  VSPACE=\"5\""},
+      {"header graphic", item_page, "Alt=\"Our &quot;best&quot; &amp; &lt;finest&gt;\">"},
+      {"meta description", item_page, "CONTENT=\"Rulers &quot;12&quot; long&quot; &amp; more\">"},
+      {"price rounded as charged", item_page, "<B>$0.13</B>"},
+      {"name in the page text as typed", item_page, "<B>Ruler 12\" & Square</B></A>"},
+      {"list's hidden item field", category_page,
+       "NAME=\"item-2|Tape 5&quot; &lt;more&gt;|&amp;|Tools||1\" VALUE=\"1\""},
+      {"thumbnail", category_page, "sm-item1.jpg\" ALT=\"Ruler 12&quot; &amp; Square\" BORDER=\"0\""},
+      {"list price rounded as charged", category_page, "<B>$0.13</B>"},
+  };
+  for (const auto& c : cases) EXPECT_NE(c.page.find(c.text), std::string::npos) << c.name << "\n" << c.page;
+  ExpectWellQuotedTags(item_page, "item page");
+  ExpectWellQuotedTags(category_page, "category page");
+}
+
+TEST_F(GenerationTest, OptionDifferencesShowTheStoresSymbolWhereItGoes) {
+  Prefs({{"Order Enabled", Value(true)}});
+  Category("Tools");
+  const auto item = Item("Tools", "", "Saw");
+  for (const auto& [value, difference] :
+       std::vector<std::pair<const char*, double>>{{"Long", 10}, {"Short", -1.25}, {"Odd", 0.125}}) {
+    catalog_->Insert("Options - Product", {{"Product ID", Value(item)},
+                                           {"Option", Value("Size")},
+                                           {"Option Value", Value(value)},
+                                           {"Price Difference", Value(difference)}});
+  }
+  const struct {
+    const char* name;
+    const char* symbol;
+    bool after;
+    const char* entries;
+  } cases[] = {
+      {"dollar in front", "$", false,
+       "<OPTION VALUE=\"Long|10.00\">Long (+$10.00)</OPTION>\r\n<OPTION VALUE=\"Short|-1.25\">Short (-$1.25)</OPTION>"
+       "\r\n<OPTION VALUE=\"Odd|0.13\">Odd (+$0.13)</OPTION>"},
+      {"euro after", "EUR", true,
+       "<OPTION VALUE=\"Long|10.00\">Long (+10.00 EUR)</OPTION>\r\n<OPTION VALUE=\"Short|-1.25\">Short (-1.25 "
+       "EUR)</OPTION>\r\n<OPTION VALUE=\"Odd|0.13\">Odd (+0.13 EUR)</OPTION>"},
+  };
+  for (const auto& c : cases) {
+    Prefs({{"International Currency Symbol", Value(c.symbol)},
+           {"International Symbol After Value", Value(c.after)},
+           {"Preferences force item page update", Value(true)}});
+    ASSERT_TRUE(Run().ok()) << c.name;
+    const std::string page = Page("items/item1.htm");
+    EXPECT_NE(page.find(c.entries), std::string::npos) << c.name << "\n" << page;
+  }
 }
 
 // The order scripts charge only what the price file says; its option numbers
@@ -486,7 +593,13 @@ TEST_F(PriceFileTest, ListsEveryEnabledItemWithItsChoices) {
             "O\t1\t2\tSize\tSmall\t0\n"
             "O\t1\t2\tSize\tLarge\t-2.5\n"
             "O\t1\t2\tSize\tMedium\t1.25\n"
-            "I\t3\tBox Kite\t\t5\t0\n");
+            "I\t3\tBox Kite\t\t5\t0\n"
+            "P\tinitialorderform.htm\n"
+            "P\torderform.htm\n"
+            "P\titems/item3.htm\n"
+            "P\titems/item1.htm\n"
+            "P\tcat1.htm\n"
+            "P\tindex.htm\n");
 }
 
 // Takes the escapes of a price file text back.
@@ -501,6 +614,16 @@ std::string Unescaped(const std::string& text) {
     plain += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
   }
   return plain;
+}
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -542,7 +665,9 @@ TEST_F(PriceFileTest, NumbersTheChoicesAsTheItemPagePostsThem) {
   for (size_t end = prices.find('\n', start); end != std::string::npos;
        start = end + 1, end = prices.find('\n', start)) {
     const std::vector<std::string> f = Fields(prices.substr(start, end - start));
-    if (f[0] == "I") {
+    if (f[0] == "P") {
+      ASSERT_EQ(f.size(), 2u);
+    } else if (f[0] == "I") {
       ASSERT_EQ(f.size(), 6u);
       file_items.push_back(f[1]);
     } else {
@@ -555,6 +680,68 @@ TEST_F(PriceFileTest, NumbersTheChoicesAsTheItemPagePostsThem) {
   EXPECT_EQ(from_file, from_pages);
   EXPECT_EQ(from_pages.size(), 5u);
   EXPECT_EQ(file_items, page_items);
+}
+
+// The script sells only what a page offers and delivers only the pages the run
+// left: an item no page lists is not in the price file, even when enabled.
+TEST_F(GenerationTest, ThePriceFileHoldsWhatThePagesOfferAndTheirPages) {
+  Prefs({{"Order Enabled", Value(true)}, {"Preferences category display format", Value("List")}});
+  Category("Kites");
+  SubCategory("Kites", "Deltas");
+  SubCategory("Kites", "Boxes", {{"Disabled", Value(true)}});
+  Category("Old", {{"Disabled", Value(true)}});
+  SubCategory("Old", "Gone");
+  Category("Balls");
+  const struct {
+    const char* name;
+    const char* category;
+    const char* sub_category;
+    bool disabled;
+    bool offered;
+  } cases[] = {
+      {"in an enabled sub category", "Kites", "Deltas", false, true},
+      {"in a disabled sub category", "Kites", "Boxes", false, false},
+      {"beside the enabled sub categories", "Kites", "", false, false},
+      {"in a disabled category", "Old", "Gone", false, false},
+      {"disabled itself", "Balls", "", true, false},
+      {"in a category without sub categories", "Balls", "", false, true},
+      {"naming a sub category its category lacks", "Balls", "Spare", false, true},
+  };
+  std::map<std::int64_t, const char*> names;
+  for (const auto& c : cases) {
+    names[Item(c.category, c.sub_category, c.name, {{"Price", Value(2)}, {"Disabled", Value(c.disabled)}})] = c.name;
+  }
+  const std::string expected_pages =
+      "P\tinitialorderform.htm\nP\torderform.htm\nP\titems/item6.htm\nP\titems/item7.htm\nP\tcat3.htm\n"
+      "P\titems/item1.htm\nP\tsubcat1.htm\nP\tcat1.htm\nP\tindex.htm\n";
+  // A second run writes no item page again, yet they are still delivered.
+  for (const char* run : {"first run", "unchanged run"}) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(Run().ok()) << LogText();
+    const std::string prices = ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("");
+    std::set<std::string> offered;
+    std::string pages;
+    for (const std::string& line : Lines(prices)) {
+      if (line.starts_with("I\t")) offered.insert(names[std::stoll(line.substr(2))]);
+      if (line.starts_with("P\t")) pages += line + "\n";
+    }
+    for (const auto& c : cases) EXPECT_EQ(offered.count(c.name), c.offered ? 1u : 0u) << c.name;
+    EXPECT_EQ(pages, expected_pages);
+    for (const std::string& line : Lines(pages)) EXPECT_TRUE(IsRegularFile(site_ + line.substr(2))) << line;
+  }
+}
+
+TEST_F(GenerationTest, ACancelledRunKeepsThePreviousPriceFile) {
+  Prefs({{"Order Enabled", Value(true)}, {"Preferences force item page update", Value(true)}});
+  for (const char* name : {"A", "B", "C"}) {
+    Category(name);
+    Item(name, "", "Item");
+  }
+  MakeDirectories(site_ + "cgi-bin");
+  WriteFileAtomically(site_ + "cgi-bin/wareloom.prices", "wareloom prices 1\nP\tindex.htm\n");
+  ui_.cancel_after_polls = 3;
+  EXPECT_TRUE(Run().cancelled);
+  EXPECT_EQ(ReadFile(site_ + "cgi-bin/wareloom.prices"), "wareloom prices 1\nP\tindex.htm\n");
 }
 
 TEST_F(PriceFileTest, AFailedWriteKeepsTheWholeOldFile) {
@@ -614,7 +801,8 @@ TEST_F(GenerationTest, ItemPageOutsideOrderingMode) {
   const std::string block =
       "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"3\"><TR><TD>"
       "<font face=\"arial, helvetica\" SIZE=\"4\"><B>Delta</B></A></FONT></TD><TD ALIGN=\"RIGHT\"><font face=\"arial, "
-      "helvetica\" SIZE=\"4\"><B></B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR><img src=\"../images/item1.jpg\"  "
+      "helvetica\" SIZE=\"4\"><B></B></FONT></TD></TR><TR><TD COLSPAN=\"2\"><HR><img src=\"../images/item1.jpg\" "
+      "ALT=\"Delta\"  "
       "VSPACE=\"5\" HSPACE=\"5\" BORDER=\"0\"><BR><FORM>\r\n<Font Face=\"Arial,Helvetica\" SIZE=\"3\">\r\n</Font>"
       "</TABLE></form>" +
       Branding("../images/");
@@ -654,12 +842,13 @@ TEST_F(GenerationTest, OrderForms) {
                    "BGCOLOR=\"#000080\"><FONT FACE=\"Arial,Helvetica\" Color=\"#FFFFFF\"><B>Ship To</B></FONT></TD>"
                    "</TR></TABLE>\r\n<BR><FONT FACE=\"Arial,Helvetica\" SIZE=\"3\">Zip:</FONT>\r\n<font "
                    "face=\"Arial, Helvetica\" Size=\"3\" Color=\"#FF0000\">*</FONT><BR><INPUT TYPE=\"TEXT\" "
-                   "NAME=\"05_zip\" SIZE=\"10\" MAXLENGTH=\"20\">\r\n]"));
+                   "NAME=\"05_zip\" SIZE=\"10\" MAXLENGTH=\"20\" style=\"max-width:100%;box-sizing:border-box\">"
+                   "\r\n]"));
   EXPECT_EQ(Page("orderform.htm"),
             Framed("A[" + action +
                    "]S[<font face=\"arial, helvetica\" SIZE=\"2\">\r\nHow to pay?</FONT>]F[<BR><FONT "
                    "FACE=\"Arial,Helvetica\" SIZE=\"2\">Card:</FONT>\r\n<BR><INPUT TYPE=\"TEXT\" NAME=\"12_card\" "
-                   "SIZE=\"10\" MAXLENGTH=\"20\">\r\n]"));
+                   "SIZE=\"10\" MAXLENGTH=\"20\" style=\"max-width:100%;box-sizing:border-box\">\r\n]"));
   EXPECT_FALSE(IsRegularFile(site_ + "ordercomplete.htm"));
 }
 
@@ -681,7 +870,8 @@ TEST_F(GenerationTest, PreviewWritesTildePagesAndPlaceholdersAndCleansUp) {
             std::string::npos);
   EXPECT_NE(Page("items/item1~.htm").find("<A HREF=\"../initialorderform~.htm\"><IMG SRC=\"../images/checkout.gif\""),
             std::string::npos);
-  EXPECT_NE(Page("items/item1~.htm").find("\r\n<IMG SRC=\"../images/addcartlg.gif\" BORDER=\"0\"></TD></TR>"),
+  EXPECT_NE(Page("items/item1~.htm")
+                .find("\r\n<IMG SRC=\"../images/addcartlg.gif\" ALT=\"Add to Cart\" BORDER=\"0\"></TD></TR>"),
             std::string::npos);
   EXPECT_NE(Page("initialorderform~.htm").find("A[<FORM ACTION=\"./orderform~.htm\" Method=\"POST\">]"),
             std::string::npos);
@@ -715,18 +905,29 @@ TEST_F(GenerationTest, ItemPagesAreWrittenOnlyWhenNeeded) {
   const auto kept = Item("Kites", "", "Kept", {{"Changed", Value(false)}});
   const auto changed = Item("Kites", "", "Changed", {{"Changed", Value(true)}});
   MakeDirectories(site_ + "items");
-  WriteFileAtomically(site_ + "items/item1.htm", "untouched");
+  const std::string untouched = PageBanner(2020) + "untouched";
+  WriteFileAtomically(site_ + "items/item1.htm", untouched);
   ASSERT_TRUE(Run().ok());
-  EXPECT_EQ(ReadFile(site_ + "items/item1.htm"), "untouched");  // unchanged and present
+  EXPECT_EQ(ReadFile(site_ + "items/item1.htm"), untouched);  // unchanged and present
   EXPECT_NE(Page("cat1.htm").find("<A HREF=\"items/item1.htm\">Kept</A>"), std::string::npos);
   EXPECT_TRUE(IsRegularFile(site_ + "items/item2.htm"));
   EXPECT_FALSE(catalog_->Select("Products", {{"Counter", Value(changed)}}).front().Bool("Changed"));
 
   Prefs({{"Preferences force item page update", Value(true)}});
   ASSERT_TRUE(Run().ok());
-  EXPECT_NE(ReadFile(site_ + "items/item1.htm"), "untouched");
+  EXPECT_NE(ReadFile(site_ + "items/item1.htm"), untouched);
   EXPECT_FALSE(catalog_->preferences().Bool("Preferences force item page update"));
   (void)kept;
+
+  // A page an earlier version wrote is written anew once, though its item is
+  // unchanged: its forms may post what the order script no longer takes.
+  const std::string earlier =
+      ReplaceAll(untouched, kPageFormatLine, "<!--  Your store, woven from your catalog.  -->\r\n");
+  WriteFileAtomically(site_ + "items/item1.htm", earlier);
+  ASSERT_TRUE(Run().ok());
+  const std::string rewritten = ReadFile(site_ + "items/item1.htm").value_or("");
+  EXPECT_NE(rewritten, earlier);
+  EXPECT_TRUE(InCurrentPageFormat(rewritten));
 
   // A run that changes nothing writes nothing: every page keeps its file.
   const auto before = std::filesystem::last_write_time(site_ + "cat1.htm");
@@ -862,6 +1063,10 @@ TEST_F(GenerationTest, AMissingOrderFormTemplateFailsTheAutorun) {
     EXPECT_TRUE(IsRegularFile(site_ + c.written));
     EXPECT_FALSE(IsRegularFile(site_ + c.absent));
     EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+    // The order script delivers the form that is there, and not the one that is not.
+    const std::string prices = ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("");
+    EXPECT_NE(prices.find("\nP\t" + std::string(c.written) + "\n"), std::string::npos) << prices;
+    EXPECT_EQ(prices.find("\nP\t" + std::string(c.absent) + "\n"), std::string::npos) << prices;
   }
 }
 

@@ -341,6 +341,7 @@ TEST_F(OrderScriptsTest, PreparedScriptsCompileAndKeepAwkwardTextsIntact) {
   catalog_->Insert("Categories", {{"Category", Value("Kites")}});
   ASSERT_TRUE(Run().ok());
   for (const std::string& name : ListFiles(cgi_bin_)) {
+    if (name == kPriceFileName) continue;  // data the scripts read, not Perl
     int status = 0;
     const std::string output = Shell("perl -T -c '" + cgi_bin_ + name + "'", &status);
     EXPECT_EQ(status, 0) << name << ": " << output;
@@ -424,6 +425,7 @@ TEST_F(OrderScriptsTest, AValueHoldingAScriptMarkerStaysText) {
               << main_script;
         }
         for (const std::string& name : ListFiles(cgi_bin_)) {
+          if (name == kPriceFileName) continue;  // data the scripts read, not Perl
           int status = 0;
           const std::string output = Shell("perl -T -c '" + cgi_bin_ + name + "'", &status);
           EXPECT_EQ(status, 0) << name << ": " << output;

@@ -104,7 +104,13 @@ TEST(PagePartsTest, AmountsAndPrices) {
                {-1234, "-1,234.00"},
                {999.999, "1,000.00"},
                {-0.001, "0.00"},
-               // Below 2^53 the cents are what "%.2f" makes of them.
+               // Cents rounded from the amount as typed, halves away from zero,
+               // as the order scripts charge them.
+               {0.125, "0.13"},
+               {1.005, "1.01"},
+               {-0.125, "-0.13"},
+               {2.675, "2.68"},
+               {0.1 + 0.2, "0.30"},
                {123456789012345.67, "123,456,789,012,345.67"},
                {4503599627370495.5, "4,503,599,627,370,495.50"},
                // Above, whole numbers with the digits that give the number back, not
@@ -123,12 +129,48 @@ TEST(PagePartsTest, AmountsAndPrices) {
   EXPECT_EQ(FormatAmount(-1e308), "-" + huge + ".00");
   EXPECT_TRUE(FormatAmount(std::numeric_limits<double>::max()).starts_with("179,769,313,486,231,570,000,000,"));
   EXPECT_EQ(FormatAmount(std::numeric_limits<double>::max()).size(), 309u + 102u + 3u);
-  EXPECT_EQ(PriceText(19.95, "$", false), "$19.95");
-  EXPECT_EQ(PriceText(1234, "EUR", true), "1,234.00 EUR");
-  EXPECT_EQ(PriceText(std::numeric_limits<double>::infinity(), "$", false), "");
-  EXPECT_EQ(PriceText(std::nan(""), "EUR", true), "");
   EXPECT_EQ(PlainNumber(2.5), "2.5");
   EXPECT_EQ(PlainNumber(3), "3");
+}
+
+TEST(PagePartsTest, PricesAndPriceDifferencesCarryTheirSignInFront) {
+  const struct {
+    const char* name;
+    double amount;
+    const char* symbol;
+    bool after;
+    const char* price;
+    const char* difference;
+  } cases[] = {
+      {"positive", 10, "$", false, "$10.00", "(+$10.00)"},
+      {"negative", -1.25, "$", false, "-$1.25", "(-$1.25)"},
+      {"symbol after", 10, "EUR", true, "10.00 EUR", "(+10.00 EUR)"},
+      {"negative, symbol after", -1.25, "EUR", true, "-1.25 EUR", "(-1.25 EUR)"},
+      {"half a cent up", 0.125, "$", false, "$0.13", "(+$0.13)"},
+      {"half a cent down", -0.125, "$", false, "-$0.13", "(-$0.13)"},
+      {"grouped", 1234, "EUR", true, "1,234.00 EUR", "(+1,234.00 EUR)"},
+      {"negative rounding to zero", -0.001, "$", false, "$0.00", "(+$0.00)"},
+      {"infinity", std::numeric_limits<double>::infinity(), "$", false, "", ""},
+      {"nan", std::nan(""), "EUR", true, "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PriceText(c.amount, c.symbol, c.after), c.price) << c.name;
+    EXPECT_EQ(PriceDifferenceText(c.amount, c.symbol, c.after), c.difference) << c.name;
+  }
+}
+
+TEST(PagePartsTest, AttributeTexts) {
+  const struct {
+    const char* text;
+    const char* attribute;
+  } cases[] = {
+      {"Ruler 12\" & Square", "Ruler 12&quot; &amp; Square"},
+      {"<b>bold</b>", "&lt;b&gt;bold&lt;/b&gt;"},
+      {"&amp;", "&amp;amp;"},  // the text as it is, not as HTML
+      {"it's «Ü» | 5$", "it's «Ü» | 5$"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlAttribute(c.text), c.attribute) << c.text;
 }
 
 TEST(PagePartsTest, CatalogWebPathAndMargins) {

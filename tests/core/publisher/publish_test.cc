@@ -154,7 +154,21 @@ TEST_F(PublishTest, DeletesUnreferencedFilesAndSetsPermissionsWithOrdering) {
   EXPECT_TRUE(fs::exists(root_ + "cgi-bin/wareloom.cgi"));
   const auto commands = server.Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "site chmod 755 wareloom.cgi"), commands.end());
-  EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 777 ."), 2);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 1733 ."), 2);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 777 ."), 0);
+  // The web server, another user on a shared host, may create carts and order
+  // records but no other account may list or remove them; the script runs.
+  const struct {
+    const char* path;
+    fs::perms mode;
+  } modes[] = {
+      {"www/shop/carts", fs::perms(01733)},
+      {"www/shop/admin", fs::perms(01733)},
+      {"cgi-bin/wareloom.cgi", fs::perms(0755)},
+  };
+  for (const auto& m : modes) {
+    EXPECT_EQ(fs::status(root_ + m.path).permissions() & fs::perms::mask, m.mode) << m.path;
+  }
   EXPECT_TRUE(Logged("Deleting unreferenced remote file: old.htm"));
 }
 
@@ -179,7 +193,7 @@ TEST_F(PublishTest, TheOrderDirectoriesAccessRulesReachTheServer) {
   EXPECT_FALSE(fs::exists(root_ + "www/shop/items/.htaccess"));
   EXPECT_EQ(ReadFile(root_ + "www/shop/carts/5f0e.cart"), "a customer's cart");
   const auto commands = server.Commands();
-  EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 777 ."), 2);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 1733 ."), 2);
 
   // Unchanged, nothing goes again.
   result = Publish(server);
