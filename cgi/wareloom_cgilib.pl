@@ -109,13 +109,17 @@ sub pairs {
 our $extra_headers = '';
 
 # True when the request came over HTTPS: the server says so, or it reached the
-# host of an https:// order script address (a server behind a proxy that ends
-# the encryption).
+# host and port of an https:// order script address (a server behind a proxy
+# that ends the encryption and forwards port 443 as it is). The same host on
+# another port (plain http on 80) is not the secure address.
 sub secure_request {
     my ($setup) = @_;
     return 1 if lc($ENV{HTTPS} // '') eq 'on';
-    my ($host) = ($setup->{order_script_url} // '') =~ m{^https://([^/:?#]+)}i or return 0;
-    return lc($host) eq request_host() ? 1 : 0;
+    my ($host, $port) = ($setup->{order_script_url} // '') =~ m{^https://([^/:?#]+)(?::(\d+))?}i or return 0;
+    return 0 unless lc($host) eq request_host();
+    my ($asked) = ($ENV{HTTP_HOST} // '') =~ /:(\d+)\z/;
+    $asked //= $ENV{SERVER_PORT} // '';
+    return $asked eq ($port // '443') ? 1 : 0;
 }
 
 # The host the browser asked for, lower case and without the port.

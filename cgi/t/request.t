@@ -162,6 +162,10 @@ for my $case (
     ['HTTPS on',                             {HTTPS => 'on', HTTP_HOST => 'a.example'},    'shop.cgi',           1],
     ['the https order script host',          {HTTP_HOST => 'Secure.example:443'},          'https://secure.example/s.cgi', 1],
     ['another host of an https address',     {HTTP_HOST => 'a.example'},                   'https://secure.example/s.cgi', 0],
+    ['the host on the plain port',           {HTTP_HOST => 'secure.example', SERVER_PORT => 80}, 'https://secure.example/s.cgi', 0],
+    ['the host on port 443 by the server',   {HTTP_HOST => 'secure.example', SERVER_PORT => 443}, 'https://secure.example/s.cgi', 1],
+    ['the address\'s own port',              {HTTP_HOST => 'secure.example:8443'},         'https://secure.example:8443/s.cgi', 1],
+    ['the host on another port',             {HTTP_HOST => 'secure.example:8080'},         'https://secure.example:8443/s.cgi', 0],
     ['an http order script address',         {HTTP_HOST => 'secure.example'},              'http://secure.example/s.cgi', 0],
     ['HTTPS off',                            {HTTPS => 'off', HTTP_HOST => 'a.example'},   'shop.cgi',           0],
 ) {

@@ -33,6 +33,8 @@ constexpr const char* kUpperCart = "{CART}";  // the same in capitals
 constexpr const char* kItem = "{item}";       // the box kite's hidden item field as its page has it
 constexpr const char* kOption = "{option}";   // the box kite's size list
 constexpr const char* kTamper = "{tamper}";   // the item field with the price changed to 0.01
+constexpr const char* kOther = "{other}";     // the id of another shopper's cart
+constexpr const char* kDigest = "{digest}";   // the digest the final form shows for the case's fields
 
 std::string Encoded(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -116,11 +118,24 @@ struct Case {
   const char* what;
   Fields fields;  // posted, or queried when `get`
   bool get = false;
-  int status = 400;       // 0: any refusal (400 to 499)
-  const char* says = "";  // a text the answer shows
-  size_t mails = 0;       // mails the request sends
-  bool cart_kept = true;  // the case's cart is left as it was
+  int status = 400;         // 0: any refusal (400 to 499)
+  const char* says = "";    // a text the answer shows
+  size_t mails = 0;         // mails the request sends
+  bool cart_kept = true;    // the case's cart is left as it was
+  bool cookie = true;       // sent by the browser that holds the case's cart (its cookie goes along)
+  const char* origin = "";  // the page the request says it came from, when not empty
+  bool plain_http = false;  // an order step sent over plain HTTP instead of the secure address
 };
+
+// The order steps post to the store's secure address, as the order forms do.
+bool OrderStep(const Fields& fields) {
+  for (const auto& [name, value] : fields) {
+    if (name == "order_form_button" || name == "initial_order_form_button" || name == "submit_order_form_button") {
+      return true;
+    }
+  }
+  return false;
+}
 
 class HostileCorpusTest : public ::testing::Test {
  protected:
@@ -131,15 +146,42 @@ class HostileCorpusTest : public ::testing::Test {
     const std::regex field("NAME=\"(item-" + box + "\\|[^\"]*)\"");
     if (std::regex_search(page.body, found, field)) item_field_ = found[1];
     option_field_ = "option|1|" + box;
+    // Files of the catalog directory that are no pages of the catalog.
+    for (const char* name : {"config.php", "notes.bak"}) {
+      std::ofstream(shop_.site() + name) << "<?php $password = 'secret'; ?>\n";
+    }
   }
 
-  // A new cart holding one small box kite; its id.
+  // A new cart holding one small box kite; its id, which the store also gave
+  // the browser as its cookie.
   std::string NewCart() {
     const HttpResponse answer =
         shop_.server().Post(kScript, FormBody({{"cart_id", ""}, {item_field_, "1"}, {option_field_, "Small|0.00"}}));
     std::smatch found;
     const std::regex id("NAME=\"cart_id\" VALUE=\"([0-9a-f]{32})\"");
-    return std::regex_search(answer.body, found, id) ? std::string(found[1]) : std::string();
+    if (!std::regex_search(answer.body, found, id)) return "";
+    const std::string cart = found[1];
+    const auto cookie = answer.headers.find("set-cookie");
+    EXPECT_TRUE(cookie != answer.headers.end() && cookie->second.starts_with("wareloom_cart=" + cart + ";"))
+        << "the cart's cookie";
+    return cart;
+  }
+
+  HttpResponse Send(const Case& c, const Fields& fields, const std::string& headers) const {
+    if (OrderStep(fields) && !c.plain_http) return shop_.server().SecurePost(kScript, FormBody(fields), headers);
+    return c.get ? shop_.server().Get(std::string(kScript) + "?" + FormBody(fields), headers)
+                 : shop_.server().Post(kScript, FormBody(fields), "application/x-www-form-urlencoded", headers);
+  }
+
+  // The digest the final form carries for `fields` (taken as the initial form).
+  std::string FinalFormDigest(Fields fields, const std::string& headers) const {
+    for (auto& [name, value] : fields) {
+      if (name == "submit_order_form_button") name = "initial_order_form_button";
+    }
+    const HttpResponse answer = shop_.server().SecurePost(kScript, FormBody(fields), headers);
+    std::smatch found;
+    const std::regex digest("NAME=\"order_digest\" VALUE=\"([0-9a-f]+)\"");
+    return std::regex_search(answer.body, found, digest) ? std::string(found[1]) : std::string("(none)");
   }
 
   std::string CartFile(const std::string& id) const { return shop_.site() + "carts/" + id + ".cart"; }
@@ -163,7 +205,7 @@ class HostileCorpusTest : public ::testing::Test {
 
   std::vector<std::string> StrangeCartFiles() const {
     std::vector<std::string> strange;
-    const std::regex cart_file("[0-9a-f]{32}\\.(cart|lock)|\\.htaccess|\\.expired");
+    const std::regex cart_file("[0-9a-f]{32}\\.(cart|lock|order)|\\.htaccess|\\.expired|\\.secret|\\.confirmations");
     for (const auto& entry : fs::directory_iterator(shop_.site() + "carts")) {
       const std::string name = entry.path().filename().string();
       if (!std::regex_match(name, cart_file)) strange.push_back(name);
@@ -184,16 +226,21 @@ class HostileCorpusTest : public ::testing::Test {
                                                        {kUpperCart, upper},
                                                        {kItem, item_field_},
                                                        {kOption, option_field_},
-                                                       {kTamper, tampered}};
+                                                       {kTamper, tampered},
+                                                       {kOther, NewCart()}};
+    const std::string headers = (c.cookie ? "Cookie: wareloom_cart=" + cart + "\r\n" : std::string()) +
+                                (*c.origin ? "Origin: " + std::string(c.origin) + "\r\n" : std::string());
     Fields fields;
     for (const auto& [name, value] : c.fields) fields.emplace_back(Replaced(name, values), Replaced(value, values));
+    for (auto& [name, value] : fields) {
+      if (value == kDigest) value = FinalFormDigest(fields, headers);
+    }
 
     const std::string cart_before = CartState(cart);
     const auto tree_before = Tree();
     const size_t mails_before = shop_.mail().Mails().size();
 
-    const HttpResponse answer = c.get ? shop_.server().Get(std::string(kScript) + "?" + FormBody(fields))
-                                      : shop_.server().Post(kScript, FormBody(fields));
+    const HttpResponse answer = Send(c, fields, headers);
 
     if (c.status == 0) {
       EXPECT_GE(answer.status, 400);
@@ -228,6 +275,16 @@ TEST_F(HostileCorpusTest, EveryHostileRequestIsRefusedOrEscapedAndChangesNothing
         {"06_name_on_card", payload}, {"07_card_number", payload}, {"page", "index.htm"}, {button, "Go"}};
   };
   const std::string kCrLf = "ada@example.org\r\nBcc: eve@example.org";
+  auto WithDigest = [](Fields fields) {
+    fields.emplace_back("order_digest", kDigest);
+    return fields;
+  };
+  // A request just under the size limit made of short fields, with one item.
+  auto ManyFields = [](int count) {
+    Fields fields = {{"cart_id", kCart}, {kItem, "1"}};
+    for (int i = 0; i < count; ++i) fields.emplace_back("f" + std::to_string(i), "");
+    return fields;
+  };
   const Case kCases[] = {
       // The items and quantities the cart takes.
       {"a tampered price", {{"cart_id", kCart}, {kTamper, "1"}}, false, 400, "The price of this item has changed."},
@@ -273,49 +330,79 @@ TEST_F(HostileCorpusTest, EveryHostileRequestIsRefusedOrEscapedAndChangesNothing
        "Red Box Kite",
        0,
        false},
-      // Cart ids that are not the scripts' own: a new, empty cart.
-      {"a cart id out of the carts",
-       {{"cart_id", "../../etc/passwd"}, {"modify_cart_button", "View"}},
-       false,
-       200,
-       "Your cart is empty."},
-      {"an item added under a cart id out of the carts",
-       {{"cart_id", "../../etc/passwd"}, {kItem, "1"}},
-       false,
-       200,
-       "Red Box Kite"},
-      {"an upper-case cart id",
-       {{"cart_id", kUpperCart}, {"modify_cart_button", "View"}},
-       false,
-       200,
-       "Your cart is empty."},
-      {"a cart id one digit long", {{"cart_id", kCart + std::string("0")}, {kItem, "1"}}, false, 200, "Red Box Kite"},
-      {"a cart id with a line break",
-       {{"cart_id", kCart + std::string("\n")}, {"empty_cart_button", "Empty"}},
-       false,
-       200,
-       "Your cart was emptied."},
-      {"a cart id with a NUL",
-       {{"cart_id", kCart + std::string("\0.cart", 6)}, {"empty_cart_button", "Empty"}},
-       false,
-       200,
-       "Your cart was emptied."},
-      {"a cart id with a path",
-       {{"cart_id", "../carts/{cart}"}, {"empty_cart_button", "Empty"}},
-       false,
-       200,
-       "Your cart was emptied."},
-      {"a script as the cart id",
-       {{"cart_id", kPayload}, {"modify_cart_button", "View"}},
-       false,
-       200,
-       "Your cart is empty."},
+      // Cart ids that are not the scripts' own, from a browser without the
+      // cart's cookie: a new, empty cart.
+      {.what = "a cart id out of the carts",
+       .fields = {{"cart_id", "../../etc/passwd"}, {"modify_cart_button", "View"}},
+       .status = 200,
+       .says = "Your cart is empty.",
+       .cookie = false},
+      {.what = "an item added under a cart id out of the carts",
+       .fields = {{"cart_id", "../../etc/passwd"}, {kItem, "1"}},
+       .status = 200,
+       .says = "Red Box Kite",
+       .cookie = false},
+      {.what = "an upper-case cart id",
+       .fields = {{"cart_id", kUpperCart}, {"modify_cart_button", "View"}},
+       .status = 200,
+       .says = "Your cart is empty.",
+       .cookie = false},
+      {.what = "a cart id one digit long",
+       .fields = {{"cart_id", kCart + std::string("0")}, {kItem, "1"}},
+       .status = 200,
+       .says = "Red Box Kite",
+       .cookie = false},
+      {.what = "a cart id with a line break",
+       .fields = {{"cart_id", kCart + std::string("\n")}, {"empty_cart_button", "Empty"}},
+       .status = 200,
+       .says = "Your cart was emptied.",
+       .cookie = false},
+      {.what = "a cart id with a NUL",
+       .fields = {{"cart_id", kCart + std::string("\0.cart", 6)}, {"empty_cart_button", "Empty"}},
+       .status = 200,
+       .says = "Your cart was emptied.",
+       .cookie = false},
+      {.what = "a cart id with a path",
+       .fields = {{"cart_id", "../carts/{cart}"}, {"empty_cart_button", "Empty"}},
+       .status = 200,
+       .says = "Your cart was emptied.",
+       .cookie = false},
+      {.what = "a script as the cart id",
+       .fields = {{"cart_id", kPayload}, {"modify_cart_button", "View"}},
+       .status = 200,
+       .says = "Your cart is empty.",
+       .cookie = false},
+      {.what = "a cart id the store never gave out",
+       .fields = {{"cart_id", "0123456789abcdef0123456789abcdef"}, {"modify_cart_button", "View"}},
+       .status = 200,
+       .says = "Your cart is empty.",
+       .cookie = false},
+      // The id of another shopper's cart, copied out of a page address: not that cart.
+      {.what = "another shopper's cart id under the browser's own cookie",
+       .fields = {{"cart_id", kOther}, {"modify_cart_button", "View"}},
+       .status = 200,
+       .says = "Your cart is empty."},
+      {.what = "another shopper's cart id from a browser without a cookie",
+       .fields = {{"cart_id", kOther}, {"empty_cart_button", "Empty"}},
+       .status = 200,
+       .says = "Your cart was emptied.",
+       .cookie = false},
       {"a script as the page", {{"cart_id", kCart}, {"page", kPayload}}, true, 200, "Box kites and deltas"},
       {"a page out of the catalog",
        {{"cart_id", kCart}, {"page", "../cgi-bin/wareloom.setup"}},
        true,
        200,
        "Box kites and deltas"},
+      {"a file of the catalog directory that is no page",
+       {{"cart_id", kCart}, {"page", "config.php"}},
+       true,
+       404,
+       "The page you asked for is not part of this catalog."},
+      {"a backup left in the catalog directory",
+       {{"cart_id", kCart}, {"page", "notes.bak"}},
+       true,
+       404,
+       "The page you asked for is not part of this catalog."},
       {"a script in the search keywords",
        {{"cart_id", kCart}, {"keywords", kPayload}, {"search_request_button", "Search"}},
        true,
@@ -334,9 +421,30 @@ TEST_F(HostileCorpusTest, EveryHostileRequestIsRefusedOrEscapedAndChangesNothing
        kBadMail.c_str()},
       {"scripts in every field of the final form", order(kPayload, kPayload, "submit_order_form_button"), false, 200,
        kBadMail.c_str()},
+      // Card data over plain HTTP, and orders another site's page sends.
+      {.what = "the final form over plain HTTP",
+       .fields = order("Ada", "ada@example.org", "submit_order_form_button"),
+       .status = 403,
+       .says = "This store is not set up for card payments yet.",
+       .plain_http = true},
+      {.what = "the initial form over plain HTTP when the final form takes card data",
+       .fields = order("Ada", "ada@example.org", "initial_order_form_button"),
+       .status = 403,
+       .says = "This store is not set up for card payments yet.",
+       .plain_http = true},
+      {.what = "an order another site's page sends",
+       .fields = order("Ada", "ada@example.org", "submit_order_form_button"),
+       .status = 403,
+       .says = "This order did not come from the store&#39;s own pages.",
+       .origin = "http://evil.example"},
+      {.what = "an order without the digest of the final form the shopper saw",
+       .fields = order("Ada", "ada@example.org", "submit_order_form_button"),
+       .status = 200,
+       .says = "Your cart has changed since you confirmed your order."},
       // Taken as an order: the scripts stay text, in the mails too.
       {"scripts in every field but a good e-mail address",
-       order(kPayload, "ada@example.org", "submit_order_form_button"), false, 200, ShopFixture::kThankYou, 2, false},
+       WithDigest(order(kPayload, "ada@example.org", "submit_order_form_button")), false, 200, ShopFixture::kThankYou,
+       2, false},
       // Too much.
       {"a 10 MB body",
        {{"a", std::string(10 * 1024 * 1024, 'x')}},
@@ -349,6 +457,7 @@ TEST_F(HostileCorpusTest, EveryHostileRequestIsRefusedOrEscapedAndChangesNothing
        413,
        "Your request is larger than this store accepts."},
       {"a 100 KB query", {{"cart_id", kCart}, {"keywords", std::string(100 * 1024, 'k')}}, true, 0},
+      {"an item among 8,000 fields", ManyFields(8000), false, 200, "Red Box Kite", 0, false},
   };
   for (const Case& c : kCases) Run(c);
 }

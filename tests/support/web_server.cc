@@ -1,6 +1,7 @@
 #include "tests/support/web_server.h"
 
 #include <arpa/inet.h>
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -256,15 +257,63 @@ void WebServer::Stop() {
   }
 }
 
-HttpResponse WebServer::Get(const std::string& path) const {
-  return SendHttpRequest(
-      port_, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\nConnection: close\r\n\r\n");
+HttpResponse WebServer::Get(const std::string& path, const std::string& headers) const {
+  return SendHttpRequest(port_, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n" +
+                                    headers + "Connection: close\r\n\r\n");
 }
 
-HttpResponse WebServer::Post(const std::string& path, const std::string& body, const std::string& content_type) const {
+HttpResponse WebServer::Post(const std::string& path, const std::string& body, const std::string& content_type,
+                             const std::string& headers) const {
   return SendHttpRequest(port_, "POST " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port_) +
-                                    "\r\nContent-Type: " + content_type + "\r\nContent-Length: " +
-                                    std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                                    "\r\nContent-Type: " + content_type +
+                                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + headers +
+                                    "Connection: close\r\n\r\n" + body);
+}
+
+HttpResponse WebServer::SecurePost(const std::string& path, const std::string& body, const std::string& headers) const {
+  HttpResponse response;
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) return response;
+  std::string head;
+  const auto collect = +[](char* data, size_t size, size_t count, void* into) {
+    static_cast<std::string*>(into)->append(data, size * count);
+    return size * count;
+  };
+  curl_slist* lines = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+  for (size_t start = 0, end; (end = headers.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines = curl_slist_append(lines, headers.substr(start, end - start).c_str());
+  }
+  const std::string url = tls_url() + (path.starts_with("/") ? path.substr(1) : path);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lines);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  // The server's certificate is the test's own, made for 127.0.0.1.
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &head);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  if (curl_easy_perform(curl) == CURLE_OK) {
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    for (size_t start = head.find("\r\n"), end;
+         start != std::string::npos && (end = head.find("\r\n", start + 2)) != std::string::npos; start = end) {
+      const std::string header = head.substr(start + 2, end - start - 2);
+      const size_t colon = header.find(':');
+      if (colon == std::string::npos) continue;
+      std::string name = header.substr(0, colon);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const size_t value = header.find_first_not_of(' ', colon + 1);
+      response.headers[name] = value == std::string::npos ? "" : header.substr(value);
+    }
+  }
+  curl_slist_free_all(lines);
+  curl_easy_cleanup(curl);
+  return response;
 }
 
 std::string WebServer::ErrorLog() const {

@@ -48,9 +48,13 @@ class WebServer {
   std::string tls_url() const { return "https://127.0.0.1:" + std::to_string(tls_port_) + "/"; }
   std::string tls_cgi_url() const { return tls_url() + cgi_path_; }
 
-  HttpResponse Get(const std::string& path) const;
+  // `headers`: more header lines, each ending in CR LF ("Cookie: a=b\r\n").
+  HttpResponse Get(const std::string& path, const std::string& headers = "") const;
   HttpResponse Post(const std::string& path, const std::string& body,
-                    const std::string& content_type = "application/x-www-form-urlencoded") const;
+                    const std::string& content_type = "application/x-www-form-urlencoded",
+                    const std::string& headers = "") const;
+  // A form posted over HTTPS, as a browser posts to the store's secure address.
+  HttpResponse SecurePost(const std::string& path, const std::string& body, const std::string& headers = "") const;
 
   // What the server and the scripts wrote to its error log so far.
   std::string ErrorLog() const;
