@@ -179,6 +179,34 @@ TEST_F(StoreWalkTest, TheSearchFormFindsTheItemsThatHoldEveryKeyword) {
   EXPECT_FALSE(FormWithFieldPrefix(item, "item-" + std::to_string(shop_.delta_kite()) + "|").is_null());
 }
 
+// A search on the way does not lose the cart: the search form carries it,
+// and the results page offers it.
+TEST_F(StoreWalkTest, ACustomerWhoSearchesKeepsTheCart) {
+  const std::string delta = std::to_string(shop_.delta_kite());
+  const json steps = json::array({
+      Goto(shop_.StorefrontUrl()),
+      ClickLink("Kites"),
+      Click("form:has(input[name^=\"item-" + delta + "|\"]) input[name=add_to_cart_button]"),  // 2: the cart
+      Click("input[name=continue_shopping_button]"),
+      ClickLink(ShopFixture::kStoreName),
+      Type("input[name=keywords]", "ripstop"),
+      Click("input[type=submit][name=search_request_button]"),  // 6: the results
+      Click("a[href*=\"page=" + Item(shop_.box_kite()) + "\"]"),
+      Click("input[name=add_to_cart_button]"),  // 8: both kites in the cart
+  });
+  const json report = WalkShop(steps);
+  ASSERT_EQ(report["steps"].size(), steps.size()) << report.dump(2);
+  const json& s = report["steps"];
+  const std::string cart_id = Field(FormWithField(s[2], "quantity-0"), "cart_id").value("value", "");
+  ASSERT_THAT(cart_id, ::testing::MatchesRegex("[0-9a-f]{32}"));
+  EXPECT_EQ(Field(FormWithField(s[4], "keywords"), "cart_id").value("value", ""), cart_id);
+  EXPECT_EQ(s[6].value("title", ""), "Search Results");
+  EXPECT_EQ(Field(FormWithField(s[6], "order_form_button"), "cart_id").value("value", ""), cart_id);
+  EXPECT_THAT(Text(s[8]), HasSubstr("Blue Delta Kite"));
+  EXPECT_THAT(Text(s[8]), HasSubstr("Red Box Kite"));
+  EXPECT_EQ(Field(FormWithField(s[8], "quantity-0"), "cart_id").value("value", ""), cart_id);
+}
+
 // The bytes of a text the order scripts wrote as UTF-8, one character a byte.
 std::string Latin1Bytes(const std::string& utf8) {
   std::string bytes;

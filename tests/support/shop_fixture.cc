@@ -49,6 +49,8 @@ ShopFixture::ShopFixture() : site_(program_.work("site/")), mail_(program_.work(
       {"Server Type", Value("UNIX")},
       {"Server Script Name", Value("wareloom.cgi")},
       {"Server URL To Catalog CGI", Value(server_->cgi_url())},
+      // The order forms post to the same scripts over HTTPS, as to a host's secure address.
+      {"Server URL To Secure CGI", Value(server_->tls_cgi_url())},
       {"Server URL To HTML", Value(server_->url())},
       {"Server Path To HTML", Value("/")},
       {"Publish Path To Catalog HTML", Value("/")},
