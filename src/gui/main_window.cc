@@ -26,6 +26,7 @@
 #include "core/base/numbers.h"
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/billing/schedule.h"
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/provider_import.h"
 #include "core/catalog/schema.h"
@@ -245,8 +246,11 @@ void MainWindow::BuildMenus() {
       Action(tools, "&Preview HTML", QKeySequence("Ctrl+P"), [this] { GenerateHtml(GenerationMode::kPreview); });
   publish_action_ = Action(tools, "&Remote Publish...", QKeySequence("Ctrl+R"), [this] { RemotePublish(); });
   tools->addSeparator();
-  decrypt_action_ = Action(tools, "Decrypt Billing Information", {},
-                           [this] { DecryptDialog(app_.settings().billing_shift_schedule, ui_, this).exec(); });
+  decrypt_action_ = Action(tools, "Decrypt Billing Information", {}, [this] {
+    const std::string catalog_schedule =
+        app_.catalog() == nullptr ? std::string() : CatalogShiftSchedule(app_.catalog()->preferences());
+    DecryptDialog({catalog_schedule, app_.settings().billing_shift_schedule}, ui_, this).exec();
+  });
   Action(tools, "Maintain Global Options...", {}, [this] { GlobalOptionsCommand(); });
   Action(tools, "&View Logs...", {}, [this] { ShowLogs(); });
   tools->addSeparator();
