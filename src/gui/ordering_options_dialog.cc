@@ -56,8 +56,8 @@ OrderingOptionsDialog::OrderingOptionsDialog(Catalog& catalog, PreferencesDraft&
       "This is not a merchant processing service. It lets merchants who have a credit card merchant account but no "
       "secure web server of their own collect their customers' billing information over a secure connection.");
   billing_encryption_button_ = new QPushButton("Billing Encryption...");
-  auto* billing_encryption_note =
-      Wrapped("Encrypts the billing information mailed to you with your own OpenPGP key, so that only you can read it.");
+  auto* billing_encryption_note = Wrapped(
+      "Encrypts the billing information mailed to you with your own OpenPGP key, so that only you can read it.");
   auto* billing_encryption_caption = new QLabel("Billing Encryption");
   for (QLabel* caption : {initial_caption, final_caption_, post_caption_, billing_encryption_caption}) {
     caption->setStyleSheet("font-weight: bold;");

@@ -308,7 +308,9 @@ TEST(CardPaymentWarningTest, BillingFieldsNeedASecureAddress) {
   for (const auto& c : cases) {
     const std::optional<std::string> shown = CardPaymentWarning(c.setup);
     EXPECT_EQ(shown.has_value(), c.warned) << c.what;
-    if (shown) EXPECT_EQ(*shown, warning) << c.what;
+    if (shown) {
+      EXPECT_EQ(*shown, warning) << c.what;
+    }
   }
 }
 
