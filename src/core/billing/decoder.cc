@@ -27,7 +27,9 @@ std::string Where(size_t number, size_t lines) {
 ShiftRefusal NotHexadecimal(size_t number, size_t lines) {
   return {"This text cannot be decoded: " + Where(number, lines) +
           " is not shifted billing information, whose values are pairs of hexadecimal digits (0 to 9 and A to F). "
-          "Please paste the billing information exactly as the order mail shows it."};
+          "Please paste the billing information exactly as the order mail shows it; for an order mailed by older order "
+          "scripts, with its heading \"" +
+          std::string(kOldShiftedHeading) + "\"."};
 }
 
 std::vector<std::string> Lines(std::string_view text) {

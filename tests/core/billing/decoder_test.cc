@@ -100,7 +100,8 @@ TEST(DecryptBillingTextTest, BlocksKeepTheirLabels) {
 TEST(DecryptBillingTextTest, RefusesWhatIsNotShiftedBillingInformation) {
   const std::string not_hexadecimal =
       " is not shifted billing information, whose values are pairs of hexadecimal digits (0 to 9 and A to F). Please "
-      "paste the billing information exactly as the order mail shows it.";
+      "paste the billing information exactly as the order mail shows it; for an order mailed by older order scripts, "
+      "with its heading \"Billing information (shifted):\".";
   const std::string other_catalog =
       " does not decode to readable text with the open catalog's shift schedule. Please open the catalog the order was "
       "placed in.";
