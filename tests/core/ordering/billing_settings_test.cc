@@ -10,8 +10,10 @@
 #include "core/billing/schedule.h"
 #include "core/generator/generation.h"
 #include "core/generator/order_scripts.h"
+#include "core/ordering/payment.h"
 #include "core/ordering/transaction_key.h"
 #include "core/platform/files.h"
+#include "core/publisher/publish.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
@@ -190,6 +192,30 @@ TEST_F(BillingSettingsTest, ThePublicKeyFileFollowsTheCatalog) {
   catalog_->preferences().Set("Order Billing Public Key", Value(" \n"));
   EXPECT_EQ(Generate().at("<-- Billing Encryption Key -->"), "");
   EXPECT_FALSE(IsRegularFile(file));
+}
+
+// The publish summary carries the card payment warning as one line. A bare
+// initial page name makes the run connect nowhere, so only the summary is left.
+TEST_F(BillingSettingsTest, ThePublishSummaryWarnsOfCardFormsOverHttp) {
+  catalog_->Insert(kOrderFormFieldsTable, {{"Order", Value(1)}, {"Name", Value("Card Number")}});
+  const struct {
+    const char* what;
+    const char* cgi_url;
+    bool warned;
+  } cases[] = {{"plain http", "http://h.example/cgi-bin/", true}, {"https", "https://h.example/cgi-bin/", false}};
+  for (const auto& c : cases) {
+    catalog_->preferences().Set({{"HTML File", Value("index.htm")},
+                                 {"Publish Remote Server", Value("127.0.0.1:9")},
+                                 {"Publish Login Name", Value("shop")},
+                                 {"Server URL To Catalog CGI", Value(c.cgi_url)}});
+    const std::string before = ReadFile(log_.today_file()).value_or("");
+    PublishContext context{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0};
+    Publisher(std::move(context)).RunAll();
+    const std::string summary = ReadFile(log_.today_file()).value_or("").substr(before.size());
+    EXPECT_EQ(summary.find(" - " + std::string(kCardPaymentWarning) + "\r\n") != std::string::npos, c.warned)
+        << c.what << "\n"
+        << summary;
+  }
 }
 
 }  // namespace
