@@ -26,6 +26,7 @@
 #include "core/base/numbers.h"
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/billing/decoder.h"
 #include "core/billing/schedule.h"
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/provider_import.h"
@@ -605,7 +606,9 @@ void MainWindow::Refresh() {
   // What every activation does.
   ShowStatusPanels();
   const Preferences& preferences = app_.catalog()->preferences();
-  decrypt_action_->setEnabled(preferences.Bool("Use Quorvin Secure Server"));
+  decrypt_action_->setEnabled(BillingDecoderAvailable(
+      preferences.Bool("Use Quorvin Secure Server"), preferences.Bool("Order Enabled"),
+      preferences.Bool("Order Quorvin Encrypt"), !Trim(preferences.Text("Order Billing Public Key")).empty()));
   // The caption is the box's buddy, which reads a single "&" as a mnemonic.
   weight_label_->setText("Weight (" + Q(DoubleAmpersands(preferences.Text("International Weight Units"))) + "):");
 }

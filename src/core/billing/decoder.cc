@@ -158,6 +158,10 @@ std::string TrimPasted(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(kAround) - first + 1));
 }
 
+bool BillingDecoderAvailable(bool secure_server, bool ordering, bool shifted, bool public_key) {
+  return secure_server || (ordering && (shifted || public_key));
+}
+
 bool CanDecrypt(std::string_view input) { return !TrimPasted(input).empty(); }
 bool CanCopyResult(std::string_view result) { return !TrimPasted(result).empty(); }
 

@@ -51,6 +51,12 @@ struct BillingSchedules {
 // show.
 std::variant<std::string, ShiftRefusal> DecryptBillingText(std::string_view pasted, const BillingSchedules& schedules);
 
+// Whether "Decrypt Billing Information" is offered for the catalog: while the
+// secure server service mails billing information, and while the catalog's
+// own order forms take orders whose billing information is mailed shifted
+// ("Order Quorvin Encrypt") or encrypted (a public key is set).
+bool BillingDecoderAvailable(bool secure_server, bool ordering, bool shifted, bool public_key);
+
 // Told when "Paste From Clipboard  >>" finds no text.
 inline constexpr std::string_view kNothingToPaste =
     "The clipboard holds no text. Copy the shifted billing information from the order mail first.";

@@ -154,6 +154,19 @@ TEST(DecryptBillingTextTest, ButtonsFollowTheTrimmedTexts) {
   }
 }
 
+TEST(DecryptBillingTextTest, TheCommandIsOfferedWhileMailsCarryBillingInformation) {
+  const struct {
+    bool secure_server, ordering, shifted, public_key, offered;
+  } cases[] = {
+      {true, false, false, false, true},  {false, true, true, false, true},  {false, true, false, true, true},
+      {false, true, false, false, false}, {false, false, true, true, false}, {false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BillingDecoderAvailable(c.secure_server, c.ordering, c.shifted, c.public_key), c.offered)
+        << c.secure_server << c.ordering << c.shifted << c.public_key;
+  }
+}
+
 // An OpenPGP implementation that fails as told.
 class FailingOpenPgp : public OpenPgp {
  public:
