@@ -14,6 +14,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/commands/guard.h"
+#include "core/ordering/payment.h"
 #include "core/ordering/sales_tax.h"
 #include "core/ordering/shipping.h"
 #include "core/platform/files.h"
@@ -98,6 +99,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std
   connect(tabs_, &QTabWidget::currentChanged, this, [this, help_for_tab](int) {
     help_for_tab();
     if (tabs_->currentIndex() == static_cast<int>(PreferencesTab::kAppearance)) ShowPreview();
+    if (tabs_->currentIndex() == static_cast<int>(PreferencesTab::kShoppingCart)) ShowCardWarning();
   });
   SetHelpContext(this, kPreferencesTabHelp[0]);
 
@@ -111,6 +113,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std
   FillControls();
   ApplyOrderingState();
   loading_ = false;
+  ShowCardWarning();
   tabs_->setCurrentIndex(0);
   help_for_tab();
 }
@@ -296,7 +299,10 @@ QWidget* CatalogPreferencesDialog::ShoppingCartTab() {
   layout->addWidget(email_label);
   layout->addWidget(email);
   auto* options = new QPushButton("Order Options...");
-  connect(options, &QPushButton::clicked, this, [this] { OrderingOptionsDialog(catalog_, draft_, ui_, this).exec(); });
+  connect(options, &QPushButton::clicked, this, [this] {
+    OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
+    ShowCardWarning();
+  });
   shipping_ = new QCheckBox("Enable Shipping Charges");
   shipping_button_ = new QPushButton("Shipping ...");
   connect(shipping_button_, &QPushButton::clicked, this, [this] {
@@ -320,10 +326,17 @@ QWidget* CatalogPreferencesDialog::ShoppingCartTab() {
   grid->addWidget(sales_tax_, 2, 0);
   grid->addWidget(sales_tax_button_, 2, 1);
   layout->addLayout(grid);
+  card_warning_ = new QLabel;
+  card_warning_->setWordWrap(true);
+  card_warning_->setStyleSheet("color: #b00000; font-weight: bold;");
+  card_warning_->setAccessibleName("Card payment warning");
+  card_warning_->hide();
+  layout->addWidget(card_warning_);
   layout->addStretch();
   ordering_widgets_ = {email, email_label, options, shipping_, sales_tax_};
   connect(ordering_, &QCheckBox::toggled, this, [this] {
     ApplyOrderingState();
+    ShowCardWarning();
     if (!loading_) draft_.Set("Preferences force item page update", Value(true));
   });
   connect(shipping_, &QCheckBox::toggled, this, [this] { ApplyOrderingState(); });
@@ -352,6 +365,7 @@ QWidget* CatalogPreferencesDialog::PublishingTab() {
   QLineEdit* cgi_path = Bind("Server Path To Catalog CGI");
   QLabel* cgi_path_label = LabelFor("Directory to place CGI scripts:", cgi_path);
   QLineEdit* cgi_url = Bind("Server URL To Catalog CGI");
+  connect(cgi_url, &QLineEdit::textChanged, this, [this] { ShowCardWarning(); });
   QLabel* cgi_url_label =
       LabelFor("Full URL to CGI directory specified above (http://www.yourdomain.com/cgi-bin/):", cgi_url);
   QLineEdit* html_path = Bind("Server Path To HTML");
@@ -559,6 +573,21 @@ void CatalogPreferencesDialog::ApplyOrderingState() {
   for (QWidget* widget : ordering_widgets_) widget->setEnabled(on);
   shipping_button_->setEnabled(on && shipping_->isChecked());
   sales_tax_button_->setEnabled(on && sales_tax_->isChecked());
+}
+
+void CatalogPreferencesDialog::ShowCardWarning() {
+  if (loading_ || card_warning_ == nullptr) return;
+  CardPaymentSetup setup;
+  // The order form rows are written by their own dialogs at once; the rest
+  // is what the dialog shows now.
+  if (!RunGuarded(ui_, nullptr, [&] { setup = SavedCardPaymentSetup(catalog_); })) return;
+  setup.ordering = ordering_->isChecked();
+  setup.encrypt_all = draft_.Bool("Order Quorvin Encrypt");
+  setup.secure_cgi_url = draft_.Text("Server URL To Secure CGI");
+  if (QLineEdit* cgi_url = box("Server URL To Catalog CGI")) setup.cgi_url = S(cgi_url->text());
+  const std::optional<std::string> warning = CardPaymentWarning(setup);
+  card_warning_->setText(warning ? Q(*warning) : QString());
+  card_warning_->setVisible(warning.has_value());
 }
 
 void CatalogPreferencesDialog::Focus(Field field) {

@@ -42,6 +42,8 @@ class CatalogPreferencesDialog : public QDialog {
   QTabWidget* tabs() const { return tabs_; }
   QLineEdit* box(Field field) const;
   QCheckBox* ordering_box() const { return ordering_; }
+  // Shown on the Shopping Cart tab while card payments are not set up safely.
+  QLabel* card_warning() const { return card_warning_; }
   QComboBox* theme_list() const { return themes_; }
   QListWidget* element_list() const { return elements_; }
   QLineEdit* graphic_box() const { return graphic_; }
@@ -52,6 +54,8 @@ class CatalogPreferencesDialog : public QDialog {
   void accept() override;
 
  private:
+  // Keeps the card payment warning current with the controls and the saved order forms.
+  void ShowCardWarning();
   struct Bound {
     QLineEdit* box;
     Field field;
@@ -107,6 +111,7 @@ class CatalogPreferencesDialog : public QDialog {
   QLineEdit* popup_ = nullptr;
   QLabel* preview_ = nullptr;
   QCheckBox* ordering_ = nullptr;
+  QLabel* card_warning_ = nullptr;
   QCheckBox* shipping_ = nullptr;
   QCheckBox* sales_tax_ = nullptr;
   QPushButton* shipping_button_ = nullptr;

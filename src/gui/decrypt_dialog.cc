@@ -13,8 +13,8 @@
 
 namespace wareloom {
 
-DecryptDialog::DecryptDialog(std::string schedule_setting, Ui& ui, QWidget* parent)
-    : QDialog(parent), schedule_setting_(std::move(schedule_setting)), ui_(ui) {
+DecryptDialog::DecryptDialog(BillingSchedules schedules, Ui& ui, QWidget* parent)
+    : QDialog(parent), schedules_(std::move(schedules)), ui_(ui) {
   setWindowTitle("Decrypt Information");
 
   input_ = new QPlainTextEdit;
@@ -78,7 +78,7 @@ void DecryptDialog::Paste() {
 }
 
 void DecryptDialog::Decrypt() {
-  const auto decrypted = DecryptBillingText(S(input_->toPlainText()), schedule_setting_);
+  const auto decrypted = DecryptBillingText(S(input_->toPlainText()), schedules_);
   if (const auto* refusal = std::get_if<ShiftRefusal>(&decrypted)) {
     result_->clear();
     Tell(ui_, refusal->message, "Decrypt Information", MessageIcon::kWarning);

@@ -8,14 +8,16 @@
 #include <QPushButton>
 #include <string>
 
+#include "core/billing/decoder.h"
 #include "core/shell/ui.h"
 
 namespace wareloom {
 
 class DecryptDialog : public QDialog {
  public:
-  // `schedule_setting` is the settings' shift schedule (BillingShiftSchedule).
-  DecryptDialog(std::string schedule_setting, Ui& ui, QWidget* parent);
+  // `schedules`: the open catalog's shift schedule and the settings' one
+  // (BillingShiftSchedule), for mails from before catalogs had their own.
+  DecryptDialog(BillingSchedules schedules, Ui& ui, QWidget* parent);
 
   QPlainTextEdit* input() const { return input_; }
   QPlainTextEdit* result() const { return result_; }
@@ -32,7 +34,7 @@ class DecryptDialog : public QDialog {
   void Copy();
   void FollowTexts();
 
-  std::string schedule_setting_;
+  BillingSchedules schedules_;
   Ui& ui_;
   QPlainTextEdit* input_;
   QPlainTextEdit* result_;

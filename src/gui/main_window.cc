@@ -26,6 +26,8 @@
 #include "core/base/numbers.h"
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/billing/decoder.h"
+#include "core/billing/schedule.h"
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/provider_import.h"
 #include "core/catalog/schema.h"
@@ -245,8 +247,11 @@ void MainWindow::BuildMenus() {
       Action(tools, "&Preview HTML", QKeySequence("Ctrl+P"), [this] { GenerateHtml(GenerationMode::kPreview); });
   publish_action_ = Action(tools, "&Remote Publish...", QKeySequence("Ctrl+R"), [this] { RemotePublish(); });
   tools->addSeparator();
-  decrypt_action_ = Action(tools, "Decrypt Billing Information", {},
-                           [this] { DecryptDialog(app_.settings().billing_shift_schedule, ui_, this).exec(); });
+  decrypt_action_ = Action(tools, "Decrypt Billing Information", {}, [this] {
+    const std::string catalog_schedule =
+        app_.catalog() == nullptr ? std::string() : CatalogShiftSchedule(app_.catalog()->preferences());
+    DecryptDialog({catalog_schedule, app_.settings().billing_shift_schedule}, ui_, this).exec();
+  });
   Action(tools, "Maintain Global Options...", {}, [this] { GlobalOptionsCommand(); });
   Action(tools, "&View Logs...", {}, [this] { ShowLogs(); });
   tools->addSeparator();
@@ -601,7 +606,9 @@ void MainWindow::Refresh() {
   // What every activation does.
   ShowStatusPanels();
   const Preferences& preferences = app_.catalog()->preferences();
-  decrypt_action_->setEnabled(preferences.Bool("Use Quorvin Secure Server"));
+  decrypt_action_->setEnabled(BillingDecoderAvailable(
+      preferences.Bool("Use Quorvin Secure Server"), preferences.Bool("Order Enabled"),
+      preferences.Bool("Order Quorvin Encrypt"), !Trim(preferences.Text("Order Billing Public Key")).empty()));
   // The caption is the box's buddy, which reads a single "&" as a mnemonic.
   weight_label_->setText("Weight (" + Q(DoubleAmpersands(preferences.Text("International Weight Units"))) + "):");
 }

@@ -29,6 +29,11 @@ MerchantSettingsDialog::MerchantSettingsDialog(PreferencesDraft& draft, Ui& ui, 
   version_->setCurrentIndex(AuthorizeNetVersionIndex(draft.Text("AuthorizeNet Version")));
   login_ = new QLineEdit(Q(draft.Text("Order Processor Login Name")));
   login_->setMaxLength(250);
+  // A secret: shown as dots, as the FTP password is.
+  transaction_key_ = new QLineEdit(Q(draft.Text("Order Processor Transaction Key")));
+  transaction_key_->setEchoMode(QLineEdit::Password);
+  transaction_key_->setMaxLength(250);
+  Shows("Order Processor Transaction Key", transaction_key_);
   Shows("Order Processor To Use", service_);
   Shows("AuthorizeNet Version", version_);
   Shows("Order Processor Login Name", login_);
@@ -43,6 +48,7 @@ MerchantSettingsDialog::MerchantSettingsDialog(PreferencesDraft& draft, Ui& ui, 
   row("Merchant service to use:", service_);
   row("Authorize.Net merchant version:", version_);
   row("Your Authorize.net login name:", login_);
+  row("Your Authorize.net transaction key:", transaction_key_);
 
   // The service's name in its colours stands for its logo.
   auto* logo = new QLabel("Authorize.Net");
@@ -73,6 +79,7 @@ void MerchantSettingsDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Order Processor To Use", sql::Value(S(service_->currentText())));
   entered.Set("AuthorizeNet Version", sql::Value(S(version_->currentText())));
   entered.Set("Order Processor Login Name", sql::Value(S(login_->text())));
+  entered.Set("Order Processor Transaction Key", sql::Value(S(transaction_key_->text())));
 }
 
 std::optional<Field> MerchantSettingsDialog::Check(PreferencesDraft& entered) {

@@ -1,5 +1,5 @@
 // "Merchant Settings": the card merchant service that bills the customer, its
-// interface version and the merchant's login name with it.
+// interface version, and the merchant's login name and transaction key with it.
 #ifndef WARELOOM_GUI_MERCHANT_SETTINGS_DIALOG_H_
 #define WARELOOM_GUI_MERCHANT_SETTINGS_DIALOG_H_
 
@@ -18,6 +18,7 @@ class MerchantSettingsDialog : public PreferencesSubDialog {
   QComboBox* service() const { return service_; }
   QComboBox* version() const { return version_; }
   QLineEdit* login() const { return login_; }
+  QLineEdit* transaction_key() const { return transaction_key_; }
   QLabel* web_site() const { return web_site_; }
 
  protected:
@@ -28,6 +29,7 @@ class MerchantSettingsDialog : public PreferencesSubDialog {
   QComboBox* service_;
   QComboBox* version_;
   QLineEdit* login_;
+  QLineEdit* transaction_key_;
   QLabel* web_site_;
 };
 

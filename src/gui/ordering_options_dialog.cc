@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/shell/help_topics.h"
+#include "gui/billing_encryption_dialog.h"
 #include "gui/merchant_settings_dialog.h"
 #include "gui/order_form_dialog.h"
 #include "gui/post_order_form_dialog.h"
@@ -54,7 +55,14 @@ OrderingOptionsDialog::OrderingOptionsDialog(Catalog& catalog, PreferencesDraft&
   secure_note_ = Wrapped(
       "This is not a merchant processing service. It lets merchants who have a credit card merchant account but no "
       "secure web server of their own collect their customers' billing information over a secure connection.");
-  for (QLabel* caption : {initial_caption, final_caption_, post_caption_}) caption->setStyleSheet("font-weight: bold;");
+  billing_encryption_button_ = new QPushButton("Billing Encryption...");
+  auto* billing_encryption_note = Wrapped(
+      "Encrypts the billing information mailed to you with your own OpenPGP key, so that only you can read it.");
+  auto* billing_encryption_caption = new QLabel("Billing Encryption");
+  for (QLabel* caption : {initial_caption, final_caption_, post_caption_, billing_encryption_caption}) {
+    caption->setStyleSheet("font-weight: bold;");
+  }
+  billing_encryption_caption->setBuddy(billing_encryption_button_);
   initial_caption->setBuddy(initial_button_);
   final_caption_->setBuddy(final_button_);
   post_caption_->setBuddy(post_button_);
@@ -68,6 +76,8 @@ OrderingOptionsDialog::OrderingOptionsDialog(Catalog& catalog, PreferencesDraft&
   connect(post_button_, &QPushButton::clicked, this, [this] { PostOrderFormDialog(draft_, ui_, this).exec(); });
   connect(merchant_button_, &QPushButton::clicked, this, [this] { MerchantSettingsDialog(draft_, ui_, this).exec(); });
   connect(secure_button_, &QPushButton::clicked, this, [this] { QuorvinSecureServerDialog(draft_, ui_, this).exec(); });
+  connect(billing_encryption_button_, &QPushButton::clicked, this,
+          [this] { BillingEncryptionDialog(draft_, ui_, this).exec(); });
   connect(merchant_, &QCheckBox::clicked, this, [this](bool ticked) {
     MerchantBoxClicked(enabling_, ticked);
     Apply();
@@ -85,11 +95,13 @@ OrderingOptionsDialog::OrderingOptionsDialog(Catalog& catalog, PreferencesDraft&
     grid->addWidget(explanation, row + 1, 1);
     row += 2;
   };
+  // A merchant service is the way most stores should take cards: it comes first.
+  add(merchant_, merchant_button_, merchant_note_);
   add(initial_caption, initial_button_, initial_explanation);
   add(final_caption_, final_button_, final_explanation_);
   add(post_caption_, post_button_, post_explanation_);
-  add(merchant_, merchant_button_, merchant_note_);
   add(secure_, secure_button_, secure_note_);
+  add(billing_encryption_caption, billing_encryption_button_, billing_encryption_note);
   grid->setColumnStretch(1, 1);
 
   auto* layout = new QVBoxLayout(this);

@@ -29,6 +29,7 @@ class OrderingOptionsDialog : public QDialog {
   QPushButton* post_button() const { return post_button_; }
   QPushButton* merchant_button() const { return merchant_button_; }
   QPushButton* secure_button() const { return secure_button_; }
+  QPushButton* billing_encryption_button() const { return billing_encryption_button_; }
 
   void accept() override;
 
@@ -52,6 +53,7 @@ class OrderingOptionsDialog : public QDialog {
   QCheckBox* secure_;
   QLabel* secure_note_;
   QPushButton* secure_button_;
+  QPushButton* billing_encryption_button_;
 };
 
 }  // namespace wareloom

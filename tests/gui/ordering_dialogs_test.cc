@@ -12,8 +12,11 @@
 
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
+#include "core/platform/openpgp.h"
 #include "core/preferences/draft.h"
+#include "gui/billing_encryption_dialog.h"
 #include "gui/decrypt_dialog.h"
+#include "gui/merchant_settings_dialog.h"
 #include "gui/order_form_dialog.h"
 #include "gui/order_form_field_dialog.h"
 #include "gui/ordering_options_dialog.h"
@@ -35,6 +38,17 @@ void WhenShown(std::function<void(Dialog&)> act) {
     act(*dialog);
   });
 }
+
+// An OpenPGP implementation without GnuPG.
+class RefusingOpenPgp : public OpenPgp {
+ public:
+  std::variant<std::string, OpenPgpFailure> Decrypt(std::string_view) override {
+    return OpenPgpFailure{"GnuPG (gpg) is not installed"};
+  }
+  std::variant<PublicKeySummary, OpenPgpFailure> ReadPublicKey(std::string_view) override {
+    return OpenPgpFailure{"GnuPG (gpg) is not installed"};
+  }
+};
 
 // A new catalog and the preferences dialog's working copies of it.
 struct Shop {
@@ -102,6 +116,7 @@ class OrderingDialogsTest : public QObject {
     ui.answer_with_defaults = true;
     OrderFormDialog form(*catalog, draft, OrderForm::kFinal, ui, nullptr);
     OrderFormList list = form.list();
+    const size_t rows = list.entries.size();
     OrderFormFieldDialog field(*catalog, list, true, ui, &form);
     field.show();
     field.activateWindow();
@@ -113,7 +128,7 @@ class OrderingDialogsTest : public QObject {
     QCOMPARE(ui.answered.size(), size_t{1});
     QCOMPARE(Q(ui.answered[0].title), QString("Illegal Name"));
     QCOMPARE(field.focusWidget(), field.name());
-    QCOMPARE(list.entries.size(), size_t{4});
+    QCOMPARE(list.entries.size(), rows);
     field.reject();
     form.reject();
     QCOMPARE(catalog->Select(kOrderFormFieldsTable).size(), before.size());
@@ -147,7 +162,7 @@ class OrderingDialogsTest : public QObject {
   void DecryptsThroughTheClipboard() {
     QtUi ui;
     ui.answer_with_defaults = true;
-    DecryptDialog dialog("7,3,11,5", ui, nullptr);
+    DecryptDialog dialog({"1,2", "7,3,11,5"}, ui, nullptr);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     QVERIFY(!dialog.decrypt_button()->isEnabled() && !dialog.copy_button()->isEnabled());
@@ -158,22 +173,76 @@ class OrderingDialogsTest : public QObject {
 
     dialog.input()->setPlainText("   ");
     QVERIFY(!dialog.decrypt_button()->isEnabled());
-    clipboard->setText(" he+h\n");
+    // The hexadecimal form with the catalog's schedule ("Sy" shifted by 1,2),
+    // the old form with the settings' one ("ab c" by 7,3,11,5).
+    clipboard->setText(" Name On Card: 547B\n");
     dialog.paste_button()->click();
     QVERIFY(dialog.decrypt_button()->isEnabled());
     dialog.decrypt_button()->click();
-    QCOMPARE(dialog.result()->toPlainText(), QString("ab c"));
+    QCOMPARE(dialog.result()->toPlainText(), QString("Name On Card: Sy"));
+    dialog.input()->setPlainText("Billing information (shifted):\nNote: he+h\n");
+    dialog.decrypt_button()->click();
+    QCOMPARE(dialog.result()->toPlainText(), QString("Note: ab c"));
     QVERIFY(dialog.copy_button()->isEnabled());
     clipboard->setText("something else");
     dialog.copy_button()->click();
-    QCOMPARE(clipboard->text(), QString("ab c"));
+    QCOMPARE(clipboard->text(), QString("Note: ab c"));
 
-    // A text no shift gives is told, and leaves no result behind.
-    dialog.input()->setPlainText("ab\x01");
+    // A text that is no billing information is told, and leaves no result behind.
+    dialog.input()->setPlainText("hello");
     dialog.decrypt_button()->click();
     QCOMPARE(ui.answered.size(), size_t{2});
+    QVERIFY(Q(ui.answered[1].text).contains("not shifted billing information"));
     QVERIFY(dialog.result()->toPlainText().isEmpty());
     QVERIFY(!dialog.copy_button()->isEnabled());
+  }
+
+  void MerchantSettingsKeepTheTransactionKeyOutOfSight() {
+    Shop shop;
+    QtUi ui;
+    ui.answer_with_defaults = true;
+    MerchantSettingsDialog dialog(shop.draft, ui, nullptr);
+    QCOMPARE(dialog.transaction_key()->echoMode(), QLineEdit::Password);
+    bool captioned = false;
+    for (QLabel* caption : dialog.findChildren<QLabel*>()) {
+      if (caption->buddy() == dialog.transaction_key()) {
+        captioned = caption->text() == "Your Authorize.net transaction key:";
+      }
+    }
+    QVERIFY(captioned);
+    dialog.login()->setText("merchant7");
+    dialog.transaction_key()->clear();
+    dialog.accept();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(ui.answered.size(), size_t{1});
+    QCOMPARE(Q(ui.answered[0].title), QString("Additional information required"));
+    dialog.transaction_key()->setText(" 7aB3kQ9x ");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(Q(shop.draft.Text("Order Processor Transaction Key")), QString("7aB3kQ9x"));
+  }
+
+  void BillingEncryptionIsReachedFromOrderingOptions() {
+    Shop shop;
+    QtUi ui;
+    ui.answer_with_defaults = true;
+    RefusingOpenPgp refusing;
+    ScopedOpenPgp installed(refusing);
+    OrderingOptionsDialog options(*shop.catalog, shop.draft, ui, nullptr);
+    QVERIFY(options.billing_encryption_button()->isEnabled());
+    WhenShown<BillingEncryptionDialog>([&](BillingEncryptionDialog& dialog) {
+      QCOMPARE(dialog.windowTitle(), QString("Billing Encryption"));
+      dialog.key()->setPlainText("-----BEGIN PGP PUBLIC KEY BLOCK-----\nx\n-----END PGP PUBLIC KEY BLOCK-----\n");
+      dialog.accept();  // refused through the seam: stays open
+      QVERIFY(dialog.isVisible());
+      QCOMPARE(ui.answered.size(), size_t{1});
+      QVERIFY(Q(ui.answered[0].text).endsWith("GnuPG (gpg) is not installed."));
+      dialog.key()->setPlainText("  \n");  // an empty box clears the key
+      dialog.accept();
+    });
+    shop.draft.Set("Order Billing Public Key", Value("old key"));
+    options.billing_encryption_button()->click();
+    QCOMPARE(Q(shop.draft.Text("Order Billing Public Key")), QString(""));
   }
 };
 

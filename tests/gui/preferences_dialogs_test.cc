@@ -12,6 +12,7 @@
 
 #include "core/catalog/catalog.h"
 #include "core/preferences/draft.h"
+#include "gui/catalog_preferences_dialog.h"
 #include "gui/category_page_preferences_dialog.h"
 #include "gui/image_preferences_dialog.h"
 #include "gui/initial_page_preferences_dialog.h"
@@ -449,6 +450,32 @@ class PreferencesDialogsTest : public QObject {
     initial.accept();
     QVERIFY(draft.restart_needed);
     QVERIFY(draft.images_shrunk);
+  }
+
+  // The card payment warning on the Shopping Cart tab follows the ordering
+  // box and the CGI address as they are changed.
+  void TheCardWarningFollowsTheControls() {
+    testing::ProgramFixture program;
+    auto catalog = Catalog::Open(program.MakeCatalog("shop.qwl"));
+    catalog->preferences().Set(
+        {{"Order Enabled", Value(false)}, {"Server URL To Catalog CGI", Value("http://h.example/cgi-bin/")}});
+    catalog->Insert("Order Form Fields", {{"Order", Value(1)}, {"Name", Value("Card Number")}});
+    QtUi ui;
+    ui.answer_with_defaults = true;
+    std::string theme = program.program_directory() + "templates/_default/";
+    CatalogPreferencesDialog dialog(*catalog, ui, program.program_directory(), theme, nullptr);
+    QLabel* warning = dialog.card_warning();
+    QVERIFY(warning->isHidden());
+    dialog.ordering_box()->setChecked(true);
+    QVERIFY(!warning->isHidden());
+    QVERIFY(warning->text().startsWith("Card payments are not set up:"));
+    dialog.box("Server URL To Catalog CGI")->setText("https://h.example/cgi-bin/");
+    QVERIFY(warning->isHidden());
+    dialog.box("Server URL To Catalog CGI")->setText("http://h.example/cgi-bin/");
+    QVERIFY(!warning->isHidden());
+    dialog.ordering_box()->setChecked(false);
+    QVERIFY(warning->isHidden());
+    QVERIFY(ui.answered.empty());
   }
 };
 

@@ -93,6 +93,9 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
         return OpenFailure::kFatal;
       }
       if (version == kProgramSchemaVersion) {
+        // Fields added since the catalog was written are added now; the catalog
+        // is then opened again, so that it reads its field lists afresh.
+        if (AddMissingFields(catalog->db())) continue;
         CreateIndexes(catalog->db());
         OpenCatalogState state = DeriveState(*catalog, path, program_directory);
         return OpenedCatalog{std::move(catalog), std::move(state), std::move(lock)};

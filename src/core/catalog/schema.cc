@@ -92,6 +92,26 @@ void CreateIndexes(sql::Database& db) {
 }
 
 const std::vector<StartingOrderField>& StartingOrderFormFields() {
+  // No card fields: a store that asks for card numbers on its own forms must
+  // have a secure address first, and most stores hand payment to a merchant
+  // service. Company and fax are asked for, not insisted on.
+  static const std::vector<StartingOrderField> kFields = {
+      {1, "Customer Information", true, 0, false, true},
+      {2, "Company", false, 35, false, true},
+      {3, "Name", false, 35, true, true},
+      {4, "Street", false, 35, true, true},
+      {5, "City", false, 35, true, true},
+      {6, "State", false, 25, true, true},
+      {7, "Zip", false, 15, true, true},
+      {8, "Email", false, 25, true, true},
+      {9, "Country", false, 25, true, true},
+      {10, "Phone", false, 15, true, true},
+      {11, "Fax", false, 15, false, true},
+  };
+  return kFields;
+}
+
+const std::vector<StartingOrderField>& UpgradeOrderFormFields() {
   static const std::vector<StartingOrderField> kFields = {
       {1, "Customer Information", true, 0, false, true},
       {2, "Company", false, 35, true, true},
@@ -110,6 +130,20 @@ const std::vector<StartingOrderField>& StartingOrderFormFields() {
       {15, "Name On Card", false, 25, true, false},
   };
   return kFields;
+}
+
+bool AddMissingFields(sql::Database& db) {
+  bool added = false;
+  for (const TableSpec& table : CurrentSchema()) {
+    const auto name = db.TableName(table.name);
+    if (!name) continue;
+    for (const FieldSpec& spec : table.fields) {
+      if (db.FieldName(*name, spec.name)) continue;
+      db.AddField(*name, ToFieldDef(spec));
+      added = true;
+    }
+  }
+  return added;
 }
 
 std::string OrderFieldName(std::string_view name) { return ToLowerAscii(ReplaceAll(Trim(name), " ", "_")); }

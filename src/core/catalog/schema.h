@@ -59,8 +59,8 @@ void CreateIndexes(sql::Database& db);
 // Creates every table of the current schema, and its indexes, in an empty database.
 void CreateCurrentSchema(sql::Database& db);
 
-// The fifteen order form fields every new catalog starts with: order, name,
-// group divider, size, required, and whether the field is on the initial form.
+// The order form fields every new catalog starts with: order, name, group
+// divider, size, required, and whether the field is on the initial form.
 struct StartingOrderField {
   int order;
   std::string_view name;
@@ -70,6 +70,13 @@ struct StartingOrderField {
   bool initial_form;
 };
 const std::vector<StartingOrderField>& StartingOrderFormFields();
+// The fifteen the upgrade to "080" gives an older catalog, card fields and all.
+const std::vector<StartingOrderField>& UpgradeOrderFormFields();
+
+// Adds every field of the current schema a catalog of the current version
+// lacks (one written before the field was added), each empty in existing
+// rows, so that later writes find it. True when it added any.
+bool AddMissingFields(sql::Database& db);
 
 // "Field Name" of an order form field: the trimmed name, blanks as "_", lower case.
 std::string OrderFieldName(std::string_view name);

@@ -173,16 +173,23 @@ inline constexpr FieldSpec kPreferencesFields[] = {
     {"Order Form Statement", FieldType::kMemo},
     {"Order Form Submit Thank You", FieldType::kMemo,
      std::string_view(
-         "Thank your for ordering from our catalog your order has been received and will be processed soon.")},
+         "Thank you for ordering from our store. Your order has been received and will be processed soon.")},
     {"Order Use Payment Processor", FieldType::kYesNo, false},
     {"Order Processor To Use", FieldType::kText},
     {"Order Processor Login Name", FieldType::kText, std::string_view("testing")},
+    // Where the merchant service's transaction key is kept (never the key itself).
+    {"Order Processor Transaction Key", FieldType::kText},
     {"AuthorizeNet Version", FieldType::kText, std::string_view("3")},
     {"Order Accept Visa", FieldType::kYesNo, true},
     {"Order Accept Checks", FieldType::kYesNo, false},
     {"Use Quorvin Secure Server", FieldType::kYesNo, false},
     {"Order Quorvin Secure Redirect", FieldType::kText, std::string_view("")},
     {"Order Quorvin Encrypt", FieldType::kYesNo, true},
+    // The catalog's own shift schedule ("7,3,11,..."), chosen at its first
+    // generation, and the merchant's OpenPGP public key (ASCII armored) the
+    // order scripts encrypt billing information to.
+    {"Order Billing Shift Schedule", FieldType::kMemo},
+    {"Order Billing Public Key", FieldType::kMemo},
     // Publishing.
     {"Publish Remote Server", FieldType::kText},
     {"Publish Login Name", FieldType::kText},

@@ -135,7 +135,7 @@ void To080(StepContext& step) {
                                            {"Size", kWhole, 30},
                                            {"Required", kYesNo, false},
                                            {"Password Field", kYesNo, false}});
-  for (const StartingOrderField& field : StartingOrderFormFields()) {
+  for (const StartingOrderField& field : UpgradeOrderFormFields()) {
     step.db().Execute(
         "INSERT INTO \"Order Form Fields\" (\"Order\", \"Group Divider\", \"Field Name\", \"Name\", \"Max Length\", "
         "\"Size\", \"Required\", \"Password Field\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

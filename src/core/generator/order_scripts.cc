@@ -6,11 +6,12 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
-#include "core/billing/shift.h"
+#include "core/billing/schedule.h"
 #include "core/generator/generation.h"
 #include "core/generator/item_options.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
+#include "core/ordering/transaction_key.h"
 #include "core/platform/files.h"
 
 namespace wareloom {
@@ -26,6 +27,11 @@ constexpr std::string_view kTemplates[] = {"wareloom_cgilib.pl",    "wareloom_ma
 constexpr int kMainScript = 2;
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+// A memo box left with only blanks and line ends holds no key.
+bool HasBillingKey(const Preferences& p) {
+  return p.Text("Order Billing Public Key").find_first_not_of(" \t\r\n") != std::string::npos;
+}
 
 // The server types, in any letter case: "Unix", and every type beginning with
 // "Windows".
@@ -234,8 +240,9 @@ Markers SetupMarkers(GenerationRun& run) {
     if (version == "2.5") gateway = run.settings().authorize_net25_url;
     if (version == "3") gateway = run.settings().authorize_net30_url;
   }
-  std::vector<int> schedule = ParseShiftSchedule(run.settings().billing_shift_schedule);
-  if (schedule.empty()) schedule = ParseShiftSchedule(kDefaultShiftSchedule);
+  // Chosen once, at the catalog's first preparation, and kept: every mail the
+  // scripts send from then on is shifted with it.
+  const std::string schedule = KeepCatalogShiftSchedule(catalog.preferences());
 
   return {
       {"<-- Base Dir -->", PerlString(base_dir)},
@@ -275,8 +282,21 @@ Markers SetupMarkers(GenerationRun& run) {
       {"<-- Quorvin Accept Credit Card -->", YesNo(p.Bool("order accept visa"))},
       {"<-- Quorvin Accept Checks -->", YesNo(p.Bool("order accept checks"))},
       // Ours: the schedule the order scripts shift billing information with.
-      {"<-- Billing Shift Schedule -->", ShiftScheduleText(schedule)},
+      {"<-- Billing Shift Schedule -->", schedule},
+      // Only where the merchant service needs it: the settings file is the
+      // one place on the server that holds it.
+      {"<-- Processor Transaction Key -->", processor ? PerlString(ProcessorTransactionKey(p)) : ""},
+      {"<-- Billing Encryption Key -->", HasBillingKey(p) ? std::string(kBillingKeyFileName) : ""},
   };
+}
+
+void WriteBillingKeyFile(GenerationRun& run) {
+  const std::string path = run.catalog_directory() + "cgi-bin/" + std::string(kBillingKeyFileName);
+  if (!HasBillingKey(run.prefs())) {
+    RemoveFile(path);
+    return;
+  }
+  WriteScript(path, run.prefs().Text("Order Billing Public Key"));
 }
 
 std::string PriceFileNumber(double number) {
@@ -417,6 +437,7 @@ void PrepareOrderScripts(GenerationRun& run) {
     MissingTemplate(run, "Unable to continue, the CGI file 'wareloom.setup' is missing, please reinstall Wareloom.");
     return;
   }
+  WriteBillingKeyFile(run);
   // One pass over the template: a value is never searched for the markers
   // that come after it.
   WriteScript(cgi_bin + "wareloom.setup", FilledTemplate(templates + "wareloom.setup", SetupMarkers(run), server_type));

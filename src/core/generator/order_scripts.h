@@ -39,6 +39,12 @@ std::string ThankYouText(std::string_view text);
 // The markers of "wareloom.setup" and their values, in the order they are replaced.
 Markers SetupMarkers(GenerationRun& run);
 
+// The merchant's OpenPGP public key, as the merchant gave it, beside the
+// scripts in "cgi-bin" while the catalog has one (the settings file then names
+// it); removed when the catalog has none. Throws GenerationError.
+inline constexpr std::string_view kBillingKeyFileName = "wareloom_billing_key.asc";
+void WriteBillingKeyFile(GenerationRun& run);
+
 // For a Windows server (the server type beginning with "windows" in any letter
 // case) every line feed of the file becomes CR LF; otherwise nothing changes.
 void ConvertScriptLineEnds(const std::string& path, std::string_view server_type);

@@ -2,6 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/editor/edit_result.h"
+#include "core/platform/openpgp.h"
 
 namespace wareloom {
 
@@ -77,6 +78,15 @@ std::optional<Field> CheckMerchantSettings(PreferencesDraft& entered, Ui& ui) {
          "Additional information required", MessageIcon::kCritical);
     return login_box;
   }
+  const Field key_box = "Order Processor Transaction Key";
+  if (Trim(entered.Text(key_box)).empty()) {
+    Tell(ui,
+         "You must specify a transaction key for this account.  The merchant service shows it in its account "
+         "settings; without it the store cannot pass payments to the service.",
+         "Additional information required", MessageIcon::kCritical);
+    return key_box;
+  }
+  entered.Set(key_box, Value(Trim(entered.Text(key_box))));
   entered.Set("Order Processor To Use", Value(Trim(entered.Text("Order Processor To Use"))));
   entered.Set(login_box, Value(login));
   return std::nullopt;
@@ -100,6 +110,69 @@ std::optional<Field> CheckQuorvinSecureServer(PreferencesDraft& entered, Ui& ui)
   }
   entered.Set(address_box, Value(address));
   return std::nullopt;
+}
+
+std::optional<Field> CheckBillingEncryption(PreferencesDraft& entered, Ui& ui) {
+  const Field key_box = "Order Billing Public Key";
+  const std::string key = entered.Text(key_box);
+  if (key.find_first_not_of(" \t\r\n") == std::string::npos) {
+    entered.Set(key_box, Value(""));
+    return std::nullopt;
+  }
+  constexpr std::string_view kTitle = "Billing Encryption";
+  const auto refuse = [&](const std::string& reason) {
+    Tell(ui, "This is not an OpenPGP public key billing information can be encrypted to: " + reason + ".", kTitle,
+         MessageIcon::kWarning);
+    return std::optional<Field>(key_box);
+  };
+  if (key.find("-----BEGIN PGP PRIVATE KEY BLOCK-----") != std::string::npos) {
+    return refuse("it holds a secret key, which must never leave your computer");
+  }
+  if (key.find("-----BEGIN PGP PUBLIC KEY BLOCK-----") == std::string::npos) {
+    return refuse("an ASCII-armored public key begins with the line -----BEGIN PGP PUBLIC KEY BLOCK-----");
+  }
+  const auto read = CurrentOpenPgp().ReadPublicKey(key);
+  if (const auto* failure = std::get_if<OpenPgpFailure>(&read)) return refuse(failure->cause);
+  const auto& summary = std::get<PublicKeySummary>(read);
+  Tell(ui,
+       "Billing information will be encrypted to this key:\r\n\r\n" + summary.user_id +
+           "\r\nFingerprint: " + summary.fingerprint +
+           "\r\n\r\nPlease compare the fingerprint with the one your own GnuPG shows for the key before you publish.",
+       kTitle, MessageIcon::kInformation);
+  return std::nullopt;
+}
+
+bool IsCardField(std::string_view name) {
+  const std::string lower = ToLowerAscii(name);
+  for (std::string_view word : {"card", "expir", "cvv", "cvc"}) {
+    if (lower.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> CardPaymentWarning(const CardPaymentSetup& setup) {
+  if (!setup.ordering) return std::nullopt;
+  bool billing_fields = false;
+  for (const std::string& name : setup.final_fields) {
+    if (setup.encrypt_all || IsCardField(name)) billing_fields = true;
+  }
+  const auto secure = [](std::string_view url) { return BeginsWithNoCase(Trim(url), "https://"); };
+  if (!billing_fields || secure(setup.secure_cgi_url) || secure(setup.cgi_url)) return std::nullopt;
+  return std::string(kCardPaymentWarning);
+}
+
+CardPaymentSetup SavedCardPaymentSetup(Catalog& catalog) {
+  const Preferences& p = catalog.preferences();
+  CardPaymentSetup setup{.ordering = p.Bool("Order Enabled"),
+                         .encrypt_all = p.Bool("Order Quorvin Encrypt"),
+                         .final_fields = {},
+                         .secure_cgi_url = p.Text("Server URL To Secure CGI"),
+                         .cgi_url = p.Text("Server URL To Catalog CGI")};
+  for (const Row& row : catalog.Select(
+           kOrderFormFieldsTable, {{"Group Divider", Value(false)}, {"Pre Order Form Field", Value(false)}}, "Order")) {
+    setup.final_fields.push_back(row.Text("Name"));
+  }
+  return setup;
 }
 
 }  // namespace wareloom

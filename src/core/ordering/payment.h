@@ -8,8 +8,11 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/catalog/catalog.h"
 #include "core/catalog/field.h"
 #include "core/preferences/draft.h"
 #include "core/shell/ui.h"
@@ -45,9 +48,10 @@ int MerchantServiceIndex(std::string_view stored);
 int AuthorizeNetVersionIndex(std::string_view stored);
 
 // "Merchant Settings" OK on `entered` (the draft with the dialog's service,
-// version and login name): the test account's login name is warned about
-// and accepted; a blank one is refused. Returns the box to focus after a
-// refusal, or nothing with the service and login name trimmed.
+// version, login name and transaction key): the test account's login name is
+// warned about and accepted; a blank login name or transaction key is
+// refused. Returns the box to focus after a refusal, or nothing with the
+// service and login name trimmed.
 std::optional<Field> CheckMerchantSettings(PreferencesDraft& entered, Ui& ui);
 
 // "Quorvin Secure Server" OK on `entered`: the redirect address must be a
@@ -55,6 +59,40 @@ std::optional<Field> CheckMerchantSettings(PreferencesDraft& entered, Ui& ui);
 // and at least one payment method must be accepted. Returns the box to focus
 // after a refusal, or nothing with the address trimmed.
 std::optional<Field> CheckQuorvinSecureServer(PreferencesDraft& entered, Ui& ui);
+
+// "Billing Encryption" OK on `entered` (the draft with the dialog's
+// "Order Billing Public Key"): an empty box clears the key; anything else
+// must be one ASCII-armored OpenPGP public key with a subkey that can
+// encrypt, checked through the current OpenPGP implementation. The key's
+// user id and fingerprint are shown and the key kept as given; anything else
+// is refused with its reason, returning the box.
+std::optional<Field> CheckBillingEncryption(PreferencesDraft& entered, Ui& ui);
+
+// What decides whether card payments are set up safely.
+struct CardPaymentSetup {
+  bool ordering = false;                  // "Order Enabled"
+  bool encrypt_all = false;               // "Order Quorvin Encrypt": every final form field is billing data
+  std::vector<std::string> final_fields;  // the names of the final order form's fields (no group headings)
+  std::string secure_cgi_url;             // "Server URL To Secure CGI"
+  std::string cgi_url;                    // "Server URL To Catalog CGI"
+};
+
+// Whether a final order form field asks for card data by its name: one that
+// speaks of a card, an expiry (expiration) date or the card's security code
+// (CVV, CVC), in any letter case.
+bool IsCardField(std::string_view name);
+
+// The warning the merchant is shown (in Catalog Preferences and the publish
+// summary) when the order forms take billing data but would not be posted
+// over https; nothing when all is well.
+inline constexpr std::string_view kCardPaymentWarning =
+    "Card payments are not set up: the order forms ask for card details but are not sent over a secure (https://) "
+    "address. The store will refuse those forms until a secure address is set.";
+std::optional<std::string> CardPaymentWarning(const CardPaymentSetup& setup);
+
+// The setup of the open catalog as saved: its Preferences record and its
+// final order form's rows.
+CardPaymentSetup SavedCardPaymentSetup(Catalog& catalog);
 
 }  // namespace wareloom
 

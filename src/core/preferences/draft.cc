@@ -6,6 +6,7 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/catalog/schema_table.h"
+#include "core/ordering/transaction_key.h"
 #include "core/publisher/publish_password.h"
 
 namespace wareloom {
@@ -107,6 +108,8 @@ const Managed kManaged[] = {
     {"Order Quorvin Encrypt"},
     {"Order Processor To Use", Rule::kDefault, ""},
     {"Order Processor Login Name", Rule::kDefault, ""},
+    {"Order Processor Transaction Key", Rule::kDefault, ""},
+    {"Order Billing Public Key", Rule::kDefault, ""},
     {"Order Quorvin Secure Redirect", Rule::kDefault, ""},
     {"AuthorizeNet Version", Rule::kDefault, "3"},
     // Remote publishing.
@@ -231,6 +234,9 @@ PreferencesDraft PreferencesDraft::Load(const Preferences& record, const std::st
   // Kept in the secret store; older catalogs still hold it themselves.
   draft.loaded_password = PublishPassword(record);
   draft.Set("Publish Password", sql::Value(draft.loaded_password));
+  // The record only says where the transaction key is kept.
+  draft.loaded_transaction_key = ProcessorTransactionKey(record);
+  draft.Set("Order Processor Transaction Key", sql::Value(draft.loaded_transaction_key));
   return draft;
 }
 

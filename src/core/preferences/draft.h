@@ -44,6 +44,9 @@ class PreferencesDraft {
   // The publish password as the draft was loaded (from the secret store, or
   // an older catalog's own): OK touches the store only when it changed.
   std::string loaded_password;
+  // The merchant service's transaction key as the draft was loaded (from the
+  // secret store): OK touches the store only when it or the login changed.
+  std::string loaded_transaction_key;
 
  private:
   std::vector<FieldValue> values_;

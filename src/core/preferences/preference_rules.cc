@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
@@ -11,6 +12,7 @@
 #include "core/editor/edit_result.h"
 #include "core/editor/image_import.h"
 #include "core/editor/names.h"
+#include "core/ordering/transaction_key.h"
 #include "core/platform/files.h"
 #include "core/platform/vips.h"
 #include "core/preferences/themes.h"
@@ -138,7 +140,8 @@ std::optional<Refusal> CheckPreferences(const PreferencesDraft& draft, Ui& ui,
   if (!ordering) return std::nullopt;
 
   if (draft.Bool("Order Use Payment Processor") &&
-      (Trim(draft.Text("Order Processor To Use")).empty() || Trim(draft.Text("Order Processor Login Name")).empty())) {
+      (Trim(draft.Text("Order Processor To Use")).empty() || Trim(draft.Text("Order Processor Login Name")).empty() ||
+       Trim(draft.Text("Order Processor Transaction Key")).empty())) {
     return Refuse(ui, "When using a third party merchant service, you must specify account information.",
                   kIncorrectSetting, kWarning, kShoppingCart, "Order Processor To Use", true);
   }
@@ -218,6 +221,21 @@ bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::st
     draft.Set(element.graphic, ValidateGraphic(draft.Text(element.graphic), theme_directory));
   }
 
+  // The transaction key goes to the secret store first: when no store takes
+  // it, nothing is written and the dialog stays open, for it is never kept in
+  // the catalog file.
+  const std::string key_login = Trim(draft.Text("Order Processor Login Name"));
+  const std::string key = Trim(draft.Text("Order Processor Transaction Key"));
+  if (key != draft.loaded_transaction_key ||
+      (!key.empty() && key_login != Trim(record.Text("Order Processor Login Name")))) {
+    if (!SaveProcessorTransactionKey(record, key_login, key)) {
+      throw std::runtime_error(
+          "The Authorize.net transaction key could not be kept in the desktop's keyring or in ~/.netrc (which takes "
+          "no blanks or quotes), and Wareloom never keeps it in the catalog file. Please unlock the keyring and try "
+          "again");
+    }
+  }
+
   // The password goes to the secret store, not into the catalog file.
   const std::string old_server = ToLowerAscii(Trim(record.Text("Publish Remote Server")));
   const std::string old_login = Trim(record.Text("Publish Login Name"));
@@ -226,6 +244,7 @@ bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::st
   for (const FieldValue& value : draft.values()) {
     if (EqualsNoCase(value.first.name(), "Order Email") && value.second.AsText().empty()) continue;
     if (EqualsNoCase(value.first.name(), "Publish Password")) continue;
+    if (EqualsNoCase(value.first.name(), "Order Processor Transaction Key")) continue;
     values.push_back(value);
   }
   values.push_back({"Images Path To Theme Dir", theme_directory});

@@ -8,6 +8,7 @@
 #include "core/base/text.h"
 #include "core/generator/generation.h"
 #include "core/generator/order_scripts.h"
+#include "core/ordering/payment.h"
 #include "core/platform/files.h"
 #include "core/publisher/client_errors.h"
 #include "core/publisher/listing.h"
@@ -202,6 +203,7 @@ PublishResult Publisher::Run(int first, int last) {
     Log(std::to_string(result_.errors.size()) + " Errors occurred, details follow:", LogLevel::kTerse);
     for (const std::string& error : result_.errors) Log(error, LogLevel::kTerse);
   }
+  if (const auto warning = CardPaymentWarning(SavedCardPaymentSetup(context_.catalog))) Log(*warning, LogLevel::kTerse);
   Log("*******************************", LogLevel::kTerse);
   return result_;
 }

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/base/text.h"
+#include "core/catalog/catalog_files.h"
 #include "core/platform/files.h"
+#include "core/shell/log.h"
+#include "core/shell/settings.h"
+#include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/scripted_ui.h"
 
 namespace wareloom {
 namespace {
@@ -52,7 +57,10 @@ TEST(TemplateCatalogTest, HasTheSchemaWithItsTypesAndDefaults) {
       {"Preferences", "Server NT Path To CGI", FieldType::kText, Value("c:\\")},
       {"Preferences", "Preferences item image  max height", FieldType::kWholeNumber, std::nullopt},
       {"Preferences", "Order Form Submit Thank You", FieldType::kMemo,
-       Value("Thank your for ordering from our catalog your order has been received and will be processed soon.")},
+       Value("Thank you for ordering from our store. Your order has been received and will be processed soon.")},
+      {"Preferences", "Order Processor Transaction Key", FieldType::kText, std::nullopt},
+      {"Preferences", "Order Billing Shift Schedule", FieldType::kMemo, std::nullopt},
+      {"Preferences", "Order Billing Public Key", FieldType::kMemo, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " / " + c.field);
@@ -69,7 +77,7 @@ TEST(TemplateCatalogTest, HasTheSchemaWithItsTypesAndDefaults) {
   }
   // Two blanks before "max", and only so.
   EXPECT_FALSE(db.FieldName("Preferences", "Preferences item image max height"));
-  EXPECT_EQ(db.Fields("Preferences").size(), 128u);
+  EXPECT_EQ(db.Fields("Preferences").size(), 131u);
 }
 
 TEST(TemplateCatalogTest, StartsWithOnePreferencesRowAndTheOrderFormFields) {
@@ -86,17 +94,48 @@ TEST(TemplateCatalogTest, StartsWithOnePreferencesRowAndTheOrderFormFields) {
   EXPECT_EQ(preferences.Int("Image Store Quality"), 128);
   EXPECT_EQ(preferences.Text("Preferences Perl Path"), "/usr/bin/perl");
 
+  EXPECT_EQ(preferences.Text("Order Form Submit Thank You"),
+            "Thank you for ordering from our store. Your order has been received and will be processed soon.");
+  EXPECT_EQ(preferences.Text("Order Billing Shift Schedule"), "");
+
+  // The initial form asks for the address, company and fax optional; the
+  // final form asks for no card data until the merchant adds it.
   const auto fields = catalog->Select(kOrderFormFieldsTable, {}, "order");
-  ASSERT_EQ(fields.size(), 15u);
-  EXPECT_EQ(fields[0].Text("Name"), "Customer Information");
-  EXPECT_TRUE(fields[0].Bool("Group Divider"));
-  EXPECT_EQ(fields[12].Text("Field Name"), "credit_card_number");
-  EXPECT_EQ(fields[12].Int("Max Length"), 45);
-  EXPECT_EQ(fields[12].Int("Size"), 25);
-  EXPECT_TRUE(fields[12].Bool("Required"));
-  EXPECT_FALSE(fields[12].Bool("Pre Order Form Field"));
-  EXPECT_TRUE(fields[5].Bool("Pre Order Form Field"));
-  EXPECT_EQ(fields[5].Text("field name"), "state");
+  std::vector<std::string> shown;
+  for (const Row& field : fields) {
+    shown.push_back(field.Text("Name") + (field.Bool("Group Divider") ? " (group)" : "") +
+                    (field.Bool("Required") ? " *" : "") + (field.Bool("Pre Order Form Field") ? "" : " final"));
+    EXPECT_EQ(field.Text("Field Name"), OrderFieldName(field.Text("Name")));
+    EXPECT_EQ(field.Int("Max Length"), 45);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Customer Information (group)", "Company", "Name *", "Street *", "City *",
+                                             "State *", "Zip *", "Email *", "Country *", "Phone *", "Fax"}));
+}
+
+// A catalog of the current version written before fields were added gets
+// them when it is opened, empty, and keeps everything it held.
+TEST(TemplateCatalogTest, OpeningAddsTheFieldsACurrentCatalogLacks) {
+  const ProgramFixture program;
+  const std::string path = program.MakeCatalog("older.qwl");
+  {
+    auto db = sql::Database::Open(path, sql::Database::Mode::kExisting);
+    db->Execute("UPDATE \"Preferences\" SET \"Store Name\" = ?", {Value("Kite Shop")});
+    for (const char* field : {"Order Billing Shift Schedule", "Order Billing Public Key"}) {
+      db->DeleteField("Preferences", field);
+    }
+  }
+  testing::ScriptedUi ui;
+  Settings settings;
+  testing::MockClock clock{LocalDateTime{2026, 12, 12, 8, 0, 0, 0}};
+  ActivityLog log{program.program_directory() + "catlogs/", settings, clock, ui};
+  auto opened = OpenCatalog(path, program.program_directory(), ui, log);
+  ASSERT_TRUE(std::holds_alternative<OpenedCatalog>(opened));
+  Catalog& catalog = *std::get<OpenedCatalog>(opened).catalog;
+  EXPECT_EQ(catalog.preferences().Text("Store Name"), "Kite Shop");
+  EXPECT_TRUE(catalog.preferences().Get("Order Billing Shift Schedule").is_null());
+  catalog.preferences().Set("Order Billing Public Key", Value("key"));
+  EXPECT_EQ(catalog.preferences().Text("Order Billing Public Key"), "key");
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 class CatalogTest : public ::testing::Test {

@@ -92,6 +92,13 @@ TEST_F(UpgradeTest, TheWholeChainFrom060) {
       ASSERT_TRUE(actual.count(name));
       const sql::FieldDef& upgraded = actual.at(name);
       EXPECT_EQ(upgraded.declared_type, field.declared_type);
+      // Older catalogs keep the thank-you text they were given; new ones start with another.
+      if (name == "order form submit thank you") {
+        EXPECT_EQ(upgraded.default_value,
+                  Value("Thank your for ordering from our catalog your order has been received and will be processed "
+                        "soon."));
+        continue;
+      }
       EXPECT_EQ(upgraded.default_value, field.default_value);
       EXPECT_EQ(upgraded.nocase, field.nocase);
       EXPECT_EQ(upgraded.required, field.required);

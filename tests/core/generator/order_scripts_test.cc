@@ -195,12 +195,9 @@ TEST_F(OrderScriptsTest, SetupMarkersForAUnixServerWithEverything) {
        "\"State\",\"07_zip\",\"Zip\",\"08_email\",\"Email\",\"09_country\",\"Country\",\"10_phone\",\"Phone\","
        "\"11_fax\",\"Fax\""},
       {"<-- Initial Order Form Required -->",
-       "\"02_company\",\"03_name\",\"04_street\",\"05_city\",\"06_state\",\"07_zip\",\"08_email\",\"09_country\","
-       "\"10_phone\",\"11_fax\""},
-      {"<-- Order Form Fields -->",
-       "\"13_credit_card_number\",\"Credit Card Number\",\"14_expiration_date\",\"Expiration Date\","
-       "\"15_name_on_card\",\"Name On Card\""},
-      {"<-- Order Form Required -->", "\"13_credit_card_number\",\"14_expiration_date\",\"15_name_on_card\""},
+       "\"03_name\",\"04_street\",\"05_city\",\"06_state\",\"07_zip\",\"08_email\",\"09_country\",\"10_phone\""},
+      {"<-- Order Form Fields -->", ""},
+      {"<-- Order Form Required -->", ""},
       {"<-- Enable Sales Tax -->", "1"},
       {"<-- Sales Tax Percentage -->", "0.0825"},
       {"<-- Sales Tax Locations -->", "\"CA\",\"NV\""},
@@ -219,7 +216,9 @@ TEST_F(OrderScriptsTest, SetupMarkersForAUnixServerWithEverything) {
       {"<-- Quorvin Encrypt -->", "yes"},
       {"<-- Quorvin Accept Credit Card -->", "yes"},
       {"<-- Quorvin Accept Checks -->", "no"},
-      {"<-- Billing Shift Schedule -->", "7,3,11,5,2,13,1,9,4,12,6,10,8"},
+      {"<-- Billing Shift Schedule -->", catalog_->preferences().Text("Order Billing Shift Schedule")},
+      {"<-- Processor Transaction Key -->", ""},
+      {"<-- Billing Encryption Key -->", ""},
   };
   EXPECT_EQ(m, expected);
 }

@@ -15,13 +15,25 @@ namespace {
 
 using sql::Value;
 
-// A catalog from the template, with its starting order form fields: the
-// initial form holds "Customer Information" and Company ... Fax, the final
-// form "Billing Information", "Credit Card Number", "Expiration Date" and
-// "Name On Card".
+// A catalog with the order form fields an upgraded catalog has: the initial
+// form holds "Customer Information" and Company ... Fax, the final form
+// "Billing Information", "Credit Card Number", "Expiration Date" and "Name On
+// Card".
 class OrderFormTest : public ::testing::Test {
  protected:
-  void SetUp() override { catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl")); }
+  void SetUp() override {
+    catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
+    for (const Row& row : catalog_->Select(kOrderFormFieldsTable)) catalog_->Delete(kOrderFormFieldsTable, row.rowid());
+    for (const StartingOrderField& field : UpgradeOrderFormFields()) {
+      catalog_->Insert(kOrderFormFieldsTable, {{"Order", Value(field.order)},
+                                               {"Group Divider", Value(field.group_divider)},
+                                               {"Field Name", Value(OrderFieldName(field.name))},
+                                               {"Name", Value(field.name)},
+                                               {"Size", Value(field.size)},
+                                               {"Required", Value(field.required)},
+                                               {"Pre Order Form Field", Value(field.initial_form)}});
+    }
+  }
 
   // The saved rows of a form, as "Order:Name:Field Name" in ascending order.
   std::vector<std::string> Saved(OrderForm form) {

@@ -8,9 +8,13 @@
 #include "core/generator/generation.h"
 #include "core/generator/images.h"
 #include "core/platform/files.h"
+#include "core/platform/openpgp.h"
+#include "core/platform/secrets.h"
 #include "core/preferences/preference_rules.h"
 #include "core/shell/log.h"
 #include "core/shell/settings.h"
+#include "tests/support/gpg_home.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
@@ -104,6 +108,7 @@ TEST(MerchantSettingsTest, LoginNames) {
     entered.Set("Order Processor To Use", Value(" Authorize.net "));
     entered.Set("AuthorizeNet Version", Value("2.5"));
     entered.Set("Order Processor Login Name", Value(c.login));
+    entered.Set("Order Processor Transaction Key", Value("7aB3kQ9x"));
     testing::ScriptedUi ui;
     const std::optional<Field> refused = CheckMerchantSettings(entered, ui);
     EXPECT_EQ(!refused, c.accepted) << c.login;
@@ -209,6 +214,8 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   testing::ScriptedUi ui;
   ActivityLog log{program.program_directory() + "catlogs/", settings, clock, ui};
+  testing::MemorySecretStore store;
+  ScopedSecretStore installed(store);
   const auto prepared_gateway = [&] {
     NoGeneratorImages images;
     GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, false,
@@ -224,9 +231,180 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
 
   PreferencesDraft entered = PreferencesDraft::Load(catalog->preferences(), path);
   entered.Set("AuthorizeNet Version", Value(std::string(kAuthorizeNetVersions[1])));
+  entered.Set("Order Processor Transaction Key", Value("7aB3kQ9x"));
   ASSERT_FALSE(CheckMerchantSettings(entered, ui));
   WritePreferences(catalog->preferences(), entered, program.program_directory() + "templates/_default/");
   EXPECT_EQ(prepared_gateway(), settings.authorize_net30_url);
+}
+
+TEST(MerchantSettingsTest, TheTransactionKeyIsRequiredAndKeptInTheSecretStore) {
+  const struct {
+    const char* key;
+    bool accepted;
+  } cases[] = {{"7aB3kQ9x", true}, {"  7aB3kQ9x ", true}, {"", false}, {"   ", false}};
+  for (const auto& c : cases) {
+    testing::ProgramFixture program;
+    PreferencesDraft entered = DraftOf(program);
+    entered.Set("Order Processor Login Name", Value("merchant7"));
+    entered.Set("Order Processor Transaction Key", Value(c.key));
+    testing::ScriptedUi ui;
+    const std::optional<Field> refused = CheckMerchantSettings(entered, ui);
+    EXPECT_EQ(!refused, c.accepted) << c.key;
+    if (c.accepted) {
+      EXPECT_EQ(entered.Text("Order Processor Transaction Key"), "7aB3kQ9x");
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      EXPECT_EQ(refused, Field("Order Processor Transaction Key"));
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].title, "Additional information required");
+    }
+  }
+
+  // The preferences dialog's OK keeps it in the secret store, never in the
+  // catalog file; a store that refuses it stops OK with nothing written.
+  testing::ProgramFixture program;
+  const std::string path = program.MakeCatalog("shop.qwl");
+  auto catalog = Catalog::Open(path);
+  testing::MemorySecretStore store;
+  ScopedSecretStore installed(store);
+  const std::string theme = program.program_directory() + "templates/_default/";
+  PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+  draft.Set("Order Processor Login Name", Value("merchant7"));
+  draft.Set("Order Processor Transaction Key", Value("7aB3kQ9x"));
+  WritePreferences(catalog->preferences(), draft, theme);
+  EXPECT_EQ(store.passwords.at({"secure.authorize.net", "merchant7"}), "7aB3kQ9x");
+  EXPECT_EQ(catalog->preferences().Text("Order Processor Transaction Key"), "secret store");
+  EXPECT_EQ(ReadFile(path).value_or("").find("7aB3kQ9x"), std::string::npos);
+  EXPECT_EQ(PreferencesDraft::Load(catalog->preferences(), path).Text("Order Processor Transaction Key"), "7aB3kQ9x");
+
+  store.accepts = false;
+  draft.Set("Order Processor Transaction Key", Value("newKey42"));
+  draft.Set("Store Name", Value("Changed"));
+  EXPECT_THROW(WritePreferences(catalog->preferences(), draft, theme), std::runtime_error);
+  EXPECT_NE(catalog->preferences().Text("Store Name"), "Changed");
+  EXPECT_EQ(ReadFile(path).value_or("").find("newKey42"), std::string::npos);
+}
+
+TEST(CardPaymentWarningTest, BillingFieldsNeedASecureAddress) {
+  const std::string warning(kCardPaymentWarning);
+  const struct {
+    const char* what;
+    CardPaymentSetup setup;
+    bool warned;
+  } cases[] = {
+      {"card number over http", {true, false, {"Card Number"}, "", "http://h.example/cgi-bin/"}, true},
+      {"expiry date", {true, false, {"Name", "Expiry Date"}, "", "http://h.example/cgi-bin/"}, true},
+      {"expiration date", {true, false, {"EXPIRATION"}, "", "http://h.example/cgi-bin/"}, true},
+      {"security code", {true, false, {"CVV2"}, "", "http://h.example/cgi-bin/"}, true},
+      {"card code", {true, false, {"cvc"}, "", "http://h.example/cgi-bin/"}, true},
+      {"any field when billing is encrypted", {true, true, {"Comments"}, "", "http://h.example/cgi-bin/"}, true},
+      {"no billing field", {true, false, {"Comments", "Gift Wrap"}, "", "http://h.example/cgi-bin/"}, false},
+      {"no final form field", {true, true, {}, "", "http://h.example/cgi-bin/"}, false},
+      {"a secure CGI address", {true, false, {"Card Number"}, " HTTPS://secure.example/", "http://h/"}, false},
+      {"the CGI address itself secure", {true, false, {"Card Number"}, "", "https://h.example/cgi-bin/"}, false},
+      {"a secure address without the scheme", {true, false, {"Card Number"}, "secure.example/", "http://h/"}, true},
+      {"ordering off", {false, true, {"Card Number"}, "", "http://h.example/cgi-bin/"}, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> shown = CardPaymentWarning(c.setup);
+    EXPECT_EQ(shown.has_value(), c.warned) << c.what;
+    if (shown) {
+      EXPECT_EQ(*shown, warning) << c.what;
+    }
+  }
+}
+
+TEST(CardPaymentWarningTest, TheSavedSetupReadsTheFinalFormOnly) {
+  testing::ProgramFixture program;
+  auto catalog = Catalog::Open(program.MakeCatalog("shop.qwl"));
+  catalog->preferences().Set({{"Order Enabled", Value(true)},
+                              {"Order Quorvin Encrypt", Value(false)},
+                              {"Server URL To Catalog CGI", Value("http://h.example/cgi-bin/")}});
+  EXPECT_FALSE(CardPaymentWarning(SavedCardPaymentSetup(*catalog)));  // a new catalog asks for no card data
+  catalog->Insert(kOrderFormFieldsTable, {{"Order", Value(1)},
+                                          {"Name", Value("Billing")},
+                                          {"Group Divider", Value(true)},
+                                          {"Pre Order Form Field", Value(false)}});
+  catalog->Insert(kOrderFormFieldsTable, {{"Order", Value(2)}, {"Name", Value("Card Number")}});
+  const CardPaymentSetup setup = SavedCardPaymentSetup(*catalog);
+  EXPECT_EQ(setup.final_fields, (std::vector<std::string>{"Card Number"}));
+  EXPECT_TRUE(CardPaymentWarning(setup));
+}
+
+// An OpenPGP implementation whose key check fails as told.
+class RefusingOpenPgp : public OpenPgp {
+ public:
+  std::variant<std::string, OpenPgpFailure> Decrypt(std::string_view) override { return OpenPgpFailure{"no"}; }
+  std::variant<PublicKeySummary, OpenPgpFailure> ReadPublicKey(std::string_view) override {
+    return OpenPgpFailure{"GnuPG (gpg) is not installed"};
+  }
+};
+
+TEST(BillingEncryptionTest, OnlyAPublicKeyThatCanEncryptIsKept) {
+  testing::GpgHome home;
+  home.MakeKey("Kite Shop <orders@kite.example>");
+  home.MakeKey("signer@kite.example", "ed25519", "sign");
+  const std::string key = home.PublicKey("orders@kite.example");
+  const std::string refused = "This is not an OpenPGP public key billing information can be encrypted to: ";
+  const struct {
+    const char* what;
+    std::string entered;
+    std::string message;  // empty: accepted without a word
+    std::string kept;
+  } cases[] = {
+      {"the merchant's key", "\n" + key, "", "\n" + key},
+      {"an empty box clears it", " \r\n ", "", ""},
+      {"a key without an encryption subkey", home.PublicKey("signer@kite.example"),
+       refused + "the key has no subkey that can encrypt.", ""},
+      {"two keys", key + home.PublicKey("signer@kite.example"),
+       refused + "it holds more than one key; please give only the key of the order mailbox.", ""},
+      {"a secret key", home.SecretKey("orders@kite.example"),
+       refused + "it holds a secret key, which must never leave your computer.", ""},
+      {"not a key at all", "hello",
+       refused + "an ASCII-armored public key begins with the line -----BEGIN PGP PUBLIC KEY BLOCK-----.", ""},
+      {"a damaged key", key.substr(0, key.size() / 2) + "\n-----END PGP PUBLIC KEY BLOCK-----\n", "damaged", ""},
+  };
+  for (const auto& c : cases) {
+    testing::ProgramFixture program;
+    PreferencesDraft entered = DraftOf(program);
+    entered.Set("Order Billing Public Key", Value(c.entered));
+    testing::ScriptedUi ui;
+    const std::optional<Field> result = CheckBillingEncryption(entered, ui);
+    if (c.kept.empty() && !c.message.empty()) {
+      EXPECT_EQ(result, Field("Order Billing Public Key")) << c.what;
+      ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+      if (c.message != "damaged") {
+        EXPECT_EQ(ui.messages[0].text, c.message) << c.what;
+      } else {
+        EXPECT_TRUE(ui.messages[0].text.starts_with(refused)) << ui.messages[0].text;
+      }
+      EXPECT_EQ(ui.messages[0].icon, MessageIcon::kWarning) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(result) << c.what;
+    EXPECT_EQ(entered.Text("Order Billing Public Key"), c.kept) << c.what;
+    if (c.kept.empty()) {
+      EXPECT_TRUE(ui.messages.empty()) << c.what;
+    } else {
+      // The user id and the fingerprint, for the merchant to compare.
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_NE(ui.messages[0].text.find("Kite Shop <orders@kite.example>"), std::string::npos);
+      std::string fingerprint = home.Fingerprint("orders@kite.example");
+      for (size_t at = 4; at < fingerprint.size(); at += 5) fingerprint.insert(at, " ");
+      EXPECT_NE(ui.messages[0].text.find("Fingerprint: " + fingerprint), std::string::npos) << ui.messages[0].text;
+      EXPECT_EQ(ui.messages[0].icon, MessageIcon::kInformation);
+    }
+  }
+
+  RefusingOpenPgp refusing;
+  ScopedOpenPgp installed(refusing);
+  testing::ProgramFixture program;
+  PreferencesDraft entered = DraftOf(program);
+  entered.Set("Order Billing Public Key", Value(key));
+  testing::ScriptedUi ui;
+  EXPECT_EQ(CheckBillingEncryption(entered, ui), Field("Order Billing Public Key"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, refused + "GnuPG (gpg) is not installed.");
 }
 
 }  // namespace

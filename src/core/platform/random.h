@@ -1,0 +1,41 @@
+// Random numbers for what must not be guessed (a catalog's billing shift
+// schedule), from the operating system's random source. Behind an interface so
+// that a test can fix the numbers: `CurrentRandomSource` gives the one a
+// `ScopedRandomSource` installed, else the system's.
+#ifndef WARELOOM_CORE_PLATFORM_RANDOM_H_
+#define WARELOOM_CORE_PLATFORM_RANDOM_H_
+
+#include <cstdint>
+
+namespace wareloom {
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // A number from 0 to `bound` - 1, every one as likely (`bound` > 0).
+  virtual std::uint32_t Below(std::uint32_t bound) = 0;
+};
+
+// getrandom(2), the kernel's cryptographic source.
+class SystemRandomSource : public RandomSource {
+ public:
+  std::uint32_t Below(std::uint32_t bound) override;
+};
+
+RandomSource& CurrentRandomSource();
+
+// Installs a source for its lifetime (tests), restoring the previous one.
+class ScopedRandomSource {
+ public:
+  explicit ScopedRandomSource(RandomSource& source);
+  ~ScopedRandomSource();
+  ScopedRandomSource(const ScopedRandomSource&) = delete;
+  ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
+
+ private:
+  RandomSource* previous_;
+};
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_CORE_PLATFORM_RANDOM_H_
