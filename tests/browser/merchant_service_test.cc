@@ -15,8 +15,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/ordering/transaction_key.h"
 #include "core/platform/files.h"
+#include "core/platform/secrets.h"
 #include "tests/browser/walk.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/shop_fixture.h"
 
 extern char** environ;
@@ -32,11 +35,13 @@ using ::testing::IsEmpty;
 // one form a line.
 class FakeGateway {
  public:
-  explicit FakeGateway(const std::string& directory) : record_(directory + "gateway.jsonl") {
+  // `transaction_key`: the key the gateway checks the fingerprint of the amount with.
+  FakeGateway(const std::string& directory, const std::string& transaction_key) : record_(directory + "gateway.jsonl") {
     MakeDirectories(directory);
     const std::string port_file = directory + "gateway.port";
     const std::string script = std::string(WARELOOM_SOURCE_DIR) + "/tests/browser/fake_gateway.py";
-    const char* argv[] = {"python3", script.c_str(), record_.c_str(), port_file.c_str(), nullptr};
+    const char* argv[] = {"python3",         script.c_str(),          record_.c_str(),
+                          port_file.c_str(), transaction_key.c_str(), nullptr};
     if (posix_spawnp(&pid_, "python3", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
       throw std::runtime_error("cannot start python3");
     }
@@ -87,14 +92,18 @@ struct Service {
 
 void PrintTo(const Service& service, std::ostream* out) { *out << "version " << service.version; }
 
+constexpr const char* kTransactionKey = "8Kq2Tz7Pw3Xy9Lm4";
+
 class MerchantServiceTest : public ::testing::TestWithParam<Service> {
  protected:
+  MemorySecretStore secrets_;
+  ScopedSecretStore installed_secrets_{secrets_};
   ShopFixture shop_;
 };
 
 TEST_P(MerchantServiceTest, TheGatewayGetsTheStoresTotalWithTheInvoiceNumberAndTheLogin) {
   const Service& service = GetParam();
-  FakeGateway gateway(shop_.program().work("gateway/"));
+  FakeGateway gateway(shop_.program().work("gateway/"), kTransactionKey);
   shop_.settings().authorize_net25_url = gateway.url("/scripts/authnet25/WebLink.asp");
   shop_.settings().authorize_net30_url = gateway.url("/gateway/transact.dll");
   shop_.catalog().preferences().Set({
@@ -103,7 +112,10 @@ TEST_P(MerchantServiceTest, TheGatewayGetsTheStoresTotalWithTheInvoiceNumberAndT
       {"Order Processor Login Name", sql::Value("kiteshop")},
       {"AuthorizeNet Version", sql::Value(service.version)},
   });
+  ASSERT_TRUE(SaveProcessorTransactionKey(shop_.catalog().preferences(), "kiteshop", kTransactionKey));
   shop_.Generate();
+  // The key reaches the scripts' settings and no page.
+  EXPECT_THAT(ReadFile(shop_.site() + "cgi-bin/wareloom.setup").value_or(""), HasSubstr(kTransactionKey));
 
   const std::string box = std::to_string(shop_.box_kite());
   const json steps = json::array({
@@ -137,6 +149,12 @@ TEST_P(MerchantServiceTest, TheGatewayGetsTheStoresTotalWithTheInvoiceNumberAndT
   const json& posted = posts[0]["fields"];
   EXPECT_EQ(posted.value("x_Amount", ""), "88.52");
   EXPECT_EQ(posted.value("x_Login", ""), "kiteshop");
+  // The amount is signed with the transaction key: the gateway checked the fingerprint.
+  EXPECT_EQ(posts[0].value("fingerprint", ""), "valid") << posted.dump();
+  EXPECT_EQ(posted.value("x_fp_sequence", ""), posted.value("x_Invoice_Num", "-"));
+  EXPECT_THAT(posted.value("x_fp_timestamp", ""), ::testing::MatchesRegex("[0-9]+"));
+  EXPECT_THAT(posted.value("x_fp_hash", ""), ::testing::MatchesRegex("[0-9a-f]{32}"));
+  EXPECT_THAT(s[11].value("text", ""), ::testing::Not(HasSubstr(kTransactionKey)));
   for (const auto& [name, value] : service.fields.items()) EXPECT_EQ(posted.value(name, ""), value) << name;
   const std::string invoice = posted.value("x_Invoice_Num", "");
   EXPECT_THAT(invoice, ::testing::MatchesRegex("[0-9]{8}-[0-9]{6}-[0-9a-f]{4}"));
@@ -147,7 +165,47 @@ TEST_P(MerchantServiceTest, TheGatewayGetsTheStoresTotalWithTheInvoiceNumberAndT
   EXPECT_THAT(mails[0].text, HasSubstr("Order " + invoice));
   EXPECT_THAT(mails[0].text, HasSubstr("Total: $88.52\n"));
   EXPECT_THAT(mails[0].text, HasSubstr("Payment: the merchant service bills 88.52 under invoice " + invoice + "."));
+  EXPECT_THAT(mails[0].text, HasSubstr("NOT YET CONFIRMED"));
+  EXPECT_THAT(mails[0].text, ::testing::Not(HasSubstr(kTransactionKey)));
   EXPECT_THAT(mails[1].text, HasSubstr("To: ada@example.org\n"));
+}
+
+// Without the transaction key no amount can be signed: the hand-off is
+// refused before anything is mailed, and the cart stays as it was.
+TEST(MerchantServiceWithoutKeyTest, TheHandOffIsRefusedAndNothingIsMailed) {
+  MemorySecretStore secrets;
+  const ScopedSecretStore installed(secrets);
+  ShopFixture shop;
+  FakeGateway gateway(shop.program().work("gateway/"), kTransactionKey);
+  shop.settings().authorize_net30_url = gateway.url("/gateway/transact.dll");
+  shop.catalog().preferences().Set({
+      {"Order Use Payment Processor", sql::Value(true)},
+      {"Order Processor To Use", sql::Value("Authorize.net")},
+      {"Order Processor Login Name", sql::Value("kiteshop")},
+      {"AuthorizeNet Version", sql::Value("3")},
+  });
+  shop.Generate();
+
+  const json steps = json::array({
+      Goto(shop.StorefrontUrl()),
+      ClickLink("Kites"),
+      ClickLink("Red Box Kite"),
+      Click("input[name=add_to_cart_button]"),
+      Click("input[name=order_form_button]"),
+      Type("input[name=\"02_name\"]", "Ada Byron"),
+      Type("input[name=\"03_email\"]", "ada@example.org"),
+      Click("input[name=initial_order_form_button]"),  // 7: refused
+      Goto(shop.ScriptUrl("modify_cart_button=View")),
+  });
+  const json report = Walk(steps, shop.program().work(""));
+  ASSERT_TRUE(report.value("ok", false)) << report.value("error", "") << "\n" << shop.server().ErrorLog();
+  const json& s = report["steps"];
+  ASSERT_EQ(s.size(), steps.size());
+  EXPECT_EQ(s[7].value("status", 0), 503);
+  EXPECT_THAT(s[7].value("text", ""), HasSubstr("payment"));
+  EXPECT_THAT(s[8].value("text", ""), HasSubstr("Red Box Kite"));
+  EXPECT_TRUE(gateway.Posts().empty());
+  EXPECT_TRUE(shop.mail().Mails().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

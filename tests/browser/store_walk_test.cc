@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/billing/shift.h"
+#include "core/billing/decoder.h"
+#include "core/billing/schedule.h"
+#include "core/ordering/payment.h"
 #include "tests/browser/walk.h"
+#include "tests/support/gpg_home.h"
 #include "tests/support/shop_fixture.h"
 
 namespace wareloom::testing {
@@ -184,11 +187,9 @@ TEST_F(StoreWalkTest, TheSearchFormFindsTheItemsThatHoldEveryKeyword) {
 TEST_F(StoreWalkTest, ACustomerWhoSearchesKeepsTheCart) {
   const std::string delta = std::to_string(shop_.delta_kite());
   const json steps = json::array({
-      Goto(shop_.StorefrontUrl()),
-      ClickLink("Kites"),
+      Goto(shop_.StorefrontUrl()), ClickLink("Kites"),
       Click("form:has(input[name^=\"item-" + delta + "|\"]) input[name=add_to_cart_button]"),  // 2: the cart
-      Click("input[name=continue_shopping_button]"),
-      ClickLink(ShopFixture::kStoreName),
+      Click("input[name=continue_shopping_button]"), ClickLink(ShopFixture::kStoreName),
       Type("input[name=keywords]", "ripstop"),
       Click("input[type=submit][name=search_request_button]"),  // 6: the results
       Click("a[href*=\"page=" + Item(shop_.box_kite()) + "\"]"),
@@ -207,20 +208,6 @@ TEST_F(StoreWalkTest, ACustomerWhoSearchesKeepsTheCart) {
   EXPECT_EQ(Field(FormWithField(s[8], "quantity-0"), "cart_id").value("value", ""), cart_id);
 }
 
-// The bytes of a text the order scripts wrote as UTF-8, one character a byte.
-std::string Latin1Bytes(const std::string& utf8) {
-  std::string bytes;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      bytes += static_cast<char>(c);
-    } else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-      bytes += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-    }
-  }
-  return bytes;
-}
-
 // The value after "label: " on its own line of `text`; nothing when no line has it.
 std::optional<std::string> LineValue(const std::string& text, const std::string& label) {
   const std::string start = "\n" + label + ": ";
@@ -230,40 +217,53 @@ std::optional<std::string> LineValue(const std::string& text, const std::string&
   return text.substr(from, text.find('\n', from) - from);
 }
 
+// The block of `mail` from the line `heading` to the next blank line.
+std::string Block(const std::string& mail, std::string_view heading) {
+  const size_t at = mail.find(heading);
+  if (at == std::string::npos) return "";
+  const size_t end = mail.find("\n\n", at);
+  return mail.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+json Fetch(const std::string& url, const std::string& body) { return {{"fetch", url}, {"body", body}}; }
+json SubmitTwice(const std::string& selector) { return {{"submit_twice", selector}}; }
+
 // The whole purchase: an item with an option, another from a list reached by
 // the page links, a quantity changed and a line removed, both order forms with
-// a required field forgotten, the order and its mails.
+// a required field forgotten (sent to the store's HTTPS address), the cart
+// changed behind the final form, the order sent twice by a double click, and
+// the order and its mails.
 TEST_F(StoreWalkTest, ACustomerBuysAndTheMerchantGetsTheOrderMail) {
   const std::string box = std::to_string(shop_.box_kite());
   const std::string delta = std::to_string(shop_.delta_kite());
   const json steps = json::array({
-      Goto(shop_.StorefrontUrl()),
-      ClickLink("Kites"),
-      ClickLink("Red Box Kite"),
+      Goto(shop_.StorefrontUrl()), ClickLink("Kites"), ClickLink("Red Box Kite"),
       Select("select[name=\"option|1|" + box + "\"]", "Large"),
       Click("input[name=add_to_cart_button]"),  // 4: the cart with the large kite
-      Click("input[name=continue_shopping_button]"),
-      ClickLink("Kites"),
+      Click("input[name=continue_shopping_button]"), ClickLink("Kites"),
       Click("form:has(input[name^=\"item-" + delta + "|\"]) input[name=add_to_cart_button]"),  // 7: two lines
-      Type("input[name=\"quantity-0\"]", "2"),
-      Check("input[name=\"remove-1\"]"),
+      Type("input[name=\"quantity-0\"]", "2"), Check("input[name=\"remove-1\"]"),
       Click("input[name=update_cart_button]"),  // 10: two large kites, no delta
       Click("input[name=order_form_button]"),   // 11: the initial order form
-      Type("input[name=\"03_email\"]", "ada@example.org"),
-      Type("input[name=\"04_state\"]", "ca"),
+      Type("input[name=\"03_email\"]", "ada@example.org"), Type("input[name=\"04_state\"]", "ca"),
       Click("input[name=initial_order_form_button]"),  // 14: the name is missing
       Type("input[name=\"02_name\"]", "Ada Byron"),
       Click("input[name=initial_order_form_button]"),  // 16: the final order form with the totals
       Type("input[name=\"06_name_on_card\"]", "Ada Lovelace"),
       Type("input[name=\"07_card_number\"]", "4111 1111 1111 1111"),
-      Click("input[name=submit_order_form_button]"),  // 19: thank you
+      // 19: meanwhile a delta kite is added in another window of the same browser
+      Fetch(shop_.server().tls_cgi_url() + "wareloom.cgi", "item-" + delta + "|Blue Delta Kite|K-200|Kites|0|24.50=1"),
+      Click("input[name=submit_order_form_button]"),  // 20: the final form again, with the new totals
+      Type("input[name=\"06_name_on_card\"]", "Ada Lovelace"),
+      Type("input[name=\"07_card_number\"]", "4111 1111 1111 1111"),
+      SubmitTwice("input[name=submit_order_form_button]"),  // 23: thank you, once
   });
   const json report = WalkShop(steps);
   ASSERT_EQ(report["steps"].size(), steps.size()) << report.dump(2);
   const json& s = report["steps"];
 
   EXPECT_THAT(Text(s[4]), HasSubstr("Red Box Kite"));
-  EXPECT_THAT(Text(s[4]), HasSubstr("Large"));
+  EXPECT_THAT(Text(s[4]), HasSubstr("Large (+$5.00)"));
   EXPECT_THAT(Text(s[4]), HasSubstr("$24.95"));
   EXPECT_THAT(Text(s[7]), HasSubstr("Blue Delta Kite"));
   // The cart followed the customer over the links of the pages.
@@ -279,48 +279,118 @@ TEST_F(StoreWalkTest, ACustomerBuysAndTheMerchantGetsTheOrderMail) {
   EXPECT_THAT(Text(s[10]), Not(HasSubstr("Blue Delta Kite")));
   EXPECT_EQ(Field(FormWithField(s[10], "quantity-0"), "quantity-0").value("value", ""), "2");
   EXPECT_THAT(Text(s[10]), HasSubstr("$49.90"));
-  EXPECT_FALSE(FormWithField(s[11], "02_name").is_null()) << s[11].dump(2);
+  // The order forms go to the store's secure address.
+  const json initial_form = FormWithField(s[11], "02_name");
+  ASSERT_FALSE(initial_form.is_null()) << s[11].dump(2);
+  EXPECT_THAT(initial_form.value("action", ""), StartsWith(shop_.server().tls_cgi_url()));
   // The missing field is named, and what was entered is kept.
   EXPECT_THAT(Text(s[14]), HasSubstr("Name"));
   EXPECT_EQ(Field(FormWithField(s[14], "03_email"), "03_email").value("value", ""), "ada@example.org");
   // 49.90 of items: 4.95 shipping up to 50, 8.25 % tax for California on the items only.
+  EXPECT_THAT(s[16].value("url", ""), StartsWith("https://"));
   EXPECT_THAT(Text(s[16]), HasSubstr("$49.90"));
   EXPECT_THAT(Text(s[16]), HasSubstr("$4.95"));
   EXPECT_THAT(Text(s[16]), HasSubstr("$4.12"));
   EXPECT_THAT(Text(s[16]), HasSubstr("$58.97"));
-  EXPECT_THAT(Text(s[19]), HasSubstr(ShopFixture::kThankYou));
+  EXPECT_EQ(s[19].value("status", 0), 200);
+  // The order the customer confirmed is not the cart any more: nothing goes
+  // out, and the final form shows what the cart holds now (74.40 of items,
+  // 10 % shipping above 50: 7.44, tax 6.14, total 87.98).
+  EXPECT_THAT(Text(s[20]), HasSubstr("Your cart has changed since you confirmed your order."));
+  EXPECT_THAT(Text(s[20]), HasSubstr("Blue Delta Kite"));
+  EXPECT_THAT(Text(s[20]), HasSubstr("$87.98"));
+  // The order sent twice went out once, and the page says which order it is.
+  EXPECT_THAT(Text(s[23]), HasSubstr(ShopFixture::kThankYou));
+  EXPECT_THAT(Text(s[23]), HasSubstr("$87.98"));
 
-  // The merchant's mail and the customer's confirmation.
+  // The merchant's mail and the customer's confirmation, once.
   const auto mails = shop_.mail().Mails();
   ASSERT_EQ(mails.size(), 2u);
   const std::string& order = mails[0].text;
+  const std::string invoice = order.substr(order.find("\n\nOrder ") + 8, 20);
+  EXPECT_THAT(Text(s[23]), HasSubstr(invoice));
   EXPECT_THAT(mails[0].arguments, ::testing::ElementsAre("-t", "-oi"));
   EXPECT_THAT(order, HasSubstr(std::string("To: ") + ShopFixture::kOrderEmail + "\n"));
   EXPECT_THAT(order, HasSubstr("Red Box Kite"));
-  EXPECT_THAT(order, HasSubstr("Size: Large"));
-  EXPECT_THAT(order, Not(HasSubstr("Blue Delta Kite")));
-  EXPECT_EQ(LineValue(order, "Subtotal"), "$49.90");
-  EXPECT_EQ(LineValue(order, "Shipping"), "$4.95");
-  EXPECT_EQ(LineValue(order, "Sales tax"), "$4.12");
-  EXPECT_EQ(LineValue(order, "Total"), "$58.97");
+  EXPECT_THAT(order, HasSubstr("Size: Large (+$5.00)"));
+  EXPECT_THAT(order, HasSubstr("Blue Delta Kite"));
+  EXPECT_EQ(LineValue(order, "Subtotal"), "$74.40");
+  EXPECT_EQ(LineValue(order, "Shipping"), "$7.44");
+  EXPECT_EQ(LineValue(order, "Sales tax"), "$6.14");
+  EXPECT_EQ(LineValue(order, "Total"), "$87.98");
   EXPECT_EQ(LineValue(order, "Name"), "Ada Byron");
   EXPECT_EQ(LineValue(order, "Email"), "ada@example.org");
   EXPECT_EQ(LineValue(order, "State"), "ca");
-  // The billing information travels shifted, and the program's own shift takes it back.
-  const std::vector<int> schedule = ParseShiftSchedule(kDefaultShiftSchedule);
-  for (const auto& [label, entered] :
-       {std::pair<std::string, std::string>{"Name On Card", "Ada Lovelace"}, {"Card Number", "4111 1111 1111 1111"}}) {
-    const auto shifted = LineValue(order, label);
-    ASSERT_TRUE(shifted.has_value()) << label << "\n" << order;
-    EXPECT_NE(*shifted, entered);
-    const auto decoded = ShiftText(ShiftDirection::kDecode, Latin1Bytes(*shifted), schedule);
-    ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << label;
-    EXPECT_EQ(std::get<std::string>(decoded), entered) << label;
-  }
+  // The billing information travels shifted with the catalog's own schedule,
+  // in a form mail programs keep, and the decoder takes the block back.
+  const std::string block = Block(order, kHexadecimalHeading);
+  ASSERT_FALSE(block.empty()) << order;
+  EXPECT_THAT(block, ::testing::MatchesRegex("[^\x7f-\xff]*"));
+  const auto decoded = DecryptBillingText(block, {CatalogShiftSchedule(shop_.catalog().preferences()), std::string()});
+  ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << std::get<ShiftRefusal>(decoded).message;
+  EXPECT_THAT(std::get<std::string>(decoded), HasSubstr("Name On Card: Ada Lovelace"));
+  EXPECT_THAT(std::get<std::string>(decoded), HasSubstr("Card Number: 4111 1111 1111 1111"));
   EXPECT_THAT(order, Not(HasSubstr("4111")));
+  EXPECT_THAT(order, Not(HasSubstr("Lovelace")));
   EXPECT_THAT(mails[1].text, HasSubstr("To: ada@example.org\n"));
-  EXPECT_THAT(mails[1].text, HasSubstr("$58.97"));
+  EXPECT_THAT(mails[1].text, HasSubstr("$87.98"));
   EXPECT_THAT(mails[1].text, Not(HasSubstr("Lovelace")));
+}
+
+// With the merchant's OpenPGP key the billing information is encrypted on the
+// server, and the desktop's decoder reads it with the merchant's secret key.
+TEST_F(StoreWalkTest, BillingInformationEncryptedToTheMerchantsKeyIsReadByTheDecoder) {
+  const GpgHome merchant;
+  merchant.MakeKey("orders@kite.example");
+  shop_.catalog().preferences().Set(
+      {{"Order Billing Public Key", sql::Value(merchant.PublicKey("orders@kite.example"))}});
+  shop_.Generate();
+  const json steps = json::array({
+      Goto(shop_.StorefrontUrl()), ClickLink("Kites"), ClickLink("Red Box Kite"),
+      Click("input[name=add_to_cart_button]"), Click("input[name=order_form_button]"),
+      Type("input[name=\"02_name\"]", "Ada Byron"), Type("input[name=\"03_email\"]", "ada@example.org"),
+      Click("input[name=initial_order_form_button]"), Type("input[name=\"06_name_on_card\"]", "Ada Lovelace"),
+      Type("input[name=\"07_card_number\"]", "4111 1111 1111 1111"),
+      Click("input[name=submit_order_form_button]"),  // 10: thank you
+  });
+  const json report = WalkShop(steps);
+  ASSERT_EQ(report["steps"].size(), steps.size()) << report.dump(2);
+  EXPECT_THAT(Text(report["steps"][10]), HasSubstr(ShopFixture::kThankYou));
+
+  const auto mails = shop_.mail().Mails();
+  ASSERT_EQ(mails.size(), 2u);
+  const std::string& order = mails[0].text;
+  EXPECT_THAT(order, Not(HasSubstr("Lovelace")));
+  EXPECT_THAT(order, Not(HasSubstr("4111")));
+  const size_t begin = order.find(kOpenPgpHeading);
+  const size_t end = order.find("-----END PGP MESSAGE-----");
+  ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << order;
+  const auto decoded = DecryptBillingText(order.substr(begin, end + 25 - begin), {});
+  ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << std::get<ShiftRefusal>(decoded).message;
+  EXPECT_THAT(std::get<std::string>(decoded), HasSubstr("Name On Card: Ada Lovelace"));
+  EXPECT_THAT(std::get<std::string>(decoded), HasSubstr("Card Number: 4111 1111 1111 1111"));
+}
+
+// Card data never crosses the network readable: without a secure address the
+// order form that asks for it is refused, and the merchant is told why.
+TEST_F(StoreWalkTest, WithoutASecureAddressTheCardFormIsRefused) {
+  shop_.catalog().preferences().Set({{"Server URL To Secure CGI", sql::Value("")}});
+  shop_.Generate();
+  const json steps = json::array({
+      Goto(shop_.StorefrontUrl()), ClickLink("Kites"), ClickLink("Red Box Kite"),
+      Click("input[name=add_to_cart_button]"), Click("input[name=order_form_button]"),
+      Type("input[name=\"02_name\"]", "Ada Byron"), Type("input[name=\"03_email\"]", "ada@example.org"),
+      Click("input[name=initial_order_form_button]"),  // 7: refused
+  });
+  const json report = Walk(steps, shop_.program().work(""));
+  ASSERT_TRUE(report.value("ok", false)) << report.value("error", "");
+  const json& refused = report["steps"].back();
+  EXPECT_THAT(refused.value("url", ""), StartsWith("http://"));
+  EXPECT_EQ(refused.value("status", 0), 403);
+  EXPECT_THAT(Text(refused), HasSubstr("This store is not set up for card payments yet."));
+  EXPECT_TRUE(FormWithField(refused, "06_name_on_card").is_null());
+  EXPECT_TRUE(shop_.mail().Mails().empty());
+  EXPECT_TRUE(CardPaymentWarning(SavedCardPaymentSetup(shop_.catalog())).has_value());
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ TEST_F(OrderScriptsTest, PreparesTheScriptsForAUnixServer) {
   }
   EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom.pl"));
   EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom_smtplib.pl"));
-  EXPECT_TRUE(ReadFile(cgi_bin_ + "wareloom.cgi")->starts_with("#!/usr/bin/perl -T\n"));
+  EXPECT_TRUE(ReadFile(cgi_bin_ + "wareloom.cgi")->starts_with("#!/usr/bin/perl -Tw\n"));
   EXPECT_NE(ReadFile(cgi_bin_ + "wareloom.cgi")->find("#<-- Win CHDIR -->"), std::string::npos);
   EXPECT_NE(ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("\"/usr/sbin/sendmail\""), std::string::npos);
   EXPECT_EQ(ReadFile(cgi_bin_ + "wareloom.setup")->find("\r\n"), std::string::npos);
@@ -417,7 +417,7 @@ TEST_F(OrderScriptsTest, AValueHoldingAScriptMarkerStaysText) {
         ASSERT_TRUE(Run(true).ok());
         const std::string main_script = *ReadFile(cgi_bin_ + "wareloom.cgi");
         const std::string line_end = windows ? "\r\n" : "\n";
-        EXPECT_TRUE(main_script.starts_with("#!" + perl + " -T" + line_end)) << main_script.substr(0, 200);
+        EXPECT_TRUE(main_script.starts_with("#!" + perl + " -Tw" + line_end)) << main_script.substr(0, 200);
         EXPECT_EQ(main_script.find("chdir(") != std::string::npos, windows);
         if (windows) {
           EXPECT_NE(main_script.find(line_end + "chdir(\"d:\\\\cgi" + marker + "\");" + line_end), std::string::npos)
