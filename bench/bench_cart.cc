@@ -6,8 +6,9 @@
 //     (what CGI costs on this machine and server, the ceiling of the others),
 //   - add-to-cart, every customer with carts of its own,
 //   - add-to-cart, several customers sharing one cart (the cart's lock at work),
-//   - checkout: the initial order form, the final order form and the order
-//     with its mails (to a capture sendmail),
+//   - checkout: the initial order form, then over HTTPS (the forms take card
+//     data) the final order form and the order with its mails (to a capture
+//     sendmail),
 // with the failed requests of each, the ratio of add-to-cart to the minimal
 // CGI, the cart updates lost (every cart read back and compared with what was
 // added to it) and the orders mailed.
@@ -23,7 +24,6 @@
 #include <iostream>
 #include <latch>
 #include <map>
-#include <random>
 #include <regex>
 #include <string>
 #include <thread>
@@ -84,11 +84,23 @@ std::string Unescape(std::string text) {
   return text;
 }
 
-std::string NewCartId(std::mt19937_64& random) {
-  char id[33];
-  std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(random()),
-                static_cast<unsigned long long>(random()));
-  return id;
+// A cart id the store gave out: the scripts adopt no id they did not issue,
+// so every cart starts with a page view, as a new visitor's does.
+std::string NewCartId(const ShopFixture& shop) {
+  const HttpResponse response = shop.server().Get(shop.PageUrl("index.htm"));
+  std::smatch match;
+  static const std::regex id("cart_id=([0-9a-f]{32})");
+  if (response.status != 200 || !std::regex_search(response.body, match, id)) {
+    throw std::runtime_error("the store gave out no cart id");
+  }
+  return match[1];
+}
+
+// The digest of the order a final order form shows; empty when it has none.
+std::string OrderDigest(const std::string& page) {
+  std::smatch match;
+  static const std::regex digest("NAME=\"order_digest\" VALUE=\"([0-9a-f]+)\"");
+  return std::regex_search(page, match, digest) ? std::string(match[1]) : std::string();
 }
 
 // What a customer adds: the item field of its page, the option chosen and how
@@ -220,6 +232,11 @@ HttpResponse Post(const ShopFixture& shop, const std::vector<std::pair<std::stri
   return shop.server().Post(shop.ScriptUrl(), Form(fields));
 }
 
+// The order forms post to the store's secure address, since they take card data.
+HttpResponse SecurePost(const ShopFixture& shop, const std::vector<std::pair<std::string, std::string>>& fields) {
+  return shop.server().SecurePost(shop.ScriptUrl(), Form(fields));
+}
+
 HttpResponse Add(const ShopFixture& shop, const std::string& cart_id, const Product& product) {
   std::vector<std::pair<std::string, std::string>> fields = {
       {"cart_id", cart_id}, {"page", product.page}, {product.item_field, "1"}};
@@ -272,15 +289,15 @@ struct Round {
 
 // The four runs once, on new carts: `runs` gets their figures.
 Round RunRound(const ShopFixture& shop, const std::string& minimal_url, const std::vector<Product>& products,
-               int clients, int adds, std::mt19937_64& random, std::vector<Figures>& runs) {
+               int clients, int adds, std::vector<Figures>& runs) {
   Round round;
   // Each customer's own carts, and the shared carts.
   std::vector<std::vector<std::string>> own(clients);
   for (auto& carts : own) {
-    for (int c = 0; c < kCartsPerClient; ++c) carts.push_back(NewCartId(random));
+    for (int c = 0; c < kCartsPerClient; ++c) carts.push_back(NewCartId(shop));
   }
   std::vector<std::string> shared((clients + kClientsPerSharedCart - 1) / kClientsPerSharedCart);
-  for (std::string& id : shared) id = NewCartId(random);
+  for (std::string& id : shared) id = NewCartId(shop);
 
   runs[0].Add(Run(runs[0].name, shop, clients, 2 * adds,
                   [&](const ShopFixture& s, int, int) { return Answered(s.server().Get(minimal_url), "Hello."); }));
@@ -313,31 +330,36 @@ Round RunRound(const ShopFixture& shop, const std::string& minimal_url, const st
   // Checkout: every customer orders each of its own carts, three requests an
   // order: check out, the initial form sent, the final form sent.
   const size_t mails_before = shop.mail().Mails().size();
+  std::vector<std::string> digests(clients);  // of the final form each customer was shown last
   runs[3].Add(Run(runs[3].name, shop, clients, 3 * kCartsPerClient, [&](const ShopFixture& s, int client, int step) {
     const std::string& cart_id = own[client][step / 3];
     const std::string customer = "Customer " + std::to_string(client);
-    const std::string email = "customer" + std::to_string(client) + "@example.org";
+    // One address an order: the store sends one address at most five confirmations an hour.
+    const std::string email = "customer-" + cart_id.substr(0, 12) + "@example.org";
     switch (step % 3) {
       case 0:
         return Answered(Post(s, {{"cart_id", cart_id}, {"page", "index.htm"}, {"order_form_button.x", "3"}}),
                         "initial_order_form_button");
-      case 1:
-        return Answered(Post(s, {{"cart_id", cart_id},
-                                 {"page", "index.htm"},
-                                 {"02_name", customer},
-                                 {"03_email", email},
-                                 {"04_state", "CA"},
-                                 {"initial_order_form_button", "Continue"}}),
-                        "submit_order_form_button");
+      case 1: {
+        const HttpResponse final_form = SecurePost(s, {{"cart_id", cart_id},
+                                                       {"page", "index.htm"},
+                                                       {"02_name", customer},
+                                                       {"03_email", email},
+                                                       {"04_state", "CA"},
+                                                       {"initial_order_form_button", "Continue"}});
+        digests[client] = OrderDigest(final_form.body);
+        return Answered(final_form, "submit_order_form_button") && !digests[client].empty();
+      }
       default:
-        return Answered(Post(s, {{"cart_id", cart_id},
-                                 {"page", "index.htm"},
-                                 {"02_name", customer},
-                                 {"03_email", email},
-                                 {"04_state", "CA"},
-                                 {"06_name_on_card", customer},
-                                 {"07_card_number", "4111 1111 1111 1111"},
-                                 {"submit_order_form_button", "Place Order"}}),
+        return Answered(SecurePost(s, {{"cart_id", cart_id},
+                                       {"page", "index.htm"},
+                                       {"02_name", customer},
+                                       {"03_email", email},
+                                       {"04_state", "CA"},
+                                       {"06_name_on_card", customer},
+                                       {"07_card_number", "4111 1111 1111 1111"},
+                                       {"order_digest", digests[client]},
+                                       {"submit_order_form_button", "Place Order"}}),
                         ShopFixture::kThankYou);
     }
   }));
@@ -373,11 +395,10 @@ int Main(int clients, int adds, int rounds) {
   runs[1].name = "add to cart";
   runs[2].name = "add to cart, shared carts";
   runs[3].name = "checkout";
-  std::mt19937_64 random(std::random_device{}());
   Round all;
   for (int r = 0; r < rounds; ++r) {
     std::cerr << "round " << r + 1 << " of " << rounds << "...\n";
-    const Round round = RunRound(shop, minimal_url, products, clients, adds, random, runs);
+    const Round round = RunRound(shop, minimal_url, products, clients, adds, runs);
     all.own_lost.updates += round.own_lost.updates;
     all.own_lost.failed_reads += round.own_lost.failed_reads;
     all.shared_lost.updates += round.shared_lost.updates;
