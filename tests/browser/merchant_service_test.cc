@@ -184,7 +184,14 @@ TEST(MerchantServiceWithoutKeyTest, TheHandOffIsRefusedAndNothingIsMailed) {
       {"Order Processor Login Name", sql::Value("kiteshop")},
       {"AuthorizeNet Version", sql::Value("3")},
   });
-  shop.Generate();
+  // The generation says at once that payments cannot be passed on, and still
+  // prepares the store.
+  try {
+    shop.Generate();
+    ADD_FAILURE() << "the missing transaction key went unsaid";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr("The transaction key of the merchant service could not be read"));
+  }
 
   const json steps = json::array({
       Goto(shop.StorefrontUrl()),

@@ -8,7 +8,10 @@ namespace {
 
 constexpr int kShortest = 16;
 constexpr int kLongest = 32;
-constexpr int kLargestAmount = 64;
+// Text the customer types is UTF-8, whose bytes go up to 0xF4: with amounts
+// of at most 11 every such byte stays within the byte range when shifted, so
+// no customer is refused for writing a name in Cyrillic or Greek.
+constexpr int kLargestAmount = 11;
 
 }  // namespace
 

@@ -438,9 +438,22 @@ void PrepareOrderScripts(GenerationRun& run) {
     return;
   }
   WriteBillingKeyFile(run);
+  if (p.Bool("Order Use Payment Processor") && ProcessorTransactionKey(p).empty()) {
+    // The store would refuse every hand-off to the service: said now, not
+    // found out by the first customer.
+    const std::string text =
+        "The transaction key of the merchant service could not be read from the desktop's keyring. The store "
+        "will refuse to pass payments to the service until the key is entered again in Merchant Settings.";
+    run.LogError(text);
+    run.ui().Ask({text, "Transaction Key Missing", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});
+  }
+  // The settings file holds the transaction key: on this computer only its
+  // owner reads it.
+  const std::string setup_file = cgi_bin + "wareloom.setup";
+  if (!MakePrivateFile(setup_file)) throw GenerationError(75, "Unable to write " + setup_file);
   // One pass over the template: a value is never searched for the markers
   // that come after it.
-  WriteScript(cgi_bin + "wareloom.setup", FilledTemplate(templates + "wareloom.setup", SetupMarkers(run), server_type));
+  WriteScript(setup_file, FilledTemplate(templates + "wareloom.setup", SetupMarkers(run), server_type));
 
   if (server_type == "UNIX") {
     RemoveFile(cgi_bin + "wareloom_smtplib.pl");

@@ -1,5 +1,7 @@
 #include "core/ordering/payment.h"
 
+#include <regex>
+
 #include "core/base/text.h"
 #include "core/editor/edit_result.h"
 #include "core/platform/openpgp.h"
@@ -143,11 +145,8 @@ std::optional<Field> CheckBillingEncryption(PreferencesDraft& entered, Ui& ui) {
 }
 
 bool IsCardField(std::string_view name) {
-  const std::string lower = ToLowerAscii(name);
-  for (std::string_view word : {"card", "expir", "cvv", "cvc"}) {
-    if (lower.find(word) != std::string::npos) return true;
-  }
-  return false;
+  static const std::regex kCardWords(R"(card|expir|exp\.?[\s_-]*date|\bexp\b|cvv|cvc)", std::regex::icase);
+  return std::regex_search(name.begin(), name.end(), kCardWords);
 }
 
 std::optional<std::string> CardPaymentWarning(const CardPaymentSetup& setup) {
@@ -155,6 +154,9 @@ std::optional<std::string> CardPaymentWarning(const CardPaymentSetup& setup) {
   bool billing_fields = false;
   for (const std::string& name : setup.final_fields) {
     if (setup.encrypt_all || IsCardField(name)) billing_fields = true;
+  }
+  for (const std::string& name : setup.initial_fields) {
+    if (IsCardField(name)) billing_fields = true;
   }
   const auto secure = [](std::string_view url) { return BeginsWithNoCase(Trim(url), "https://"); };
   if (!billing_fields || secure(setup.secure_cgi_url) || secure(setup.cgi_url)) return std::nullopt;
@@ -168,9 +170,8 @@ CardPaymentSetup SavedCardPaymentSetup(Catalog& catalog) {
                          .final_fields = {},
                          .secure_cgi_url = p.Text("Server URL To Secure CGI"),
                          .cgi_url = p.Text("Server URL To Catalog CGI")};
-  for (const Row& row : catalog.Select(
-           kOrderFormFieldsTable, {{"Group Divider", Value(false)}, {"Pre Order Form Field", Value(false)}}, "Order")) {
-    setup.final_fields.push_back(row.Text("Name"));
+  for (const Row& row : catalog.Select(kOrderFormFieldsTable, {{"Group Divider", Value(false)}}, "Order")) {
+    (row.Bool("Pre Order Form Field") ? setup.initial_fields : setup.final_fields).push_back(row.Text("Name"));
   }
   return setup;
 }

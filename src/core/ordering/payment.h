@@ -70,16 +70,18 @@ std::optional<Field> CheckBillingEncryption(PreferencesDraft& entered, Ui& ui);
 
 // What decides whether card payments are set up safely.
 struct CardPaymentSetup {
-  bool ordering = false;                  // "Order Enabled"
-  bool encrypt_all = false;               // "Order Quorvin Encrypt": every final form field is billing data
-  std::vector<std::string> final_fields;  // the names of the final order form's fields (no group headings)
-  std::string secure_cgi_url;             // "Server URL To Secure CGI"
-  std::string cgi_url;                    // "Server URL To Catalog CGI"
+  bool ordering = false;                    // "Order Enabled"
+  bool encrypt_all = false;                 // "Order Quorvin Encrypt": every final form field is billing data
+  std::vector<std::string> final_fields;    // the names of the final order form's fields (no group headings)
+  std::string secure_cgi_url;               // "Server URL To Secure CGI"
+  std::string cgi_url;                      // "Server URL To Catalog CGI"
+  std::vector<std::string> initial_fields;  // the names of the initial order form's fields
 };
 
-// Whether a final order form field asks for card data by its name: one that
-// speaks of a card, an expiry (expiration) date or the card's security code
-// (CVV, CVC), in any letter case.
+// Whether an order form field asks for card data by its name: one that speaks
+// of a card, an expiry (expiration, "exp date", "exp") date or the card's
+// security code (CVV, CVC), in any letter case. The order scripts refuse such
+// fields over plain HTTP by the same rule.
 bool IsCardField(std::string_view name);
 
 // The warning the merchant is shown (in Catalog Preferences and the publish

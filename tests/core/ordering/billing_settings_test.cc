@@ -2,12 +2,14 @@
 // schedule, the merchant service's transaction key and the merchant's OpenPGP
 // key file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
 
 #include "core/billing/schedule.h"
+#include "core/billing/shift.h"
 #include "core/generator/generation.h"
 #include "core/generator/order_scripts.h"
 #include "core/ordering/payment.h"
@@ -40,7 +42,7 @@ class FixedRandomSource : public RandomSource {
   size_t next_ = 0;
 };
 
-TEST(NewShiftScheduleTest, SixteenToThirtyTwoAmountsOfOneToSixtyFour) {
+TEST(NewShiftScheduleTest, SixteenToThirtyTwoAmountsOfOneToEleven) {
   const struct {
     const char* what;
     std::vector<std::uint32_t> numbers;
@@ -49,13 +51,13 @@ TEST(NewShiftScheduleTest, SixteenToThirtyTwoAmountsOfOneToSixtyFour) {
       {"the smallest numbers", {0}, "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"},
       {"the largest numbers",
        {~0u},
-       "64" +
+       "11" +
            [] {
              std::string rest;
-             for (int i = 1; i < 32; ++i) rest += ",64";
+             for (int i = 1; i < 32; ++i) rest += ",11";
              return rest;
            }()},
-      {"numbers in turn", {2, 9, 63, 0, 40}, "10,64,1,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41"},
+      {"numbers in turn", {2, 9, 63, 0, 7}, "10,11,1,8,8,8,8,8,8,8,8,8,8,8,8,8,8,8"},
   };
   for (const auto& c : cases) {
     FixedRandomSource random(c.numbers);
@@ -69,6 +71,9 @@ TEST(NewShiftScheduleTest, SixteenToThirtyTwoAmountsOfOneToSixtyFour) {
     EXPECT_GE(schedule.size(), 16u);
     EXPECT_LE(schedule.size(), 32u);
     EXPECT_EQ(ParseShiftSchedule(ShiftScheduleText(schedule)), schedule);
+    // The highest byte of UTF-8 text stays in the byte range whatever the position.
+    const std::string highest(schedule.size(), '\xF4');
+    EXPECT_TRUE(std::holds_alternative<std::string>(ShiftText(ShiftDirection::kEncode, highest, schedule)));
   }
 }
 
@@ -89,13 +94,14 @@ class BillingSettingsTest : public ::testing::Test {
                                  {"Server Path To HTML", Value("\\www\\")}});
   }
 
-  // Generates the catalog; the settings file's markers of the run.
-  std::map<std::string, std::string> Generate() {
+  // Generates the catalog; the settings file's markers of the run, which
+  // must end without a problem unless `problems` says otherwise.
+  std::map<std::string, std::string> Generate(bool problems = false) {
     NoGeneratorImages images;
     GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, false,
                                         program_.program_directory() + "templates/_default/",
                                         program_.script_directory(), 2026});
-    EXPECT_TRUE(run.Run().ok());
+    EXPECT_EQ(run.Run().ok(), !problems);
     std::map<std::string, std::string> markers;
     for (const auto& [marker, value] : SetupMarkers(run)) markers[marker] = value;
     return markers;
@@ -175,8 +181,17 @@ TEST_F(BillingSettingsTest, TheTransactionKeyIsASecretThatOnlyTheSettingsFileGet
     store_.accepts = c.accepts;
     catalog_->preferences().Set("Order Use Payment Processor", Value(c.processor));
     EXPECT_EQ(SaveProcessorTransactionKey(catalog_->preferences(), "merchant", c.key), c.saved) << c.what;
-    EXPECT_EQ(Generate().at("<-- Processor Transaction Key -->"), c.marker) << c.what;
+    ui_.messages.clear();
+    // A merchant service without its key is a problem of the run, told at once.
+    const bool missing = c.processor && c.marker.empty();
+    EXPECT_EQ(Generate(missing).at("<-- Processor Transaction Key -->"), c.marker) << c.what;
+    EXPECT_EQ(ui_.messages.size(), missing ? 1u : 0u) << c.what;
+    if (missing && !ui_.messages.empty()) EXPECT_EQ(ui_.messages[0].title, "Transaction Key Missing");
   }
+  // Only the owner reads the settings file that holds the key.
+  struct stat info {};
+  ASSERT_EQ(stat((site_ + "cgi-bin/wareloom.setup").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(catalog_->preferences().Text("Order Processor Transaction Key"), "");
   EXPECT_FALSE(store_.passwords.contains({"secure.authorize.net", "merchant"}));
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "core/generator/generation.h"
 #include "core/generator/images.h"
+#include "core/ordering/transaction_key.h"
 #include "core/platform/files.h"
 #include "core/platform/openpgp.h"
 #include "core/platform/secrets.h"
@@ -216,6 +218,7 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
   ActivityLog log{program.program_directory() + "catlogs/", settings, clock, ui};
   testing::MemorySecretStore store;
   ScopedSecretStore installed(store);
+  ASSERT_TRUE(SaveProcessorTransactionKey(catalog->preferences(), "merchant7", "k3y"));
   const auto prepared_gateway = [&] {
     NoGeneratorImages images;
     GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, false,
@@ -297,6 +300,12 @@ TEST(CardPaymentWarningTest, BillingFieldsNeedASecureAddress) {
       {"expiration date", {true, false, {"EXPIRATION"}, "", "http://h.example/cgi-bin/"}, true},
       {"security code", {true, false, {"CVV2"}, "", "http://h.example/cgi-bin/"}, true},
       {"card code", {true, false, {"cvc"}, "", "http://h.example/cgi-bin/"}, true},
+      {"exp date", {true, false, {"Exp Date"}, "", "http://h.example/cgi-bin/"}, true},
+      {"exp alone", {true, false, {"Exp"}, "", "http://h.example/cgi-bin/"}, true},
+      {"a word holding exp", {true, false, {"Express Delivery"}, "", "http://h.example/cgi-bin/"}, false},
+      {"a card field on the initial form", {true, false, {}, "", "http://h.example/cgi-bin/", {"Card Number"}}, true},
+      {"an ordinary initial form field", {true, false, {}, "", "http://h.example/cgi-bin/", {"Name", "Email"}}, false},
+      {"the initial form is not encrypted as a whole", {true, true, {}, "", "http://h/", {"Comments"}}, false},
       {"any field when billing is encrypted", {true, true, {"Comments"}, "", "http://h.example/cgi-bin/"}, true},
       {"no billing field", {true, false, {"Comments", "Gift Wrap"}, "", "http://h.example/cgi-bin/"}, false},
       {"no final form field", {true, true, {}, "", "http://h.example/cgi-bin/"}, false},
@@ -314,7 +323,7 @@ TEST(CardPaymentWarningTest, BillingFieldsNeedASecureAddress) {
   }
 }
 
-TEST(CardPaymentWarningTest, TheSavedSetupReadsTheFinalFormOnly) {
+TEST(CardPaymentWarningTest, TheSavedSetupReadsTheFieldsOfBothForms) {
   testing::ProgramFixture program;
   auto catalog = Catalog::Open(program.MakeCatalog("shop.qwl"));
   catalog->preferences().Set({{"Order Enabled", Value(true)},
@@ -329,6 +338,7 @@ TEST(CardPaymentWarningTest, TheSavedSetupReadsTheFinalFormOnly) {
   const CardPaymentSetup setup = SavedCardPaymentSetup(*catalog);
   EXPECT_EQ(setup.final_fields, (std::vector<std::string>{"Card Number"}));
   EXPECT_TRUE(CardPaymentWarning(setup));
+  EXPECT_NE(std::find(setup.initial_fields.begin(), setup.initial_fields.end(), "Email"), setup.initial_fields.end());
 }
 
 // An OpenPGP implementation whose key check fails as told.
