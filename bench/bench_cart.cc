@@ -234,7 +234,7 @@ HttpResponse Post(const ShopFixture& shop, const std::vector<std::pair<std::stri
 
 // The order forms post to the store's secure address, since they take card data.
 HttpResponse SecurePost(const ShopFixture& shop, const std::vector<std::pair<std::string, std::string>>& fields) {
-  return shop.server().SecurePost(shop.ScriptUrl(), Form(fields));
+  return shop.server().SecurePost(shop.ScriptUrl().substr(shop.server().url().size()), Form(fields));
 }
 
 HttpResponse Add(const ShopFixture& shop, const std::string& cart_id, const Product& product) {

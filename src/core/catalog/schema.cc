@@ -112,23 +112,17 @@ const std::vector<StartingOrderField>& StartingOrderFormFields() {
 }
 
 const std::vector<StartingOrderField>& UpgradeOrderFormFields() {
-  static const std::vector<StartingOrderField> kFields = {
-      {1, "Customer Information", true, 0, false, true},
-      {2, "Company", false, 35, true, true},
-      {3, "Name", false, 35, true, true},
-      {4, "Street", false, 35, true, true},
-      {5, "City", false, 35, true, true},
-      {6, "State", false, 25, true, true},
-      {7, "Zip", false, 15, true, true},
-      {8, "Email", false, 25, true, true},
-      {9, "Country", false, 25, true, true},
-      {10, "Phone", false, 15, true, true},
-      {11, "Fax", false, 15, true, true},
-      {12, "Billing Information", true, 0, false, false},
-      {13, "Credit Card Number", false, 25, true, false},
-      {14, "Expiration Date", false, 15, true, false},
-      {15, "Name On Card", false, 25, true, false},
-  };
+  // What older versions started with: the same customer fields, all of them
+  // required, and the card fields of the final form.
+  static const std::vector<StartingOrderField> kFields = [] {
+    std::vector<StartingOrderField> fields = StartingOrderFormFields();
+    for (StartingOrderField& field : fields) field.required = !field.group_divider;
+    fields.insert(fields.end(), {{12, "Billing Information", true, 0, false, false},
+                                 {13, "Credit Card Number", false, 25, true, false},
+                                 {14, "Expiration Date", false, 15, true, false},
+                                 {15, "Name On Card", false, 25, true, false}});
+    return fields;
+  }();
   return kFields;
 }
 
