@@ -105,6 +105,24 @@ sub pairs {
     return \@pairs;
 }
 
+# A mail header value as RFC 2047 encoded words when it holds anything but
+# printable ASCII (a store name in another alphabet): mail programs take only
+# ASCII in headers. Each word holds whole UTF-8 characters; `separator` is the
+# line break and blank between words, as the mail library writes lines.
+sub encoded_header {
+    my ($value, $separator) = @_;
+    return $value unless $value =~ /[^\x20-\x7e]/;
+    require MIME::Base64;
+    my @words;
+    while (length $value) {
+        my $take = length($value) < 45 ? length($value) : 45;
+        # A continuation byte is not cut from the character it belongs to.
+        $take-- while $take < length($value) && $take > 1 && substr($value, $take, 1) =~ /[\x80-\xbf]/;
+        push @words, '=?UTF-8?B?' . MIME::Base64::encode_base64(substr($value, 0, $take, ''), '') . '?=';
+    }
+    return join $separator, @words;
+}
+
 # Header lines every answer carries (the cart cookie), each ending in CR LF.
 our $extra_headers = '';
 
@@ -135,12 +153,20 @@ sub cookie_cart_id {
 }
 
 # The cookie that keeps the cart id in the browser: sent to this script only,
-# out of reach of the pages' scripts and of other sites' forms.
+# out of reach of the pages' scripts and of other sites' forms. Nothing is
+# sent when the browser's cookie (`cookie`) already names the cart. It is
+# Secure only when the pages themselves are served over https: with http
+# pages the id travels in their links anyway, and a Secure cookie, which http
+# can neither read nor replace, would part the cart of the pages from the
+# cart at an https checkout.
 sub set_cart_cookie {
-    my ($setup, $id) = @_;
+    my ($setup, $id, $cookie) = @_;
+    $extra_headers = '';
+    return if defined $cookie && $cookie eq $id;
     my ($path) = ($ENV{SCRIPT_NAME} // '') =~ m{^(/[A-Za-z0-9._~/-]*)\z};
+    my $secure = ($setup->{search_url} // '') =~ m{^https://}i && secure_request($setup);
     $extra_headers = "Set-Cookie: wareloom_cart=$id; Path=" . ($path // '/') . '; HttpOnly; SameSite=Lax'
-        . (secure_request($setup) ? '; Secure' : '') . "\r\n";
+        . ($secure ? '; Secure' : '') . "\r\n";
 }
 
 sub print_page {
