@@ -193,13 +193,21 @@ sub gpg_encrypt {
     return $1;
 }
 
-# The billing part of the order mail. With the merchant's key the fields are
+# True when a field asks for card data: named for a card, its expiry date or
+# its security code.
+sub card_field {
+    my ($field) = @_;
+    return "$field->[0] $field->[1]" =~ /card|expir|exp\.?[\s_-]*date|\bexp\b|cvv|cvc/i ? 1 : 0;
+}
+
+# The billing part of the order mail: the card fields of the first form and
+# every field of the final form. With the merchant's key the fields are
 # encrypted together for gpg; without gpg, or when it fails, and when the
 # settings ask for shifting, each value is shifted and written in hex. Billing
 # data the merchant set a key for is never mailed readable.
 sub billing_block {
     my ($setup, $values, $bin) = @_;
-    my @fields = @{$setup->{final_fields} // []};
+    my @fields = ((grep { card_field($_) } @{$setup->{initial_fields} // []}), @{$setup->{final_fields} // []});
     return '' unless @fields;
     my @lines = map {
         my $value = $values->{$_->[0]} // '';
@@ -227,9 +235,9 @@ sub order_mail_body {
     my ($setup, $invoice, $priced, $totals, $values, $bin) = @_;
     my $text = "Order $invoice" . (length $catalog_name ? " from $catalog_name" : '') . "\n\n";
     $text .= order_summary($setup, $priced, $totals);
-    if (@{$setup->{initial_fields} // []}) {
+    if (grep { !card_field($_) } @{$setup->{initial_fields} // []}) {
         $text .= "\nCustomer information:\n";
-        for my $field (@{$setup->{initial_fields}}) {
+        for my $field (grep { !card_field($_) } @{$setup->{initial_fields}}) {
             my $value = $values->{$field->[0]} // '';
             $value =~ s/[\r\n]+/ /g;
             $text .= "$field->[1]: $value\n";
@@ -495,7 +503,9 @@ sub entered {
     return \%values;
 }
 
-# The messages for the fields of a form that are missing or cannot be taken.
+# The messages for the fields of a form that are missing or cannot be taken;
+# `shifted` (a test of a field) names those whose values may have to be
+# shifted.
 sub field_problems {
     my ($values, $fields, $required, $shifted) = @_;
     my %label = map { ($_->[0] => $_->[1]) } @$fields;
@@ -507,7 +517,7 @@ sub field_problems {
         next unless length $value;
         if (email_field($field) && !email_ok($value)) {
             push @problems, "Please enter a valid e-mail address in: $field->[1].";
-        } elsif ($shifted && !defined Wareloom::Order::shifted_value($setup, $value)) {
+        } elsif ($shifted && $shifted->($field) && !defined Wareloom::Order::shifted_value($setup, $value)) {
             push @problems, "Please use plain letters and digits in: $field->[1].";
         }
     }
@@ -529,13 +539,22 @@ sub email_field {
 
 sub shifting { return ($setup->{shift_billing} // '') eq 'yes' }
 
+# The test of the fields whose values may have to be shifted (also when gpg
+# fails): the billing fields, when the settings shift or name a key; nothing
+# otherwise.
+sub may_shift {
+    my ($final) = @_;
+    return undef unless shifting() || Wareloom::Order::billing_key_file($setup, $Bin);
+    return $final ? sub { 1 } : sub { Wareloom::Order::card_field($_[0]) };
+}
+
 # True when a field asks for billing information: every field of the final
 # form when the settings shift it, and any field named for a card, its expiry
 # date or its security code.
 sub billing_field {
     my ($field, $final) = @_;
     return 1 if $final && shifting();
-    return "$field->[0] $field->[1]" =~ /card|expir|exp\.?[\s_-]*date|\bexp\b|cvv|cvc/i ? 1 : 0;
+    return Wareloom::Order::card_field($field);
 }
 
 # True when the order forms shown and taken by this step ask for billing
@@ -621,7 +640,7 @@ sub initial_form_sent {
     my $prices = prices() or return;
     my $priced = order_lines($prices) or return;
     my $values = entered();
-    my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
+    my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required}, may_shift(0));
     return form_page('initial', $values, \@problems, before => cart_summary($priced)) if @problems;
     # The service takes the billing details: the final form is never shown,
     # so nothing posted for it is taken either.
@@ -675,12 +694,11 @@ sub final_form_sent {
         return show_cart('Your cart is empty.');
     }
     my $values = entered();
-    my @initial_problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
+    my @initial_problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required},
+                                          may_shift(0));
     return form_page('initial', $values, \@initial_problems, before => cart_summary($priced)) if @initial_problems;
     my $totals = Wareloom::Order::totals($setup, $priced, $values);
-    # Values that may have to be shifted (also when gpg fails) must shift.
-    my $may_shift = shifting() || Wareloom::Order::billing_key_file($setup, $Bin);
-    my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, $may_shift);
+    my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, may_shift(1));
     return final_form($values, $priced, $totals, \@problems) if @problems;
     return if negative_total($totals);
 

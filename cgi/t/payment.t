@@ -153,6 +153,40 @@ for my $case (
     unlike($mail // '', qr/4111 x/, "$what: no card number readable") unless $what eq 'shifting off';
 }
 
+# A card field on the first form is billing data too: it goes into the billing
+# part, shifted or encrypted like the final form's, never under the customer
+# information.
+for my $case (
+    # what                     settings                         billing part
+    ['shifting on',            {},                              "Billing information (shifted, hexadecimal):\nName On Card: "
+                                                                . uc(unpack('H*', Wareloom::Order::shift_text('encode', 'Jo Q', @$schedule)))
+                                                                . "\nCard Number: "
+                                                                . uc(unpack('H*', Wareloom::Order::shift_text('encode', '4111 x', @$schedule)))
+                                                                . "\nExpiry: \n"],
+    ['a key gpg cannot use',   {'Quorvin Encrypt' => 'no', 'Billing Encryption Key' => 'wareloom_billing_key.asc'},
+                                                                qr/\ABilling information \(shifted, hexadecimal\):\nName On Card: [0-9A-F]{8}\nCard Number: 3B34/],
+    ['shifting off',           {'Quorvin Encrypt' => 'no'},     "Billing information:\nName On Card: Jo Q\nCard Number: 4111 x\nExpiry: \n"],
+) {
+    my ($what, $settings, $expected) = @$case;
+    my ($store, $run, $cart) = store_with_cart(
+        %$settings, 'Initial Order Form Fields' => '"01_name","Name","02_state","State","03_email","E-mail",'
+                                                    . '"04_card_name","Name On Card"');
+    my (undef, undef, $body) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go', @customer,
+                                               '04_card_name' => 'Jo Q']);
+    my ($status, undef, $page) = place($run, $cart, StoreFixture::order_digest($body) // '', '04_card_name' => 'Jo Q',
+                                       '05_card_number' => '4111 x');
+    is($status, 200, "first form card field, $what: the order is taken") or diag $page;
+    my ($mail) = grep { /^To: orders\@/m } StoreFixture::mails($store);
+    my ($customer) = ($mail // '') =~ /\nCustomer information:\n(.*?)\n\n/s;
+    is($customer, "Name: Jo\nState: Ohio\nE-mail: jo\@example.com", "first form card field, $what: not with the customer");
+    if (ref $expected) {
+        like(billing_part($mail), $expected, "first form card field, $what: in the billing part");
+        unlike($mail // '', qr/Jo Q/, "first form card field, $what: not readable");
+    } else {
+        is(billing_part($mail), $expected, "first form card field, $what: in the billing part");
+    }
+}
+
 # The billing part encrypted to the merchant's OpenPGP key by the host's gpg:
 # a throwaway key made for the test decrypts it to the fields entered.
 SKIP: {
