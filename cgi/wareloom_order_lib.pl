@@ -248,10 +248,11 @@ sub order_mail_body {
 
 # The digest of an order as the final form showed it: its lines and sums,
 # keyed with the store's secret, so that the order placed is the one the
-# shopper confirmed and no one can make the digest of another.
+# shopper confirmed and no one can make the digest of another. Nothing when
+# the secret cannot be had.
 sub order_digest {
     my ($setup, $cart_id, $priced, $totals) = @_;
-    my $secret = Wareloom::Cart::secret($setup) // return '';
+    my $secret = Wareloom::Cart::secret($setup) // return undef;
     require Digest::SHA;
     my $text = "order\n$cart_id\n";
     for my $line (@$priced) {
@@ -259,6 +260,19 @@ sub order_digest {
                       (map { @$_ } @{$line->{option_texts}}), $line->{unit}, $line->{total}) . "\n";
     }
     $text .= join(' ', map { $totals->{$_} } qw(count subtotal shipping tax total)) . "\n";
+    return Digest::SHA::hmac_sha256_hex($text, $secret);
+}
+
+# The digest of the first form's values sent to a merchant service from a
+# cart, keyed like an order's: the same form posted again (a double click)
+# is known by it. Nothing when the secret cannot be had.
+sub hand_off_digest {
+    my ($setup, $cart_id, $values) = @_;
+    my $secret = Wareloom::Cart::secret($setup) // return undef;
+    require Digest::SHA;
+    my $text = "hand-off\n$cart_id\n"
+        . join('', map { Wareloom::Cart::escape_field($_) . "\t" . Wareloom::Cart::escape_field($values->{$_}) . "\n" }
+               sort keys %$values);
     return Digest::SHA::hmac_sha256_hex($text, $secret);
 }
 
@@ -353,11 +367,18 @@ sub secret {
         my $temporary = "$path.$$.tmp";
         my $f = flags();
         unlink $temporary;
-        sysopen(my $out, $temporary, $f->{WRONLY} | $f->{CREAT} | $f->{EXCL}, 0600) or return undef;
+        sysopen(my $out, $temporary, $f->{WRONLY} | $f->{CREAT} | $f->{EXCL} | $f->{NOFOLLOW}, 0600) or return undef;
         my $written = print $out random_hex(32), "\n";
         $written = close($out) && $written;
-        # The first of two requests to make one wins; the other reads it.
-        $written && link($temporary, $path);
+        # Renamed over what the name holds (a damaged file, a link), unless
+        # another request made a good one meanwhile: that one is read.
+        my $made = open_plain($path, '<');
+        my $text = '';
+        if ($made) {
+            read($made, $text, 200);
+            close $made;
+        }
+        $written && $text !~ /^[0-9a-f]{64}\s*\z/ && rename($temporary, $path);
         unlink $temporary;
     }
     return undef;
@@ -588,10 +609,12 @@ sub form_page {
 # values and the digest of what it shows.
 sub final_form {
     my ($values, $priced, $totals, $messages) = @_;
+    # Without the store's secret no order could be confirmed.
+    my $digest = Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals)
+        // return refuse('store', '500 Internal Server Error');
     my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
     form_page('final', $values, $messages, before => $summary,
-              hidden => [@{carried($values)},
-                         ['order_digest', Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals)]]);
+              hidden => [@{carried($values)}, ['order_digest', $digest]]);
 }
 
 # The cart priced for the order, or nothing (and the cart page) when it is empty.
@@ -638,7 +661,10 @@ sub initial_form_sent {
     my $processor = ($setup->{use_payment_processor} // '') eq 'yes';
     return if card_data_unsafe(!$processor);
     my $prices = prices() or return;
-    my $priced = order_lines($prices) or return;
+    # A hand-off posted again finds the cart emptied by the first.
+    my $priced = priced_cart($prices);
+    return hand_off($prices, entered(1)) if $processor && !@$priced;
+    $priced = order_lines($prices) or return unless @$priced;
     my $values = entered();
     my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required}, may_shift(0));
     return form_page('initial', $values, \@problems, before => cart_summary($priced)) if @problems;
@@ -657,8 +683,19 @@ sub read_order_record {
     my $in = Wareloom::Cart::open_plain(order_record_path(), '<') or return undef;
     my $line = <$in> // '';
     close $in;
-    return undef unless $line =~ /^([0-9A-Za-z-]+)\t(-?\d+)\t([0-9a-f]{64})$/;
-    return {invoice => $1, total => $2, digest => $3};
+    return undef unless $line =~ /^([0-9A-Za-z-]+)\t(-?\d+)\t([0-9a-f]{64})(?:\t(hand-off))?$/;
+    return {invoice => $1, total => $2, digest => $3, hand_off => $4 ? 1 : 0};
+}
+
+# Writes the record of an order that went out. The order is placed even
+# when this fails: the server's error log is told, and the shopper gets the
+# page of the order placed rather than an error inviting a second post.
+sub write_order_record {
+    my ($invoice, $total, $digest, $kind) = @_;
+    return 1 if Wareloom::Cart::replace_file(order_record_path(),
+                                             join("\t", $invoice, $total, $digest, $kind // ()) . "\n");
+    print STDERR "wareloom: the record of order $invoice could not be written\n";
+    return 0;
 }
 
 sub thank_you {
@@ -679,7 +716,7 @@ sub thank_you {
 sub placed_before {
     my ($posted) = @_;
     my $record = read_order_record() or return 0;
-    return 0 unless length $posted && $record->{digest} eq $posted;
+    return 0 unless length $posted && !$record->{hand_off} && $record->{digest} eq $posted;
     thank_you($record->{invoice}, $record->{total});
     return 1;
 }
@@ -704,21 +741,25 @@ sub final_form_sent {
 
     # Under the cart's lock: the order goes out only when the cart is still
     # the one the final form showed, and once.
-    my ($invoice, $outcome);
+    my ($invoice, $mailed);
     my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub {
         my ($lines) = @_;
         $priced = [Wareloom::Order::priced_lines($lines, $prices)];
         return (undef, 'empty') unless @$priced;
         $totals = Wareloom::Order::totals($setup, $priced, $values);
-        my $digest = Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals);
+        my $digest = Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals) // return (undef, 'store');
         return (undef, 'changed') unless length $posted && $digest eq $posted;
         return (undef, 'negative') if $totals->{total} < 0;
         $invoice = Wareloom::Order::invoice_number();
         return (undef, 'mail') unless mail_order($invoice, $priced, $totals, $values, '');
-        Wareloom::Cart::replace_file(order_record_path(), "$invoice\t$totals->{total}\t$digest\n");
+        $mailed = 1;
+        write_order_record($invoice, $totals->{total}, $digest);
         return [];
     });
-    if (defined $lines) {
+    # Once the order is out, a cart that could not be emptied must not make
+    # the shopper send it again.
+    if (defined $lines || $mailed) {
+        print STDERR "wareloom: the cart of order $invoice could not be emptied\n" unless defined $lines;
         return thank_you($invoice, $totals->{total});
     } elsif ($error eq 'empty') {
         return if placed_before($posted);
@@ -790,7 +831,8 @@ sub mail_order {
 # order now, and the shopper goes on to the service with the total, the invoice
 # number and the merchant's login, signed with the transaction key so that the
 # service takes no amount the shopper changed. The cart is emptied once that
-# page is out.
+# page is out, and the hand-off recorded like a placed order: the same form
+# posted again (a double click) gets the page for that invoice again.
 sub hand_off {
     my ($prices, $values) = @_;
     my $key = $setup->{processor_transaction_key} // '';
@@ -799,7 +841,8 @@ sub hand_off {
                                       . 'place your order.', '503 Service Unavailable');
         return;
     }
-    my ($priced, $totals);
+    my $digest = Wareloom::Order::hand_off_digest($setup, $cart_id, $values) // return refuse('store', '500 Internal Server Error');
+    my ($priced, $totals, $printed);
     my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub {
         my ($lines) = @_;
         $priced = [Wareloom::Order::priced_lines($lines, $prices)];
@@ -808,28 +851,54 @@ sub hand_off {
         return (undef, 'negative') if $totals->{total} < 0;
         my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
         my $invoice = Wareloom::Order::invoice_number();
-        my $amount = Wareloom::Order::format_number($totals->{total});
-        $amount =~ tr/,//d;
-        my $version = ($setup->{processor_version} // '') eq '2.5' ? '2.5' : '3.0';
-        my $login = $setup->{processor_login} // '';
-        my $timestamp = time;
-        my @fields = (['x_Login', $login], ['x_Amount', $amount], ['x_Invoice_Num', $invoice],
-                      ['x_Version', $version], ['x_fp_sequence', $invoice], ['x_fp_timestamp', $timestamp],
-                      ['x_fp_hash', Wareloom::Order::hmac_md5_hex("$login^$invoice^$timestamp^$amount^", $key)]);
-        push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
+        my $fields = payment_fields($invoice, $totals->{total}, $key);
+        my $amount = $fields->[1][1];
         my $note = "\nPayment: the merchant service bills $amount under invoice $invoice. The payment is NOT YET "
             . "CONFIRMED: check the service's record of invoice $invoice for this amount before you ship.\n";
         return (undef, 'mail') unless mail_order($invoice, $priced, $totals, $values, $note);
+        write_order_record($invoice, $totals->{total}, $digest, 'hand-off');
         local $| = 1;
-        Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, \@fields))
+        $printed = 1;
+        Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, $fields))
             or return (undef, 'printed');
         return [];
     });
-    return if defined $lines || $error eq 'printed';
-    return show_cart('Your cart is empty.') if $error eq 'empty';
+    # The payment page is out: a cart that could not be emptied only goes
+    # to the server's error log.
+    if ($printed) {
+        print STDERR "wareloom: a cart handed off could not be emptied\n" unless defined $lines || $error eq 'printed';
+        return;
+    }
+    if ($error eq 'empty') {
+        my $record = read_order_record();
+        if ($record && $record->{hand_off} && $record->{digest} eq $digest) {
+            my $summary = '<p>Order ' . Wareloom::Html::escape($record->{invoice}) . ', total '
+                . Wareloom::Html::escape(Wareloom::Order::money($setup, $record->{total})) . ".</p>\n";
+            return Wareloom::CgiLib::print_page(Wareloom::Html::payment_page(
+                $setup, $summary, payment_fields($record->{invoice}, $record->{total}, $key)));
+        }
+        return show_cart('Your cart is empty.');
+    }
     return negative_total($totals) if $error eq 'negative';
     return mail_failed() if $error eq 'mail';
     return refuse($error);
+}
+
+# The fields posted to the merchant service for an invoice of `total` cents:
+# the amount, the merchant's login and the fingerprint that signs them with
+# the transaction key and the time now.
+sub payment_fields {
+    my ($invoice, $total, $key) = @_;
+    my $amount = Wareloom::Order::format_number($total);
+    $amount =~ tr/,//d;
+    my $version = ($setup->{processor_version} // '') eq '2.5' ? '2.5' : '3.0';
+    my $login = $setup->{processor_login} // '';
+    my $timestamp = time;
+    my @fields = (['x_Login', $login], ['x_Amount', $amount], ['x_Invoice_Num', $invoice],
+                  ['x_Version', $version], ['x_fp_sequence', $invoice], ['x_fp_timestamp', $timestamp],
+                  ['x_fp_hash', Wareloom::Order::hmac_md5_hex("$login^$invoice^$timestamp^$amount^", $key)]);
+    push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
+    return \@fields;
 }
 
 1;

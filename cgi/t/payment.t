@@ -271,6 +271,79 @@ SKIP: {
     like($forged, qr/Your cart is empty/, 'another digest on the empty cart shows the cart, no thank-you page');
 }
 
+# The order mail went out but the cart could not be emptied nor the order
+# recorded (a mail program that leaves directories where they would go): the
+# shopper still gets the page of the order placed, not an error that asks for
+# a second post, and posting again sends nothing.
+my %service = ('Use Payment Processor' => 'yes', 'Processor URL' => 'http://127.0.0.1:9/gateway/transact.dll',
+               'Processor Login' => 'kiteshop', 'Processor Version' => '3', 'Processor Transaction Key' => 'k');
+for my $case (
+    # what                settings     the step that mails                      page shown
+    ['the final form',    {},          sub { place($_[0], $_[1], $_[2], '05_card_number' => '4111') },
+                                                                                qr/Your order number is /],
+    ['a merchant service', \%service,  sub { $_[0]->('POST', [cart_id => $_[1], initial_order_form_button => 'Go',
+                                                               @customer]) },
+                                                                                qr/NAME="x_Invoice_Num"/],
+) {
+    my ($what, $settings, $step, $shown) = @$case;
+    my ($store, $run, $cart) = store_with_cart(%$settings);
+    my $digest = %$settings ? '' : confirm($run, $cart);
+    my $mail = "$store->{base}/mail.txt";
+    StoreFixture::write_file("$store->{base}/sendmail", "#!$^X\nopen(my \$out, '>>', '$mail') or die;\n"
+        . "print \$out \$_ while <STDIN>; print \$out \"\\n=====\\n\";\n"
+        . "for (glob '$store->{base}/carts/*.cart') { unlink \$_; mkdir \$_; (my \$o = \$_) =~ s/cart\\z/order/; mkdir \$o }\n");
+    my ($status, undef, $body) = $step->($run, $cart, $digest);
+    is($status, 200, "$what, a cart that cannot be emptied: the order is taken");
+    like($body, $shown, "$what: with the page of the order placed");
+    unlike($body, qr/could not be saved/, "$what: and no error");
+    $step->($run, $cart, $digest);
+    is(scalar grep({ /^To: orders\@/m } StoreFixture::mails($store)), 1, "$what: posted again, nothing more is sent");
+}
+
+# A double click on the hand-off to the merchant service: the second post
+# gets the payment page for the same invoice, freshly signed, and the
+# merchant the order once. Other values on the emptied cart find it empty.
+{
+    my ($store, $run, $cart) = store_with_cart(%service);
+    my @post = (cart_id => $cart, initial_order_form_button => 'Go', @customer);
+    my (undef, undef, $first) = $run->('POST', [@post]);
+    my ($status, undef, $again) = $run->('POST', [@post]);
+    my %first = $first =~ /<INPUT TYPE="hidden" NAME="([^"]*)" VALUE="([^"]*)">/g;
+    my %again = $again =~ /<INPUT TYPE="hidden" NAME="([^"]*)" VALUE="([^"]*)">/g;
+    is($status, 200, 'a hand-off posted twice: the payment page again');
+    is_deeply([@again{qw(x_Invoice_Num x_Amount x_Login x_Version)}], [@first{qw(x_Invoice_Num x_Amount x_Login x_Version)}],
+              'for the same invoice and amount');
+    is($again{x_fp_hash}, Wareloom::Order::hmac_md5_hex("kiteshop^$first{x_Invoice_Num}^$again{x_fp_timestamp}^14.95^", 'k'),
+       'signed with its own time stamp');
+    is(scalar grep({ /^To: orders\@/m } StoreFixture::mails($store)), 1, 'the merchant has the order once');
+    my (undef, undef, $other) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go',
+                                                '01_name' => 'Someone Else', @customer]);
+    like($other, qr/Your cart is empty/, 'other values on the emptied cart find it empty');
+    unlike($other, qr/x_Invoice_Num/, 'with no payment page');
+}
+
+# The store's secret: a damaged one is replaced, and when none can be had the
+# shopper is told the store cannot take the order, not that the cart changed.
+{
+    my ($store, $run, $cart) = store_with_cart();
+    StoreFixture::write_file("$store->{base}/carts/.secret", "damaged\n");
+    my ($status, undef, $thanks) = place($run, $cart, confirm($run, $cart), '05_card_number' => '4111');
+    like($thanks, qr/Your order number is /, 'a damaged secret: the order goes out');
+    like(StoreFixture::read_file("$store->{base}/carts/.secret"), qr/\A[0-9a-f]{64}\n\z/, 'and a new secret is kept');
+}
+{
+    my ($store, $run, $cart) = store_with_cart();
+    unlink "$store->{base}/carts/.secret";
+    mkdir "$store->{base}/carts/.secret" or die;
+    my ($status, undef, $body) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go', @customer]);
+    is($status, 500, 'no secret to be had: the final form is refused');
+    like($body, qr/Your cart could not be saved/, 'with the store\'s message');
+    ($status, undef, $body) = place($run, $cart, 'a' x 64, '05_card_number' => '4111');
+    like($body, qr/Your cart could not be saved/, 'placing is refused alike');
+    unlike($body, qr/Your cart has changed/, 'not as a changed cart');
+    is(scalar StoreFixture::mails($store), 0, 'and nothing is sent');
+}
+
 # The cart changed after the final form was shown (another tab added to it):
 # the final form again with the new total, and nothing sent until the shopper
 # confirms that.
