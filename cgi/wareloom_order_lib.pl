@@ -148,38 +148,60 @@ sub billing_key_file {
 }
 
 # `text` encrypted to the merchant's key by the host's gpg, as an ASCII armored
-# message; nothing when gpg is missing or fails. gpg keeps its home directory
-# beside the scripts, out of the web root's pages, made for it when missing.
+# message; nothing when gpg is missing or fails, or all of it takes longer than
+# $gpg_seconds. The key is imported into a home of its own for this mail, made
+# in the system's temporary directory (the scripts' directory is often not the
+# web server's to write) and removed after; the message is addressed by the
+# key's fingerprint, which every gpg from 1.4 on takes.
 our $gpg_seconds = 30;
 
 sub gpg_encrypt {
-    my ($text, $key_file, $home) = @_;
+    my ($text, $key_file) = @_;
     return undef unless -r $key_file;
     my ($gpg) = grep { -x "$_/gpg" } split /:/, $ENV{PATH} // '';
     return undef unless defined $gpg;
     ($gpg) = "$gpg/gpg" =~ /^(.*)\z/s;
-    mkdir $home, 0700 unless -d $home;
-    return undef unless -d $home && !-l $home;
+    require File::Temp;
+    my $home = eval { File::Temp::tempdir('wareloom-gpg-XXXXXXXX', TMPDIR => 1, CLEANUP => 1) } // return undef;
     chmod 0700, $home;
+    my $deadline = time + $gpg_seconds;
+    my @quiet = ('--homedir', $home, '--batch', '--quiet', '--no-tty');
+    my $armored;
+    if (defined run_gpg($deadline, '', $gpg, @quiet, '--import', $key_file)) {
+        my $listing = run_gpg($deadline, '', $gpg, '--homedir', $home, '--batch', '--with-colons', '--fingerprint');
+        my ($fingerprint) = ($listing // '') =~ /^fpr:(?:[^:\n]*:){8}([0-9A-Fa-f]{32,64}):/m;
+        $armored = run_gpg($deadline, $text, $gpg, @quiet, '--trust-model', 'always', '--armor', '--encrypt',
+                           '--recipient', $fingerprint) if defined $fingerprint;
+    }
+    require File::Path;
+    File::Path::rmtree($home);
+    return undef unless defined $armored
+        && $armored =~ /\A(-----BEGIN PGP MESSAGE-----\r?\n.*-----END PGP MESSAGE-----\r?\n?)/s;
+    return $1;
+}
+
+# Runs gpg with `input` on its standard input, started with a list of
+# arguments, never a shell; its standard output when it ends well before the
+# deadline (a time), nothing otherwise.
+sub run_gpg {
+    my ($deadline, $input, @command) = @_;
+    my $seconds = $deadline - time;
+    return undef if $seconds < 1;
     require IPC::Open3;
     require Symbol;
     my ($to, $from) = (Symbol::gensym(), Symbol::gensym());
     open(my $null, '>', '/dev/null') or return undef;
     local $SIG{PIPE} = 'IGNORE';
-    my $pid = eval {
-        IPC::Open3::open3($to, $from, '>&' . fileno($null), $gpg, '--homedir', $home, '--batch', '--quiet',
-                          '--no-tty', '--trust-model', 'always', '--armor', '--encrypt', '--recipient-file',
-                          $key_file);
-    } or return undef;
-    my $armored = '';
+    my $pid = eval { IPC::Open3::open3($to, $from, '>&' . fileno($null), @command) } or return undef;
+    my $output = '';
     my $ok = eval {
         local $SIG{ALRM} = sub { die "gpg took too long\n" };
-        alarm $gpg_seconds;
+        alarm $seconds;
         binmode $to;
-        print $to $text;
+        print $to $input;
         close $to;
         local $/;
-        $armored = <$from> // '';
+        $output = <$from> // '';
         waitpid $pid, 0;
         alarm 0;
         1;
@@ -189,8 +211,7 @@ sub gpg_encrypt {
         waitpid $pid, 0;
         return undef;
     }
-    return undef unless $? == 0 && $armored =~ /\A(-----BEGIN PGP MESSAGE-----\r?\n.*-----END PGP MESSAGE-----\r?\n?)/s;
-    return $1;
+    return $? == 0 ? $output : undef;
 }
 
 # True when a field asks for card data: named for a card, its expiry date or
@@ -216,10 +237,7 @@ sub billing_block {
     } @fields;
     my $key_file = billing_key_file($setup, $bin);
     if ($key_file) {
-        # Built apart from the shopper's text: within one expression Perl
-        # would count the directory name tainted by it.
-        my $home = "$bin/wareloom.gnupg";
-        my $armored = gpg_encrypt(join('', map { "$_->[0]: $_->[1]\n" } @lines), $key_file, $home);
+        my $armored = gpg_encrypt(join('', map { "$_->[0]: $_->[1]\n" } @lines), $key_file);
         return "\nBilling information (OpenPGP):\n$armored" if defined $armored;
     }
     if ($key_file || ($setup->{shift_billing} // '') eq 'yes') {

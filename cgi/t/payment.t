@@ -191,16 +191,18 @@ for my $case (
 # a throwaway key made for the test decrypts it to the fields entered.
 SKIP: {
     my ($gpg) = grep { -x "$_/gpg" } qw(/usr/bin /bin /usr/local/bin);
-    skip 'no gpg on this host', 6 unless $gpg;
+    skip 'no gpg on this host', 5 unless $gpg;
     my $home = tempdir(CLEANUP => 1);
     chmod 0700, $home;
     local $ENV{GNUPGHOME} = $home;
     my @quiet = ('--batch', '--quiet', '--no-tty');
     system("$gpg/gpg", @quiet, '--passphrase', '', '--quick-gen-key', 'test@example.com', 'default', 'default',
-           'never') == 0 or skip 'gpg cannot make a key here', 6;
+           'never') == 0 or skip 'gpg cannot make a key here', 5;
     my $public = `$gpg/gpg @quiet --armor --export test\@example.com`;
     my ($store, $run, $cart) = store_with_cart('Billing Encryption Key' => 'wareloom_billing_key.asc');
     StoreFixture::write_file("$store->{cgi}/wareloom_billing_key.asc", $public);
+    # A scripts' directory where gpg could make no home of its own.
+    StoreFixture::write_file("$store->{cgi}/wareloom.gnupg", '');
     my ($status) = place($run, $cart, confirm($run, $cart), '05_card_number' => '4111 1111 1111 1111',
                          '06_expiry' => '12/29');
     is($status, 200, 'OpenPGP: the order is taken');
@@ -211,9 +213,10 @@ SKIP: {
     StoreFixture::write_file("$home/message.asc", $armored // '');
     my $plain = `$gpg/gpg @quiet --passphrase '' --pinentry-mode loopback --decrypt $home/message.asc 2>/dev/null`;
     is($plain, "Card Number: 4111 1111 1111 1111\nExpiry: 12/29\n", 'OpenPGP: decrypts to the fields');
-    ok(-d "$store->{cgi}/wareloom.gnupg", 'OpenPGP: gpg keeps its home beside the scripts');
-    is((stat "$store->{cgi}/wareloom.gnupg")[2] & 07777, 0700, 'OpenPGP: readable by the owner alone');
-    system('gpgconf', '--homedir', $_, '--kill', 'all') for $home, "$store->{cgi}/wareloom.gnupg";
+    opendir(my $scripts, $store->{cgi}) or die;
+    is_deeply([grep { !/^\.\.?\z/ && !-f "$store->{cgi}/$_" } readdir $scripts], [],
+              'OpenPGP: gpg leaves nothing in the scripts\' directory');
+    system('gpgconf', '--homedir', $home, '--kill', 'all');
 }
 
 # Values that shift to every byte still come through the mail as hex pairs:
