@@ -625,10 +625,16 @@ sub load {
 
 # Takes the lock of a cart: the lock file opened and locked, and still the one
 # its name holds (a cart emptied meanwhile removes its lock file, and a request
-# that waited on the removed one must take the new one).
+# that waited on the removed one must take the new one). A lock file this
+# request makes puts the cart in the index of the carts directory.
 sub lock_cart {
-    my ($base) = @_;
+    my ($base, $directory, $id) = @_;
+    my $f = flags();
     for (1 .. 5) {
+        if (sysopen(my $made, "$base.lock", $f->{WRONLY} | $f->{CREAT} | $f->{EXCL} | $f->{NOFOLLOW}, 0600)) {
+            close $made;
+            index_cart($directory, $id);
+        }
         my $lock = open_plain("$base.lock", '>>') or return undef;
         flock($lock, LOCK_EX) or return undef;
         my @held = stat $lock;
@@ -639,6 +645,18 @@ sub lock_cart {
     return undef;
 }
 
+# Adds a cart id to the index of the carts directory: where the web server
+# may not list the directory (it belongs to another user, who lets others
+# make files there but not read its names), the clean-up of old carts finds
+# them by the index.
+sub index_cart {
+    my ($directory, $id) = @_;
+    my $index = open_plain("$directory/.index", '>>') or return 0;
+    my $written = flock($index, LOCK_EX) && print $index "$id\n";
+    close $index;
+    return $written ? 1 : 0;
+}
+
 # Changes a cart under its lock: `change` gets the lines and returns the new
 # lines, or (undef, error text) to leave the cart as it was. Returns (lines) or
 # (undef, error text). A cart left empty keeps no file, not even its lock.
@@ -647,7 +665,7 @@ sub update {
     $id = Wareloom::CgiLib::valid_cart_id($id) or return (undef, 'cart id');
     prepare_directory($setup) or return (undef, 'store');
     my $base = directory($setup) . "/$id";
-    my $lock = lock_cart($base) or return (undef, 'store');
+    my $lock = lock_cart($base, directory($setup), $id) or return (undef, 'store');
     utime undef, undef, "$base.lock";    # a lock in use is never old enough to expire
     my ($lines, $error) = $change->(read_file("$base.cart"));
     if (!defined $lines) {

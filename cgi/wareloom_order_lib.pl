@@ -446,7 +446,10 @@ sub proven {
 # touched for the configured number of days. A sweep starts at most once an
 # hour, as the time of a stamp file in the carts directory tells, and looks at
 # no more than $expire_batch entries a request: the stamp keeps how far it got,
-# and the next requests go on from there. Returns the number of files removed.
+# and the next requests go on from there. It walks the directory, or the index
+# of the carts the scripts made when the directory cannot be listed; the ids
+# whose files are all gone leave the index. Returns the number of files
+# removed.
 sub expire_sweep {
     my ($setup, $now) = @_;
     my $directory = directory($setup);
@@ -455,31 +458,85 @@ sub expire_sweep {
     return 0 unless -d $directory;
     my $days = $setup->{cart_expiry_days};
     $days = $default_days unless defined $days && $days =~ /^\d+(?:\.\d+)?\z/ && $days > 0;
+    my $old = sub {
+        my @info = lstat $_[0] or return 0;
+        return $now - $info[9] > $days * 86400;
+    };
     my $skip = 0;
     if (@stamp && -s _) {
-        my $in = open_plain($stamp, '<') or return 0;
-        $skip = (<$in> // '') =~ /^(\d+)/ ? $1 : 0;
-        close $in;
-    }
-    opendir(my $dir, $directory) or return 0;
-    for (1 .. $skip) { defined readdir $dir or last }
-    my ($removed, $seen, $done) = (0, 0, 1);
-    while (defined(my $name = readdir $dir)) {
-        if (++$seen > $expire_batch) {
-            $done = 0;
-            last;
+        if (my $in = open_plain($stamp, '<')) {
+            $skip = (<$in> // '') =~ /^(\d+)/ ? $1 : 0;
+            close $in;
         }
-        next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock|order)|[0-9a-f]{32}\.(?:cart|order)\.\d+\.tmp)\z/;
-        my $path = "$directory/$1";
-        my @info = lstat $path or next;
-        $removed += unlink($path) if $now - $info[9] > $days * 86400;
     }
-    closedir $dir;
-    # The next sweep goes on after what this one looked at; a name removed
-    # before that place moves the later ones up by one.
-    replace_file($stamp, $done ? '' : ($skip + $seen - 1 - $removed) . "\n");
+    my ($removed, $next, $done) = (0, 0, 1);
+    if (opendir(my $dir, $directory)) {
+        for (1 .. $skip) { defined readdir $dir or last }
+        my ($seen, %emptied) = (0);
+        while (defined(my $name = readdir $dir)) {
+            if (++$seen > $expire_batch) {
+                $done = 0;
+                last;
+            }
+            next unless $name =~ /^(([0-9a-f]{32})\.(?:cart|lock|order)|([0-9a-f]{32})\.(?:cart|order)\.\d+\.tmp)\z/;
+            my $path = "$directory/$1";
+            next unless $old->($path) && unlink $path;
+            $removed++;
+            $emptied{$2 // $3} = 1;
+        }
+        closedir $dir;
+        # The next sweep goes on after what this one looked at; a name removed
+        # before that place moves the later ones up by one.
+        $next = $skip + $seen - 1 - $removed;
+        rewrite_index($directory, sub { grep { !$emptied{$_} || has_files($directory, $_) } @{$_[0]} }) if %emptied;
+    } else {
+        rewrite_index($directory, sub {
+            my ($ids) = @_;
+            my $start = $skip < @$ids ? $skip : scalar @$ids;
+            my @kept = @$ids[0 .. $start - 1];
+            my $at = $start;
+            while ($at < @$ids) {
+                if ($at - $start >= $expire_batch) {
+                    $done = 0;
+                    last;
+                }
+                my $id = $ids->[$at++];
+                for my $path (map { "$directory/$id.$_" } qw(cart lock order)) {
+                    $removed++ if $old->($path) && unlink $path;
+                }
+                push @kept, $id if has_files($directory, $id);
+            }
+            $next = @kept;
+            return (@kept, @$ids[$at .. $#$ids]);
+        });
+    }
+    # Written also when the sweep could do nothing: the next is an hour away.
+    replace_file($stamp, $done ? '' : "$next\n");
     utime $now, $now, $stamp;
     return $removed;
+}
+
+# True when a cart id still has a cart, lock or order file.
+sub has_files {
+    my ($directory, $id) = @_;
+    return scalar grep { -e "$directory/$id.$_" || -l "$directory/$id.$_" } qw(cart lock order);
+}
+
+# Rewrites the index of the carts directory under its lock: `keep` gets the
+# ids it lists (each once, in order) and returns those to keep.
+sub rewrite_index {
+    my ($directory, $keep) = @_;
+    my $file = open_plain("$directory/.index", '+<') or return 0;
+    flock($file, LOCK_EX()) or return 0;
+    my (%listed, @ids);
+    while (my $line = <$file>) {
+        push @ids, $1 if $line =~ /^([0-9a-f]{32})$/ && !$listed{$1}++;
+    }
+    my @kept = $keep->(\@ids);
+    seek($file, 0, 0);
+    truncate($file, 0);
+    my $written = print $file map { "$_\n" } @kept;
+    return close($file) && $written;
 }
 
 # ---------------------------------------------------------------------------
