@@ -472,23 +472,23 @@ sub expire_sweep {
     my ($removed, $next, $done) = (0, 0, 1);
     if (opendir(my $dir, $directory)) {
         for (1 .. $skip) { defined readdir $dir or last }
-        my ($seen, %emptied) = (0);
+        my $seen = 0;
         while (defined(my $name = readdir $dir)) {
             if (++$seen > $expire_batch) {
                 $done = 0;
                 last;
             }
-            next unless $name =~ /^(([0-9a-f]{32})\.(?:cart|lock|order)|([0-9a-f]{32})\.(?:cart|order)\.\d+\.tmp)\z/;
+            next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock|order)|[0-9a-f]{32}\.(?:cart|order)\.\d+\.tmp)\z/;
             my $path = "$directory/$1";
-            next unless $old->($path) && unlink $path;
-            $removed++;
-            $emptied{$2 // $3} = 1;
+            $removed++ if $old->($path) && unlink $path;
         }
         closedir $dir;
         # The next sweep goes on after what this one looked at; a name removed
         # before that place moves the later ones up by one.
         $next = $skip + $seen - 1 - $removed;
-        rewrite_index($directory, sub { grep { !$emptied{$_} || has_files($directory, $_) } @{$_[0]} }) if %emptied;
+        # The index keeps no cart that is gone (expired, or emptied by its
+        # shopper), once a whole pass is done.
+        rewrite_index($directory, sub { grep { has_files($directory, $_) } @{$_[0]} }) if $done;
     } else {
         rewrite_index($directory, sub {
             my ($ids) = @_;
