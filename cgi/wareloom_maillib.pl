@@ -14,7 +14,8 @@ sub headers {
     for my $value ($from, $to, $subject) {
         return undef unless defined $value && $value !~ /[\x00-\x1f\x7f]/;
     }
-    return "To: $to\nFrom: $from\nSubject: " . Wareloom::CgiLib::encoded_header($subject, "\n ") . "\nMIME-Version: 1.0\n"
+    return "To: $to\nFrom: $from\nSubject: " . Wareloom::CgiLib::encoded_header($subject, "\n ")
+        . "\nMIME-Version: 1.0\n"
         . "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n";
 }
 

@@ -916,7 +916,8 @@ sub hand_off {
                                       . 'place your order.', '503 Service Unavailable');
         return;
     }
-    my $digest = Wareloom::Order::hand_off_digest($setup, $cart_id, $values) // return refuse('store', '500 Internal Server Error');
+    my $digest = Wareloom::Order::hand_off_digest($setup, $cart_id, $values)
+        // return refuse('store', '500 Internal Server Error');
     my ($priced, $totals, $printed);
     my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub {
         my ($lines) = @_;

@@ -20,7 +20,8 @@ sub headers {
     for my $value ($from, $to, $subject) {
         return undef unless defined $value && $value !~ /[\x00-\x1f\x7f]/;
     }
-    return "To: $to\r\nFrom: $from\r\nSubject: " . Wareloom::CgiLib::encoded_header($subject, "\r\n ") . "\r\nMIME-Version: 1.0\r\n"
+    return "To: $to\r\nFrom: $from\r\nSubject: " . Wareloom::CgiLib::encoded_header($subject, "\r\n ")
+        . "\r\nMIME-Version: 1.0\r\n"
         . "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n";
 }
 

@@ -178,7 +178,8 @@ for my $case (
     is($status, 200, "first form card field, $what: the order is taken") or diag $page;
     my ($mail) = grep { /^To: orders\@/m } StoreFixture::mails($store);
     my ($customer) = ($mail // '') =~ /\nCustomer information:\n(.*?)\n\n/s;
-    is($customer, "Name: Jo\nState: Ohio\nE-mail: jo\@example.com", "first form card field, $what: not with the customer");
+    is($customer, "Name: Jo\nState: Ohio\nE-mail: jo\@example.com",
+       "first form card field, $what: not with the customer");
     if (ref $expected) {
         like(billing_part($mail), $expected, "first form card field, $what: in the billing part");
         unlike($mail // '', qr/Jo Q/, "first form card field, $what: not readable");
@@ -294,7 +295,8 @@ for my $case (
     my $mail = "$store->{base}/mail.txt";
     StoreFixture::write_file("$store->{base}/sendmail", "#!$^X\nopen(my \$out, '>>', '$mail') or die;\n"
         . "print \$out \$_ while <STDIN>; print \$out \"\\n=====\\n\";\n"
-        . "for (glob '$store->{base}/carts/*.cart') { unlink \$_; mkdir \$_; (my \$o = \$_) =~ s/cart\\z/order/; mkdir \$o }\n");
+        . "for (glob '$store->{base}/carts/*.cart') {\n"
+        . "    unlink \$_; mkdir \$_; (my \$o = \$_) =~ s/cart\\z/order/; mkdir \$o;\n}\n");
     my ($status, undef, $body) = $step->($run, $cart, $digest);
     is($status, 200, "$what, a cart that cannot be emptied: the order is taken");
     like($body, $shown, "$what: with the page of the order placed");
@@ -314,9 +316,10 @@ for my $case (
     my %first = $first =~ /<INPUT TYPE="hidden" NAME="([^"]*)" VALUE="([^"]*)">/g;
     my %again = $again =~ /<INPUT TYPE="hidden" NAME="([^"]*)" VALUE="([^"]*)">/g;
     is($status, 200, 'a hand-off posted twice: the payment page again');
-    is_deeply([@again{qw(x_Invoice_Num x_Amount x_Login x_Version)}], [@first{qw(x_Invoice_Num x_Amount x_Login x_Version)}],
-              'for the same invoice and amount');
-    is($again{x_fp_hash}, Wareloom::Order::hmac_md5_hex("kiteshop^$first{x_Invoice_Num}^$again{x_fp_timestamp}^14.95^", 'k'),
+    my @same = qw(x_Invoice_Num x_Amount x_Login x_Version);
+    is_deeply([@again{@same}], [@first{@same}], 'for the same invoice and amount');
+    is($again{x_fp_hash},
+       Wareloom::Order::hmac_md5_hex("kiteshop^$first{x_Invoice_Num}^$again{x_fp_timestamp}^14.95^", 'k'),
        'signed with its own time stamp');
     is(scalar grep({ /^To: orders\@/m } StoreFixture::mails($store)), 1, 'the merchant has the order once');
     my (undef, undef, $other) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go',
