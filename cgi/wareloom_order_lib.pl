@@ -739,7 +739,7 @@ sub initial_form_sent {
     # A hand-off posted again finds the cart emptied by the first.
     my $priced = priced_cart($prices);
     return hand_off($prices, entered(1)) if $processor && !@$priced;
-    $priced = order_lines($prices) or return unless @$priced;
+    return show_cart('Your cart is empty.') unless @$priced;
     my $values = entered();
     my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required}, may_shift(0));
     return form_page('initial', $values, \@problems, before => cart_summary($priced)) if @problems;
