@@ -45,18 +45,22 @@ for my $case (
     my $carts = "$base/carts";
     my $then = time - 3 * 86400;
     # Carts as shoppers leave them: lines in a cart, an order placed (the
-    # cart emptied, its record kept), young and old.
+    # cart emptied, its record kept), young and old, and a cart its shopper
+    # emptied, which leaves no file.
     my @old = map { sprintf('%032x', $_) } 1 .. 45;
     my @young = map { sprintf('%032x', 100 + $_) } 1 .. 5;
     my $ordered_young = sprintf('%032x', 200);
-    for my $id (@old, @young, $ordered_young) {
+    my $emptied = sprintf('%032x', 300);
+    for my $id (@old, @young, $ordered_young, $emptied) {
         Wareloom::Cart::update(\%store, $id, sub { [$line] });
     }
     for my $id (@old[0 .. 9], $ordered_young) {
         Wareloom::Cart::update(\%store, $id, sub { Wareloom::Cart::replace_file("$carts/$id.order", "x\n"); [] });
     }
+    Wareloom::Cart::update(\%store, $emptied, sub { [] });
     utime $then, $then, map { ("$carts/$_.cart", "$carts/$_.lock", "$carts/$_.order") } @old;
-    is_deeply(ids_of_index($carts), [sort @old, @young, $ordered_young], "$what: every cart made is in the index");
+    is_deeply(ids_of_index($carts), [sort @old, @young, $ordered_young, $emptied],
+              "$what: every cart made is in the index");
 
     $listable = $may_list;
     local $Wareloom::Cart::expire_batch = 10;
