@@ -53,8 +53,9 @@ if ($form_error) {
     exit 0;
 }
 
-$cart_id = Wareloom::Cart::choose_id($setup, $form->{cart_id}, Wareloom::CgiLib::cookie_cart_id());
-Wareloom::CgiLib::set_cart_cookie($setup, $cart_id);
+my $cookie = Wareloom::CgiLib::cookie_cart_id();
+$cart_id = Wareloom::Cart::choose_id($setup, $form->{cart_id}, $cookie);
+Wareloom::CgiLib::set_cart_cookie($setup, $cart_id, $cookie);
 # The page the shopper came from; a name that cannot be a page of the catalog
 # leads to the storefront.
 $page = Wareloom::Html::valid_page($form->{page}) // $setup->{front_page};

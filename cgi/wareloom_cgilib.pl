@@ -105,6 +105,24 @@ sub pairs {
     return \@pairs;
 }
 
+# A mail header value as RFC 2047 encoded words when it holds anything but
+# printable ASCII (a store name in another alphabet): mail programs take only
+# ASCII in headers. Each word holds whole UTF-8 characters; `separator` is the
+# line break and blank between words, as the mail library writes lines.
+sub encoded_header {
+    my ($value, $separator) = @_;
+    return $value unless $value =~ /[^\x20-\x7e]/;
+    require MIME::Base64;
+    my @words;
+    while (length $value) {
+        my $take = length($value) < 45 ? length($value) : 45;
+        # A continuation byte is not cut from the character it belongs to.
+        $take-- while $take < length($value) && $take > 1 && substr($value, $take, 1) =~ /[\x80-\xbf]/;
+        push @words, '=?UTF-8?B?' . MIME::Base64::encode_base64(substr($value, 0, $take, ''), '') . '?=';
+    }
+    return join $separator, @words;
+}
+
 # Header lines every answer carries (the cart cookie), each ending in CR LF.
 our $extra_headers = '';
 
@@ -135,12 +153,20 @@ sub cookie_cart_id {
 }
 
 # The cookie that keeps the cart id in the browser: sent to this script only,
-# out of reach of the pages' scripts and of other sites' forms.
+# out of reach of the pages' scripts and of other sites' forms. Nothing is
+# sent when the browser's cookie (`cookie`) already names the cart. It is
+# Secure only when the pages themselves are served over https: with http
+# pages the id travels in their links anyway, and a Secure cookie, which http
+# can neither read nor replace, would part the cart of the pages from the
+# cart at an https checkout.
 sub set_cart_cookie {
-    my ($setup, $id) = @_;
+    my ($setup, $id, $cookie) = @_;
+    $extra_headers = '';
+    return if defined $cookie && $cookie eq $id;
     my ($path) = ($ENV{SCRIPT_NAME} // '') =~ m{^(/[A-Za-z0-9._~/-]*)\z};
+    my $secure = ($setup->{search_url} // '') =~ m{^https://}i && secure_request($setup);
     $extra_headers = "Set-Cookie: wareloom_cart=$id; Path=" . ($path // '/') . '; HttpOnly; SameSite=Lax'
-        . (secure_request($setup) ? '; Secure' : '') . "\r\n";
+        . ($secure ? '; Secure' : '') . "\r\n";
 }
 
 sub print_page {
@@ -599,10 +625,16 @@ sub load {
 
 # Takes the lock of a cart: the lock file opened and locked, and still the one
 # its name holds (a cart emptied meanwhile removes its lock file, and a request
-# that waited on the removed one must take the new one).
+# that waited on the removed one must take the new one). A lock file this
+# request makes puts the cart in the index of the carts directory.
 sub lock_cart {
-    my ($base) = @_;
+    my ($base, $directory, $id) = @_;
+    my $f = flags();
     for (1 .. 5) {
+        if (sysopen(my $made, "$base.lock", $f->{WRONLY} | $f->{CREAT} | $f->{EXCL} | $f->{NOFOLLOW}, 0600)) {
+            close $made;
+            index_cart($directory, $id);
+        }
         my $lock = open_plain("$base.lock", '>>') or return undef;
         flock($lock, LOCK_EX) or return undef;
         my @held = stat $lock;
@@ -613,6 +645,18 @@ sub lock_cart {
     return undef;
 }
 
+# Adds a cart id to the index of the carts directory: where the web server
+# may not list the directory (it belongs to another user, who lets others
+# make files there but not read its names), the clean-up of old carts finds
+# them by the index.
+sub index_cart {
+    my ($directory, $id) = @_;
+    my $index = open_plain("$directory/.index", '>>') or return 0;
+    my $written = flock($index, LOCK_EX) && print $index "$id\n";
+    close $index;
+    return $written ? 1 : 0;
+}
+
 # Changes a cart under its lock: `change` gets the lines and returns the new
 # lines, or (undef, error text) to leave the cart as it was. Returns (lines) or
 # (undef, error text). A cart left empty keeps no file, not even its lock.
@@ -621,7 +665,7 @@ sub update {
     $id = Wareloom::CgiLib::valid_cart_id($id) or return (undef, 'cart id');
     prepare_directory($setup) or return (undef, 'store');
     my $base = directory($setup) . "/$id";
-    my $lock = lock_cart($base) or return (undef, 'store');
+    my $lock = lock_cart($base, directory($setup), $id) or return (undef, 'store');
     utime undef, undef, "$base.lock";    # a lock in use is never old enough to expire
     my ($lines, $error) = $change->(read_file("$base.cart"));
     if (!defined $lines) {

@@ -148,38 +148,60 @@ sub billing_key_file {
 }
 
 # `text` encrypted to the merchant's key by the host's gpg, as an ASCII armored
-# message; nothing when gpg is missing or fails. gpg keeps its home directory
-# beside the scripts, out of the web root's pages, made for it when missing.
+# message; nothing when gpg is missing or fails, or all of it takes longer than
+# $gpg_seconds. The key is imported into a home of its own for this mail, made
+# in the system's temporary directory (the scripts' directory is often not the
+# web server's to write) and removed after; the message is addressed by the
+# key's fingerprint, which every gpg from 1.4 on takes.
 our $gpg_seconds = 30;
 
 sub gpg_encrypt {
-    my ($text, $key_file, $home) = @_;
+    my ($text, $key_file) = @_;
     return undef unless -r $key_file;
     my ($gpg) = grep { -x "$_/gpg" } split /:/, $ENV{PATH} // '';
     return undef unless defined $gpg;
     ($gpg) = "$gpg/gpg" =~ /^(.*)\z/s;
-    mkdir $home, 0700 unless -d $home;
-    return undef unless -d $home && !-l $home;
+    require File::Temp;
+    my $home = eval { File::Temp::tempdir('wareloom-gpg-XXXXXXXX', TMPDIR => 1, CLEANUP => 1) } // return undef;
     chmod 0700, $home;
+    my $deadline = time + $gpg_seconds;
+    my @quiet = ('--homedir', $home, '--batch', '--quiet', '--no-tty');
+    my $armored;
+    if (defined run_gpg($deadline, '', $gpg, @quiet, '--import', $key_file)) {
+        my $listing = run_gpg($deadline, '', $gpg, '--homedir', $home, '--batch', '--with-colons', '--fingerprint');
+        my ($fingerprint) = ($listing // '') =~ /^fpr:(?:[^:\n]*:){8}([0-9A-Fa-f]{32,64}):/m;
+        $armored = run_gpg($deadline, $text, $gpg, @quiet, '--trust-model', 'always', '--armor', '--encrypt',
+                           '--recipient', $fingerprint) if defined $fingerprint;
+    }
+    require File::Path;
+    File::Path::rmtree($home);
+    return undef unless defined $armored
+        && $armored =~ /\A(-----BEGIN PGP MESSAGE-----\r?\n.*-----END PGP MESSAGE-----\r?\n?)/s;
+    return $1;
+}
+
+# Runs gpg with `input` on its standard input, started with a list of
+# arguments, never a shell; its standard output when it ends well before the
+# deadline (a time), nothing otherwise.
+sub run_gpg {
+    my ($deadline, $input, @command) = @_;
+    my $seconds = $deadline - time;
+    return undef if $seconds < 1;
     require IPC::Open3;
     require Symbol;
     my ($to, $from) = (Symbol::gensym(), Symbol::gensym());
     open(my $null, '>', '/dev/null') or return undef;
     local $SIG{PIPE} = 'IGNORE';
-    my $pid = eval {
-        IPC::Open3::open3($to, $from, '>&' . fileno($null), $gpg, '--homedir', $home, '--batch', '--quiet',
-                          '--no-tty', '--trust-model', 'always', '--armor', '--encrypt', '--recipient-file',
-                          $key_file);
-    } or return undef;
-    my $armored = '';
+    my $pid = eval { IPC::Open3::open3($to, $from, '>&' . fileno($null), @command) } or return undef;
+    my $output = '';
     my $ok = eval {
         local $SIG{ALRM} = sub { die "gpg took too long\n" };
-        alarm $gpg_seconds;
+        alarm $seconds;
         binmode $to;
-        print $to $text;
+        print $to $input;
         close $to;
         local $/;
-        $armored = <$from> // '';
+        $output = <$from> // '';
         waitpid $pid, 0;
         alarm 0;
         1;
@@ -189,17 +211,24 @@ sub gpg_encrypt {
         waitpid $pid, 0;
         return undef;
     }
-    return undef unless $? == 0 && $armored =~ /\A(-----BEGIN PGP MESSAGE-----\r?\n.*-----END PGP MESSAGE-----\r?\n?)/s;
-    return $1;
+    return $? == 0 ? $output : undef;
 }
 
-# The billing part of the order mail. With the merchant's key the fields are
+# True when a field asks for card data: named for a card, its expiry date or
+# its security code.
+sub card_field {
+    my ($field) = @_;
+    return "$field->[0] $field->[1]" =~ /card|expir|exp\.?[\s_-]*date|\bexp\b|cvv|cvc/i ? 1 : 0;
+}
+
+# The billing part of the order mail: the card fields of the first form and
+# every field of the final form. With the merchant's key the fields are
 # encrypted together for gpg; without gpg, or when it fails, and when the
 # settings ask for shifting, each value is shifted and written in hex. Billing
 # data the merchant set a key for is never mailed readable.
 sub billing_block {
     my ($setup, $values, $bin) = @_;
-    my @fields = @{$setup->{final_fields} // []};
+    my @fields = ((grep { card_field($_) } @{$setup->{initial_fields} // []}), @{$setup->{final_fields} // []});
     return '' unless @fields;
     my @lines = map {
         my $value = $values->{$_->[0]} // '';
@@ -208,10 +237,7 @@ sub billing_block {
     } @fields;
     my $key_file = billing_key_file($setup, $bin);
     if ($key_file) {
-        # Built apart from the shopper's text: within one expression Perl
-        # would count the directory name tainted by it.
-        my $home = "$bin/wareloom.gnupg";
-        my $armored = gpg_encrypt(join('', map { "$_->[0]: $_->[1]\n" } @lines), $key_file, $home);
+        my $armored = gpg_encrypt(join('', map { "$_->[0]: $_->[1]\n" } @lines), $key_file);
         return "\nBilling information (OpenPGP):\n$armored" if defined $armored;
     }
     if ($key_file || ($setup->{shift_billing} // '') eq 'yes') {
@@ -227,9 +253,9 @@ sub order_mail_body {
     my ($setup, $invoice, $priced, $totals, $values, $bin) = @_;
     my $text = "Order $invoice" . (length $catalog_name ? " from $catalog_name" : '') . "\n\n";
     $text .= order_summary($setup, $priced, $totals);
-    if (@{$setup->{initial_fields} // []}) {
+    if (grep { !card_field($_) } @{$setup->{initial_fields} // []}) {
         $text .= "\nCustomer information:\n";
-        for my $field (@{$setup->{initial_fields}}) {
+        for my $field (grep { !card_field($_) } @{$setup->{initial_fields}}) {
             my $value = $values->{$field->[0]} // '';
             $value =~ s/[\r\n]+/ /g;
             $text .= "$field->[1]: $value\n";
@@ -240,10 +266,11 @@ sub order_mail_body {
 
 # The digest of an order as the final form showed it: its lines and sums,
 # keyed with the store's secret, so that the order placed is the one the
-# shopper confirmed and no one can make the digest of another.
+# shopper confirmed and no one can make the digest of another. Nothing when
+# the secret cannot be had.
 sub order_digest {
     my ($setup, $cart_id, $priced, $totals) = @_;
-    my $secret = Wareloom::Cart::secret($setup) // return '';
+    my $secret = Wareloom::Cart::secret($setup) // return undef;
     require Digest::SHA;
     my $text = "order\n$cart_id\n";
     for my $line (@$priced) {
@@ -251,6 +278,19 @@ sub order_digest {
                       (map { @$_ } @{$line->{option_texts}}), $line->{unit}, $line->{total}) . "\n";
     }
     $text .= join(' ', map { $totals->{$_} } qw(count subtotal shipping tax total)) . "\n";
+    return Digest::SHA::hmac_sha256_hex($text, $secret);
+}
+
+# The digest of the first form's values sent to a merchant service from a
+# cart, keyed like an order's: the same form posted again (a double click)
+# is known by it. Nothing when the secret cannot be had.
+sub hand_off_digest {
+    my ($setup, $cart_id, $values) = @_;
+    my $secret = Wareloom::Cart::secret($setup) // return undef;
+    require Digest::SHA;
+    my $text = "hand-off\n$cart_id\n"
+        . join('', map { Wareloom::Cart::escape_field($_) . "\t" . Wareloom::Cart::escape_field($values->{$_}) . "\n" }
+               sort keys %$values);
     return Digest::SHA::hmac_sha256_hex($text, $secret);
 }
 
@@ -345,11 +385,18 @@ sub secret {
         my $temporary = "$path.$$.tmp";
         my $f = flags();
         unlink $temporary;
-        sysopen(my $out, $temporary, $f->{WRONLY} | $f->{CREAT} | $f->{EXCL}, 0600) or return undef;
+        sysopen(my $out, $temporary, $f->{WRONLY} | $f->{CREAT} | $f->{EXCL} | $f->{NOFOLLOW}, 0600) or return undef;
         my $written = print $out random_hex(32), "\n";
         $written = close($out) && $written;
-        # The first of two requests to make one wins; the other reads it.
-        $written && link($temporary, $path);
+        # Renamed over what the name holds (a damaged file, a link), unless
+        # another request made a good one meanwhile: that one is read.
+        my $made = open_plain($path, '<');
+        my $text = '';
+        if ($made) {
+            read($made, $text, 200);
+            close $made;
+        }
+        $written && $text !~ /^[0-9a-f]{64}\s*\z/ && rename($temporary, $path);
         unlink $temporary;
     }
     return undef;
@@ -399,7 +446,10 @@ sub proven {
 # touched for the configured number of days. A sweep starts at most once an
 # hour, as the time of a stamp file in the carts directory tells, and looks at
 # no more than $expire_batch entries a request: the stamp keeps how far it got,
-# and the next requests go on from there. Returns the number of files removed.
+# and the next requests go on from there. It walks the directory, or the index
+# of the carts the scripts made when the directory cannot be listed; the ids
+# whose files are all gone leave the index. Returns the number of files
+# removed.
 sub expire_sweep {
     my ($setup, $now) = @_;
     my $directory = directory($setup);
@@ -408,31 +458,85 @@ sub expire_sweep {
     return 0 unless -d $directory;
     my $days = $setup->{cart_expiry_days};
     $days = $default_days unless defined $days && $days =~ /^\d+(?:\.\d+)?\z/ && $days > 0;
+    my $old = sub {
+        my @info = lstat $_[0] or return 0;
+        return $now - $info[9] > $days * 86400;
+    };
     my $skip = 0;
     if (@stamp && -s _) {
-        my $in = open_plain($stamp, '<') or return 0;
-        $skip = (<$in> // '') =~ /^(\d+)/ ? $1 : 0;
-        close $in;
-    }
-    opendir(my $dir, $directory) or return 0;
-    for (1 .. $skip) { defined readdir $dir or last }
-    my ($removed, $seen, $done) = (0, 0, 1);
-    while (defined(my $name = readdir $dir)) {
-        if (++$seen > $expire_batch) {
-            $done = 0;
-            last;
+        if (my $in = open_plain($stamp, '<')) {
+            $skip = (<$in> // '') =~ /^(\d+)/ ? $1 : 0;
+            close $in;
         }
-        next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock|order)|[0-9a-f]{32}\.(?:cart|order)\.\d+\.tmp)\z/;
-        my $path = "$directory/$1";
-        my @info = lstat $path or next;
-        $removed += unlink($path) if $now - $info[9] > $days * 86400;
     }
-    closedir $dir;
-    # The next sweep goes on after what this one looked at; a name removed
-    # before that place moves the later ones up by one.
-    replace_file($stamp, $done ? '' : ($skip + $seen - 1 - $removed) . "\n");
+    my ($removed, $next, $done) = (0, 0, 1);
+    if (opendir(my $dir, $directory)) {
+        for (1 .. $skip) { defined readdir $dir or last }
+        my $seen = 0;
+        while (defined(my $name = readdir $dir)) {
+            if (++$seen > $expire_batch) {
+                $done = 0;
+                last;
+            }
+            next unless $name =~ /^([0-9a-f]{32}\.(?:cart|lock|order)|[0-9a-f]{32}\.(?:cart|order)\.\d+\.tmp)\z/;
+            my $path = "$directory/$1";
+            $removed++ if $old->($path) && unlink $path;
+        }
+        closedir $dir;
+        # The next sweep goes on after what this one looked at; a name removed
+        # before that place moves the later ones up by one.
+        $next = $skip + $seen - 1 - $removed;
+        # The index keeps no cart that is gone (expired, or emptied by its
+        # shopper), once a whole pass is done.
+        rewrite_index($directory, sub { grep { has_files($directory, $_) } @{$_[0]} }) if $done;
+    } else {
+        rewrite_index($directory, sub {
+            my ($ids) = @_;
+            my $start = $skip < @$ids ? $skip : scalar @$ids;
+            my @kept = @$ids[0 .. $start - 1];
+            my $at = $start;
+            while ($at < @$ids) {
+                if ($at - $start >= $expire_batch) {
+                    $done = 0;
+                    last;
+                }
+                my $id = $ids->[$at++];
+                for my $path (map { "$directory/$id.$_" } qw(cart lock order)) {
+                    $removed++ if $old->($path) && unlink $path;
+                }
+                push @kept, $id if has_files($directory, $id);
+            }
+            $next = @kept;
+            return (@kept, @$ids[$at .. $#$ids]);
+        });
+    }
+    # Written also when the sweep could do nothing: the next is an hour away.
+    replace_file($stamp, $done ? '' : "$next\n");
     utime $now, $now, $stamp;
     return $removed;
+}
+
+# True when a cart id still has a cart, lock or order file.
+sub has_files {
+    my ($directory, $id) = @_;
+    return scalar grep { -e "$directory/$id.$_" || -l "$directory/$id.$_" } qw(cart lock order);
+}
+
+# Rewrites the index of the carts directory under its lock: `keep` gets the
+# ids it lists (each once, in order) and returns those to keep.
+sub rewrite_index {
+    my ($directory, $keep) = @_;
+    my $file = open_plain("$directory/.index", '+<') or return 0;
+    flock($file, LOCK_EX()) or return 0;
+    my (%listed, @ids);
+    while (my $line = <$file>) {
+        push @ids, $1 if $line =~ /^([0-9a-f]{32})$/ && !$listed{$1}++;
+    }
+    my @kept = $keep->(\@ids);
+    seek($file, 0, 0);
+    truncate($file, 0);
+    my $written = print $file map { "$_\n" } @kept;
+    return close($file) && $written;
 }
 
 # ---------------------------------------------------------------------------
@@ -495,7 +599,9 @@ sub entered {
     return \%values;
 }
 
-# The messages for the fields of a form that are missing or cannot be taken.
+# The messages for the fields of a form that are missing or cannot be taken;
+# `shifted` (a test of a field) names those whose values may have to be
+# shifted.
 sub field_problems {
     my ($values, $fields, $required, $shifted) = @_;
     my %label = map { ($_->[0] => $_->[1]) } @$fields;
@@ -507,7 +613,7 @@ sub field_problems {
         next unless length $value;
         if (email_field($field) && !email_ok($value)) {
             push @problems, "Please enter a valid e-mail address in: $field->[1].";
-        } elsif ($shifted && !defined Wareloom::Order::shifted_value($setup, $value)) {
+        } elsif ($shifted && $shifted->($field) && !defined Wareloom::Order::shifted_value($setup, $value)) {
             push @problems, "Please use plain letters and digits in: $field->[1].";
         }
     }
@@ -529,13 +635,22 @@ sub email_field {
 
 sub shifting { return ($setup->{shift_billing} // '') eq 'yes' }
 
+# The test of the fields whose values may have to be shifted (also when gpg
+# fails): the billing fields, when the settings shift or name a key; nothing
+# otherwise.
+sub may_shift {
+    my ($final) = @_;
+    return undef unless shifting() || Wareloom::Order::billing_key_file($setup, $Bin);
+    return $final ? sub { 1 } : sub { Wareloom::Order::card_field($_[0]) };
+}
+
 # True when a field asks for billing information: every field of the final
 # form when the settings shift it, and any field named for a card, its expiry
 # date or its security code.
 sub billing_field {
     my ($field, $final) = @_;
     return 1 if $final && shifting();
-    return "$field->[0] $field->[1]" =~ /card|expir|exp\.?[\s_-]*date|\bexp\b|cvv|cvc/i ? 1 : 0;
+    return Wareloom::Order::card_field($field);
 }
 
 # True when the order forms shown and taken by this step ask for billing
@@ -569,10 +684,12 @@ sub form_page {
 # values and the digest of what it shows.
 sub final_form {
     my ($values, $priced, $totals, $messages) = @_;
+    # Without the store's secret no order could be confirmed.
+    my $digest = Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals)
+        // return refuse('store', '500 Internal Server Error');
     my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
     form_page('final', $values, $messages, before => $summary,
-              hidden => [@{carried($values)},
-                         ['order_digest', Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals)]]);
+              hidden => [@{carried($values)}, ['order_digest', $digest]]);
 }
 
 # The cart priced for the order, or nothing (and the cart page) when it is empty.
@@ -619,9 +736,12 @@ sub initial_form_sent {
     my $processor = ($setup->{use_payment_processor} // '') eq 'yes';
     return if card_data_unsafe(!$processor);
     my $prices = prices() or return;
-    my $priced = order_lines($prices) or return;
+    # A hand-off posted again finds the cart emptied by the first.
+    my $priced = priced_cart($prices);
+    return hand_off($prices, entered(1)) if $processor && !@$priced;
+    return show_cart('Your cart is empty.') unless @$priced;
     my $values = entered();
-    my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
+    my @problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required}, may_shift(0));
     return form_page('initial', $values, \@problems, before => cart_summary($priced)) if @problems;
     # The service takes the billing details: the final form is never shown,
     # so nothing posted for it is taken either.
@@ -638,8 +758,19 @@ sub read_order_record {
     my $in = Wareloom::Cart::open_plain(order_record_path(), '<') or return undef;
     my $line = <$in> // '';
     close $in;
-    return undef unless $line =~ /^([0-9A-Za-z-]+)\t(-?\d+)\t([0-9a-f]{64})$/;
-    return {invoice => $1, total => $2, digest => $3};
+    return undef unless $line =~ /^([0-9A-Za-z-]+)\t(-?\d+)\t([0-9a-f]{64})(?:\t(hand-off))?$/;
+    return {invoice => $1, total => $2, digest => $3, hand_off => $4 ? 1 : 0};
+}
+
+# Writes the record of an order that went out. The order is placed even
+# when this fails: the server's error log is told, and the shopper gets the
+# page of the order placed rather than an error inviting a second post.
+sub write_order_record {
+    my ($invoice, $total, $digest, $kind) = @_;
+    return 1 if Wareloom::Cart::replace_file(order_record_path(),
+                                             join("\t", $invoice, $total, $digest, $kind // ()) . "\n");
+    print STDERR "wareloom: the record of order $invoice could not be written\n";
+    return 0;
 }
 
 sub thank_you {
@@ -660,7 +791,7 @@ sub thank_you {
 sub placed_before {
     my ($posted) = @_;
     my $record = read_order_record() or return 0;
-    return 0 unless length $posted && $record->{digest} eq $posted;
+    return 0 unless length $posted && !$record->{hand_off} && $record->{digest} eq $posted;
     thank_you($record->{invoice}, $record->{total});
     return 1;
 }
@@ -675,32 +806,35 @@ sub final_form_sent {
         return show_cart('Your cart is empty.');
     }
     my $values = entered();
-    my @initial_problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required});
+    my @initial_problems = field_problems($values, $setup->{initial_fields}, $setup->{initial_required},
+                                          may_shift(0));
     return form_page('initial', $values, \@initial_problems, before => cart_summary($priced)) if @initial_problems;
     my $totals = Wareloom::Order::totals($setup, $priced, $values);
-    # Values that may have to be shifted (also when gpg fails) must shift.
-    my $may_shift = shifting() || Wareloom::Order::billing_key_file($setup, $Bin);
-    my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, $may_shift);
+    my @problems = field_problems($values, $setup->{final_fields}, $setup->{final_required}, may_shift(1));
     return final_form($values, $priced, $totals, \@problems) if @problems;
     return if negative_total($totals);
 
     # Under the cart's lock: the order goes out only when the cart is still
     # the one the final form showed, and once.
-    my ($invoice, $outcome);
+    my ($invoice, $mailed);
     my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub {
         my ($lines) = @_;
         $priced = [Wareloom::Order::priced_lines($lines, $prices)];
         return (undef, 'empty') unless @$priced;
         $totals = Wareloom::Order::totals($setup, $priced, $values);
-        my $digest = Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals);
+        my $digest = Wareloom::Order::order_digest($setup, $cart_id, $priced, $totals) // return (undef, 'store');
         return (undef, 'changed') unless length $posted && $digest eq $posted;
         return (undef, 'negative') if $totals->{total} < 0;
         $invoice = Wareloom::Order::invoice_number();
         return (undef, 'mail') unless mail_order($invoice, $priced, $totals, $values, '');
-        Wareloom::Cart::replace_file(order_record_path(), "$invoice\t$totals->{total}\t$digest\n");
+        $mailed = 1;
+        write_order_record($invoice, $totals->{total}, $digest);
         return [];
     });
-    if (defined $lines) {
+    # Once the order is out, a cart that could not be emptied must not make
+    # the shopper send it again.
+    if (defined $lines || $mailed) {
+        print STDERR "wareloom: the cart of order $invoice could not be emptied\n" unless defined $lines;
         return thank_you($invoice, $totals->{total});
     } elsif ($error eq 'empty') {
         return if placed_before($posted);
@@ -772,7 +906,8 @@ sub mail_order {
 # order now, and the shopper goes on to the service with the total, the invoice
 # number and the merchant's login, signed with the transaction key so that the
 # service takes no amount the shopper changed. The cart is emptied once that
-# page is out.
+# page is out, and the hand-off recorded like a placed order: the same form
+# posted again (a double click) gets the page for that invoice again.
 sub hand_off {
     my ($prices, $values) = @_;
     my $key = $setup->{processor_transaction_key} // '';
@@ -781,7 +916,9 @@ sub hand_off {
                                       . 'place your order.', '503 Service Unavailable');
         return;
     }
-    my ($priced, $totals);
+    my $digest = Wareloom::Order::hand_off_digest($setup, $cart_id, $values)
+        // return refuse('store', '500 Internal Server Error');
+    my ($priced, $totals, $printed);
     my ($lines, $error) = Wareloom::Cart::update($setup, $cart_id, sub {
         my ($lines) = @_;
         $priced = [Wareloom::Order::priced_lines($lines, $prices)];
@@ -790,28 +927,54 @@ sub hand_off {
         return (undef, 'negative') if $totals->{total} < 0;
         my $summary = Wareloom::Html::lines_table($setup, $priced, $totals, sums => 1);
         my $invoice = Wareloom::Order::invoice_number();
-        my $amount = Wareloom::Order::format_number($totals->{total});
-        $amount =~ tr/,//d;
-        my $version = ($setup->{processor_version} // '') eq '2.5' ? '2.5' : '3.0';
-        my $login = $setup->{processor_login} // '';
-        my $timestamp = time;
-        my @fields = (['x_Login', $login], ['x_Amount', $amount], ['x_Invoice_Num', $invoice],
-                      ['x_Version', $version], ['x_fp_sequence', $invoice], ['x_fp_timestamp', $timestamp],
-                      ['x_fp_hash', Wareloom::Order::hmac_md5_hex("$login^$invoice^$timestamp^$amount^", $key)]);
-        push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
+        my $fields = payment_fields($invoice, $totals->{total}, $key);
+        my $amount = $fields->[1][1];
         my $note = "\nPayment: the merchant service bills $amount under invoice $invoice. The payment is NOT YET "
             . "CONFIRMED: check the service's record of invoice $invoice for this amount before you ship.\n";
         return (undef, 'mail') unless mail_order($invoice, $priced, $totals, $values, $note);
+        write_order_record($invoice, $totals->{total}, $digest, 'hand-off');
         local $| = 1;
-        Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, \@fields))
+        $printed = 1;
+        Wareloom::CgiLib::print_page(Wareloom::Html::payment_page($setup, $summary, $fields))
             or return (undef, 'printed');
         return [];
     });
-    return if defined $lines || $error eq 'printed';
-    return show_cart('Your cart is empty.') if $error eq 'empty';
+    # The payment page is out: a cart that could not be emptied only goes
+    # to the server's error log.
+    if ($printed) {
+        print STDERR "wareloom: a cart handed off could not be emptied\n" unless defined $lines || $error eq 'printed';
+        return;
+    }
+    if ($error eq 'empty') {
+        my $record = read_order_record();
+        if ($record && $record->{hand_off} && $record->{digest} eq $digest) {
+            my $summary = '<p>Order ' . Wareloom::Html::escape($record->{invoice}) . ', total '
+                . Wareloom::Html::escape(Wareloom::Order::money($setup, $record->{total})) . ".</p>\n";
+            return Wareloom::CgiLib::print_page(Wareloom::Html::payment_page(
+                $setup, $summary, payment_fields($record->{invoice}, $record->{total}, $key)));
+        }
+        return show_cart('Your cart is empty.');
+    }
     return negative_total($totals) if $error eq 'negative';
     return mail_failed() if $error eq 'mail';
     return refuse($error);
+}
+
+# The fields posted to the merchant service for an invoice of `total` cents:
+# the amount, the merchant's login and the fingerprint that signs them with
+# the transaction key and the time now.
+sub payment_fields {
+    my ($invoice, $total, $key) = @_;
+    my $amount = Wareloom::Order::format_number($total);
+    $amount =~ tr/,//d;
+    my $version = ($setup->{processor_version} // '') eq '2.5' ? '2.5' : '3.0';
+    my $login = $setup->{processor_login} // '';
+    my $timestamp = time;
+    my @fields = (['x_Login', $login], ['x_Amount', $amount], ['x_Invoice_Num', $invoice],
+                  ['x_Version', $version], ['x_fp_sequence', $invoice], ['x_fp_timestamp', $timestamp],
+                  ['x_fp_hash', Wareloom::Order::hmac_md5_hex("$login^$invoice^$timestamp^$amount^", $key)]);
+    push @fields, ['x_Show_Form', 'PAYMENT_FORM'] if $version eq '3.0';
+    return \@fields;
 }
 
 1;

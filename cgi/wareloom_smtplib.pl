@@ -12,31 +12,16 @@ if (($ENV{WARELOOM_SMTP_SERVER} // '') =~ /^([A-Za-z0-9.\-]+(?::\d+)?)\z/) {
     $smtp_server = $1;
 }
 
-# A header value as RFC 2047 encoded words when it holds anything but
-# printable ASCII (a store name in another alphabet): mail programs take only
-# ASCII in headers. Each word holds whole UTF-8 characters.
-sub encoded_header {
-    my ($value) = @_;
-    return $value unless $value =~ /[^\x20-\x7e]/;
-    require MIME::Base64;
-    my @words;
-    while (length $value) {
-        my $take = length($value) < 45 ? length($value) : 45;
-        # A continuation byte is not cut from the character it belongs to.
-        $take-- while $take < length($value) && $take > 1 && substr($value, $take, 1) =~ /[\x80-\xbf]/;
-        push @words, '=?UTF-8?B?' . MIME::Base64::encode_base64(substr($value, 0, $take, ''), '') . '?=';
-    }
-    return join "\r\n ", @words;
-}
-
 # The header lines of a plain text mail in UTF-8; nothing when a value holds
-# a line break or another control character.
+# a line break or another control character. The encoded words come from
+# wareloom_cgilib.pl, which the main script has loaded.
 sub headers {
     my ($from, $to, $subject) = @_;
     for my $value ($from, $to, $subject) {
         return undef unless defined $value && $value !~ /[\x00-\x1f\x7f]/;
     }
-    return "To: $to\r\nFrom: $from\r\nSubject: " . encoded_header($subject) . "\r\nMIME-Version: 1.0\r\n"
+    return "To: $to\r\nFrom: $from\r\nSubject: " . Wareloom::CgiLib::encoded_header($subject, "\r\n ")
+        . "\r\nMIME-Version: 1.0\r\n"
         . "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n";
 }
 

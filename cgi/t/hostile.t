@@ -109,7 +109,7 @@ for my $case (
 is_deeply(files(), $before, 'no file outside the carts directory changed');
 is(scalar StoreFixture::mails($store), 0, 'no mail was sent');
 opendir(my $dir, "$store->{base}/carts") or die;
-is_deeply([grep { !/^(?:\.\.?|\.htaccess|\.expired|\.secret|[0-9a-f]{32}\.(?:cart|lock))\z/ } readdir $dir], [],
+is_deeply([grep { !/^(?:\.\.?|\.htaccess|\.expired|\.index|\.secret|[0-9a-f]{32}\.(?:cart|lock))\z/ } readdir $dir], [],
           'the carts directory holds only carts');
 ok(!-e $elsewhere, 'no file was made through a planted link');
 is(StoreFixture::read_file("$store->{base}/carts/$cart.cart"), "wareloom cart 1\n7\t1\t1\tSmall\n",

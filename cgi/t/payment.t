@@ -153,20 +153,57 @@ for my $case (
     unlike($mail // '', qr/4111 x/, "$what: no card number readable") unless $what eq 'shifting off';
 }
 
+# A card field on the first form is billing data too: it goes into the billing
+# part, shifted or encrypted like the final form's, never under the customer
+# information.
+for my $case (
+    # what                     settings                         billing part
+    ['shifting on',            {},                              "Billing information (shifted, hexadecimal):\nName On Card: "
+                                                                . uc(unpack('H*', Wareloom::Order::shift_text('encode', 'Jo Q', @$schedule)))
+                                                                . "\nCard Number: "
+                                                                . uc(unpack('H*', Wareloom::Order::shift_text('encode', '4111 x', @$schedule)))
+                                                                . "\nExpiry: \n"],
+    ['a key gpg cannot use',   {'Quorvin Encrypt' => 'no', 'Billing Encryption Key' => 'wareloom_billing_key.asc'},
+                                                                qr/\ABilling information \(shifted, hexadecimal\):\nName On Card: [0-9A-F]{8}\nCard Number: 3B34/],
+    ['shifting off',           {'Quorvin Encrypt' => 'no'},     "Billing information:\nName On Card: Jo Q\nCard Number: 4111 x\nExpiry: \n"],
+) {
+    my ($what, $settings, $expected) = @$case;
+    my ($store, $run, $cart) = store_with_cart(
+        %$settings, 'Initial Order Form Fields' => '"01_name","Name","02_state","State","03_email","E-mail",'
+                                                    . '"04_card_name","Name On Card"');
+    my (undef, undef, $body) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go', @customer,
+                                               '04_card_name' => 'Jo Q']);
+    my ($status, undef, $page) = place($run, $cart, StoreFixture::order_digest($body) // '', '04_card_name' => 'Jo Q',
+                                       '05_card_number' => '4111 x');
+    is($status, 200, "first form card field, $what: the order is taken") or diag $page;
+    my ($mail) = grep { /^To: orders\@/m } StoreFixture::mails($store);
+    my ($customer) = ($mail // '') =~ /\nCustomer information:\n(.*?)\n\n/s;
+    is($customer, "Name: Jo\nState: Ohio\nE-mail: jo\@example.com",
+       "first form card field, $what: not with the customer");
+    if (ref $expected) {
+        like(billing_part($mail), $expected, "first form card field, $what: in the billing part");
+        unlike($mail // '', qr/Jo Q/, "first form card field, $what: not readable");
+    } else {
+        is(billing_part($mail), $expected, "first form card field, $what: in the billing part");
+    }
+}
+
 # The billing part encrypted to the merchant's OpenPGP key by the host's gpg:
 # a throwaway key made for the test decrypts it to the fields entered.
 SKIP: {
     my ($gpg) = grep { -x "$_/gpg" } qw(/usr/bin /bin /usr/local/bin);
-    skip 'no gpg on this host', 6 unless $gpg;
+    skip 'no gpg on this host', 5 unless $gpg;
     my $home = tempdir(CLEANUP => 1);
     chmod 0700, $home;
     local $ENV{GNUPGHOME} = $home;
     my @quiet = ('--batch', '--quiet', '--no-tty');
     system("$gpg/gpg", @quiet, '--passphrase', '', '--quick-gen-key', 'test@example.com', 'default', 'default',
-           'never') == 0 or skip 'gpg cannot make a key here', 6;
+           'never') == 0 or skip 'gpg cannot make a key here', 5;
     my $public = `$gpg/gpg @quiet --armor --export test\@example.com`;
     my ($store, $run, $cart) = store_with_cart('Billing Encryption Key' => 'wareloom_billing_key.asc');
     StoreFixture::write_file("$store->{cgi}/wareloom_billing_key.asc", $public);
+    # A scripts' directory where gpg could make no home of its own.
+    StoreFixture::write_file("$store->{cgi}/wareloom.gnupg", '');
     my ($status) = place($run, $cart, confirm($run, $cart), '05_card_number' => '4111 1111 1111 1111',
                          '06_expiry' => '12/29');
     is($status, 200, 'OpenPGP: the order is taken');
@@ -177,9 +214,10 @@ SKIP: {
     StoreFixture::write_file("$home/message.asc", $armored // '');
     my $plain = `$gpg/gpg @quiet --passphrase '' --pinentry-mode loopback --decrypt $home/message.asc 2>/dev/null`;
     is($plain, "Card Number: 4111 1111 1111 1111\nExpiry: 12/29\n", 'OpenPGP: decrypts to the fields');
-    ok(-d "$store->{cgi}/wareloom.gnupg", 'OpenPGP: gpg keeps its home beside the scripts');
-    is((stat "$store->{cgi}/wareloom.gnupg")[2] & 07777, 0700, 'OpenPGP: readable by the owner alone');
-    system('gpgconf', '--homedir', $_, '--kill', 'all') for $home, "$store->{cgi}/wareloom.gnupg";
+    opendir(my $scripts, $store->{cgi}) or die;
+    is_deeply([grep { !/^\.\.?\z/ && !-f "$store->{cgi}/$_" } readdir $scripts], [],
+              'OpenPGP: gpg leaves nothing in the scripts\' directory');
+    system('gpgconf', '--homedir', $home, '--kill', 'all');
 }
 
 # Values that shift to every byte still come through the mail as hex pairs:
@@ -235,6 +273,81 @@ SKIP: {
     is(scalar grep({ /^To: orders\@/m } StoreFixture::mails($store)), 1, 'and the merchant has it once');
     my (undef, undef, $forged) = place($run, $cart, 'b' x 64, '05_card_number' => '4111');
     like($forged, qr/Your cart is empty/, 'another digest on the empty cart shows the cart, no thank-you page');
+}
+
+# The order mail went out but the cart could not be emptied nor the order
+# recorded (a mail program that leaves directories where they would go): the
+# shopper still gets the page of the order placed, not an error that asks for
+# a second post, and posting again sends nothing.
+my %service = ('Use Payment Processor' => 'yes', 'Processor URL' => 'http://127.0.0.1:9/gateway/transact.dll',
+               'Processor Login' => 'kiteshop', 'Processor Version' => '3', 'Processor Transaction Key' => 'k');
+for my $case (
+    # what                settings     the step that mails                      page shown
+    ['the final form',    {},          sub { place($_[0], $_[1], $_[2], '05_card_number' => '4111') },
+                                                                                qr/Your order number is /],
+    ['a merchant service', \%service,  sub { $_[0]->('POST', [cart_id => $_[1], initial_order_form_button => 'Go',
+                                                               @customer]) },
+                                                                                qr/NAME="x_Invoice_Num"/],
+) {
+    my ($what, $settings, $step, $shown) = @$case;
+    my ($store, $run, $cart) = store_with_cart(%$settings);
+    my $digest = %$settings ? '' : confirm($run, $cart);
+    my $mail = "$store->{base}/mail.txt";
+    StoreFixture::write_file("$store->{base}/sendmail", "#!$^X\nopen(my \$out, '>>', '$mail') or die;\n"
+        . "print \$out \$_ while <STDIN>; print \$out \"\\n=====\\n\";\n"
+        . "for (glob '$store->{base}/carts/*.cart') {\n"
+        . "    unlink \$_; mkdir \$_; (my \$o = \$_) =~ s/cart\\z/order/; mkdir \$o;\n}\n");
+    my ($status, undef, $body) = $step->($run, $cart, $digest);
+    is($status, 200, "$what, a cart that cannot be emptied: the order is taken");
+    like($body, $shown, "$what: with the page of the order placed");
+    unlike($body, qr/could not be saved/, "$what: and no error");
+    $step->($run, $cart, $digest);
+    is(scalar grep({ /^To: orders\@/m } StoreFixture::mails($store)), 1, "$what: posted again, nothing more is sent");
+}
+
+# A double click on the hand-off to the merchant service: the second post
+# gets the payment page for the same invoice, freshly signed, and the
+# merchant the order once. Other values on the emptied cart find it empty.
+{
+    my ($store, $run, $cart) = store_with_cart(%service);
+    my @post = (cart_id => $cart, initial_order_form_button => 'Go', @customer);
+    my (undef, undef, $first) = $run->('POST', [@post]);
+    my ($status, undef, $again) = $run->('POST', [@post]);
+    my %first = $first =~ /<INPUT TYPE="hidden" NAME="([^"]*)" VALUE="([^"]*)">/g;
+    my %again = $again =~ /<INPUT TYPE="hidden" NAME="([^"]*)" VALUE="([^"]*)">/g;
+    is($status, 200, 'a hand-off posted twice: the payment page again');
+    my @same = qw(x_Invoice_Num x_Amount x_Login x_Version);
+    is_deeply([@again{@same}], [@first{@same}], 'for the same invoice and amount');
+    is($again{x_fp_hash},
+       Wareloom::Order::hmac_md5_hex("kiteshop^$first{x_Invoice_Num}^$again{x_fp_timestamp}^14.95^", 'k'),
+       'signed with its own time stamp');
+    is(scalar grep({ /^To: orders\@/m } StoreFixture::mails($store)), 1, 'the merchant has the order once');
+    my (undef, undef, $other) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go',
+                                                '01_name' => 'Someone Else', @customer]);
+    like($other, qr/Your cart is empty/, 'other values on the emptied cart find it empty');
+    unlike($other, qr/x_Invoice_Num/, 'with no payment page');
+}
+
+# The store's secret: a damaged one is replaced, and when none can be had the
+# shopper is told the store cannot take the order, not that the cart changed.
+{
+    my ($store, $run, $cart) = store_with_cart();
+    StoreFixture::write_file("$store->{base}/carts/.secret", "damaged\n");
+    my ($status, undef, $thanks) = place($run, $cart, confirm($run, $cart), '05_card_number' => '4111');
+    like($thanks, qr/Your order number is /, 'a damaged secret: the order goes out');
+    like(StoreFixture::read_file("$store->{base}/carts/.secret"), qr/\A[0-9a-f]{64}\n\z/, 'and a new secret is kept');
+}
+{
+    my ($store, $run, $cart) = store_with_cart();
+    unlink "$store->{base}/carts/.secret";
+    mkdir "$store->{base}/carts/.secret" or die;
+    my ($status, undef, $body) = $run->('POST', [cart_id => $cart, initial_order_form_button => 'Go', @customer]);
+    is($status, 500, 'no secret to be had: the final form is refused');
+    like($body, qr/Your cart could not be saved/, 'with the store\'s message');
+    ($status, undef, $body) = place($run, $cart, 'a' x 64, '05_card_number' => '4111');
+    like($body, qr/Your cart could not be saved/, 'placing is refused alike');
+    unlike($body, qr/Your cart has changed/, 'not as a changed cart');
+    is(scalar StoreFixture::mails($store), 0, 'and nothing is sent');
 }
 
 # The cart changed after the final form was shown (another tab added to it):

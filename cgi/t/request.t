@@ -113,19 +113,35 @@ for my $case (['0123456789abcdef0123456789abcdef', 1], ['0123456789ABCDEF0123456
     ok(!Wareloom::Cart::issued(\%setup, $issued), 'a new secret proves no old id');
 }
 
-# The cookie that keeps the cart id, and the page that sent a request.
+# The cookie that keeps the cart id, and the page that sent a request. It is
+# Secure only over https with pages served over https: pages over http carry
+# the id in their links, and a Secure cookie would hide the cart from them.
+my $id = '0123456789abcdef0123456789abcdef';
 for my $case (
-    # what                   environment                                              cookie header
-    ['plain http',           {SCRIPT_NAME => '/cgi-bin/shop.cgi'},
-                             qr{^Set-Cookie: wareloom_cart=ID; Path=/cgi-bin/shop\.cgi; HttpOnly; SameSite=Lax\r\n\z}],
-    ['https',                {SCRIPT_NAME => '/cgi-bin/shop.cgi', HTTPS => 'on'},     qr{; SameSite=Lax; Secure\r\n\z}],
-    ['a strange script name', {SCRIPT_NAME => "/x;\r\nSet-Cookie: a=b"},               qr{; Path=/; HttpOnly}],
+    # what                          environment                                    pages          cookie header
+    ['plain http',                  {SCRIPT_NAME => '/cgi-bin/shop.cgi'},          'http://a/',
+                                    qr{^Set-Cookie: wareloom_cart=$id; Path=/cgi-bin/shop\.cgi; HttpOnly; SameSite=Lax\r\n\z}],
+    ['https with https pages',      {SCRIPT_NAME => '/cgi-bin/shop.cgi', HTTPS => 'on'}, 'https://a/',
+                                    qr{; SameSite=Lax; Secure\r\n\z}],
+    ['https with http pages',       {SCRIPT_NAME => '/cgi-bin/shop.cgi', HTTPS => 'on'}, 'http://a/',
+                                    qr{; SameSite=Lax\r\n\z}],
+    ['https without a pages address', {SCRIPT_NAME => '/cgi-bin/shop.cgi', HTTPS => 'on'}, undef,
+                                    qr{; SameSite=Lax\r\n\z}],
+    ['http with https pages',       {SCRIPT_NAME => '/cgi-bin/shop.cgi'},          'HTTPS://a/',
+                                    qr{; SameSite=Lax\r\n\z}],
+    ['a strange script name',       {SCRIPT_NAME => "/x;\r\nSet-Cookie: a=b"},     'http://a/', qr{; Path=/; HttpOnly}],
+    ['the cookie names the cart',   {SCRIPT_NAME => '/cgi-bin/shop.cgi', HTTP_COOKIE => "wareloom_cart=$id"},
+                                    'http://a/', qr{\A\z}],
+    ['the cookie names another',    {SCRIPT_NAME => '/cgi-bin/shop.cgi', HTTP_COOKIE => 'wareloom_cart=' . ('f' x 32)},
+                                    'http://a/', qr{^Set-Cookie: wareloom_cart=$id;}],
 ) {
-    my ($what, $env, $expected) = @$case;
+    my ($what, $env, $pages, $expected) = @$case;
     local %ENV = %$env;
     no warnings 'once';
-    Wareloom::CgiLib::set_cart_cookie({order_script_url => 'shop.cgi'}, 'ID');
-    like($Wareloom::CgiLib::extra_headers, $expected, "cookie over $what");
+    $Wareloom::CgiLib::extra_headers = "Set-Cookie: left=over\r\n";
+    Wareloom::CgiLib::set_cart_cookie({order_script_url => 'shop.cgi', search_url => $pages}, $id,
+                                      Wareloom::CgiLib::cookie_cart_id());
+    like($Wareloom::CgiLib::extra_headers, $expected, "cookie: $what");
 }
 for my $case (
     # cookie header                                             id read
@@ -235,5 +251,23 @@ for my $case (
     }
     ok($whole, "$what: every word holds whole characters");
 }
+
+# One writer of encoded words for both mail libraries, each with its own line
+# break between the words.
+for my $case (
+    # what                  separator
+    ['sendmail lines',      "\n "],
+    ['SMTP lines',          "\r\n "],
+) {
+    my ($what, $separator) = @$case;
+    my $subject = 'Order 12 - ' . ("\xe2\x82\xac" x 40);
+    my $written = Wareloom::CgiLib::encoded_header($subject, $separator);
+    my @words = split /\Q$separator\E/, $written;
+    ok(@words > 1 && !grep({ !/^=\?UTF-8\?B\?[^?\s]*\?=\z/ } @words), "$what: encoded words apart");
+    is(join('', map { /^=\?UTF-8\?B\?(.*)\?=\z/ ? MIME::Base64::decode_base64($1) : '' } @words), $subject,
+       "$what: decode to the subject");
+    is(Wareloom::CgiLib::encoded_header('Order 12', $separator), 'Order 12', "$what: ASCII stays as it is");
+}
+ok(!defined &Wareloom::Mail::encoded_header, 'the mail library keeps no copy of its own');
 
 done_testing();

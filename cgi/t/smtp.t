@@ -9,6 +9,7 @@ use Test::More;
 # A test that hangs (a lock never released, a child that never ends) fails.
 alarm 120;
 
+require "$Bin/../wareloom_cgilib.pl";
 require "$Bin/../wareloom_smtplib.pl";
 
 my $listener = IO::Socket::INET->new(LocalAddr => '127.0.0.1', LocalPort => 0, Listen => 5, ReuseAddr => 1)

@@ -27,8 +27,8 @@ like($ids[0], qr/^[0-9a-f]{32}\z/, 'a new cart id of 32 hex digits');
 is($ids[1], $ids[0], 'the same cart in every form');
 like($body, qr/NAME="page" VALUE="items\/item7\.htm"/, 'the page is filled in');
 my $cart = $ids[0];
-like($headers, qr{^Set-Cookie: wareloom_cart=$cart; Path=/cgi-bin/wareloom\.cgi; HttpOnly; SameSite=Lax; Secure\r?$}m,
-     'the cart id is kept in a cookie');
+like($headers, qr{^Set-Cookie: wareloom_cart=$cart; Path=/cgi-bin/wareloom\.cgi; HttpOnly; SameSite=Lax\r?$}m,
+     'the cart id is kept in a cookie, not a Secure one while the pages are served over http');
 opendir(my $carts, "$store->{base}/carts") or die;
 is_deeply([grep { /^[0-9a-f]{32}\./ } readdir $carts], [], 'a page view stores no cart');
 closedir $carts;
