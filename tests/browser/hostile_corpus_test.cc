@@ -205,7 +205,8 @@ class HostileCorpusTest : public ::testing::Test {
 
   std::vector<std::string> StrangeCartFiles() const {
     std::vector<std::string> strange;
-    const std::regex cart_file("[0-9a-f]{32}\\.(cart|lock|order)|\\.htaccess|\\.expired|\\.secret|\\.confirmations");
+    const std::regex cart_file(
+        "[0-9a-f]{32}\\.(cart|lock|order)|\\.htaccess|\\.expired|\\.index|\\.secret|\\.confirmations");
     for (const auto& entry : fs::directory_iterator(shop_.site() + "carts")) {
       const std::string name = entry.path().filename().string();
       if (!std::regex_match(name, cart_file)) strange.push_back(name);
