@@ -337,6 +337,31 @@ TEST_F(StoreWalkTest, ACustomerBuysAndTheMerchantGetsTheOrderMail) {
   EXPECT_THAT(mails[1].text, Not(HasSubstr("Lovelace")));
 }
 
+// A phone's screen: the cart and both order forms fit 375 pixels without
+// sideways scrolling.
+TEST_F(StoreWalkTest, TheCartAndTheOrderFormsFitANarrowScreen) {
+  const json steps = json::array({
+      {{"viewport", 375}},
+      Goto(shop_.StorefrontUrl()),
+      ClickLink("Kites"),
+      ClickLink("Red Box Kite"),
+      Click("input[name=add_to_cart_button]"),  // 4: the cart
+      Click("input[name=order_form_button]"),   // 5: the initial order form
+      Type("input[name=\"02_name\"]", "Ada Byron"),
+      Type("input[name=\"03_email\"]", "ada@example.org"),
+      Click("input[name=initial_order_form_button]"),  // 8: the final order form
+  });
+  const json report = WalkShop(steps);
+  ASSERT_EQ(report["steps"].size(), steps.size()) << report.dump(2);
+  for (const size_t step : {4u, 5u, 8u}) {
+    const json& state = report["steps"][step];
+    const int width = state.value("scroll_width", 0);
+    EXPECT_GT(width, 300) << "no layout width";
+    EXPECT_LE(width, 375) << state.value("url", "") << " " << state.value("title", "");
+  }
+  EXPECT_FALSE(FormWithField(report["steps"][8], "07_card_number").is_null());
+}
+
 // With the merchant's OpenPGP key the billing information is encrypted on the
 // server, and the desktop's decoder reads it with the merchant's secret key.
 TEST_F(StoreWalkTest, BillingInformationEncryptedToTheMerchantsKeyIsReadByTheDecoder) {

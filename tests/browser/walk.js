@@ -15,6 +15,7 @@
 //   {"check": "<css selector>"}                 ticks (or unticks) a box
 //   {"fetch": "<address>", "body": "<form data>"}  posts the form data from the page, with the
 //                                               browser's cookies, and stays on the page
+//   {"viewport": <width>}                       lays the page out for a screen this wide (800 high)
 //   {"submit_twice": "<css selector>"}          posts the button's form in the background first,
 //                                               then clicks the button: a double click that reached
 //                                               the server twice
@@ -35,6 +36,8 @@ async function pageState(page, step, status) {
     const text = (node) => (node.innerText || node.textContent || '').trim();
     return {
       title: document.title,
+      // Wider than the window when the page must be scrolled sideways.
+      scroll_width: document.documentElement.scrollWidth,
       text: document.body ? document.body.innerText.slice(0, textLimit) : '',
       links: Array.from(document.querySelectorAll('a[href]')).map((a) => ({text: text(a), href: a.href})),
       forms: Array.from(document.forms).map((form) => ({
@@ -91,6 +94,10 @@ async function runStep(page, step) {
     }, step.label);
     if (value === null) throw new Error(`${step.select} has no option "${step.label}"`);
     await page.select(step.select, value);
+    return null;
+  }
+  if (step.viewport !== undefined) {
+    await page.setViewport({width: step.viewport, height: 800});
     return null;
   }
   if (step.fetch !== undefined) {
