@@ -262,4 +262,15 @@ is(Wareloom::Cart::expire({%setup, cart_expiry_days => 'x'}, $now + 3601), 1, 'a
     is(Wareloom::Cart::expire(\%store, $now + 60), 0, 'then no sweep within the hour');
 }
 
+# The open flags written into the scripts for x86 Linux are the system's own.
+{
+    require Fcntl;
+    my $flags = Wareloom::Cart::flags();
+    my %system = (RDONLY => Fcntl::O_RDONLY(), WRONLY => Fcntl::O_WRONLY(), RDWR => Fcntl::O_RDWR(),
+                  CREAT => Fcntl::O_CREAT(), EXCL => Fcntl::O_EXCL(), APPEND => Fcntl::O_APPEND(),
+                  NOFOLLOW => eval { Fcntl::O_NOFOLLOW() } // 0);
+    is($flags->{$_}, $system{$_}, "open flag $_") for sort keys %system;
+    is(Wareloom::Cart::LOCK_EX(), Fcntl::LOCK_EX(), 'the exclusive lock');
+}
+
 done_testing();
