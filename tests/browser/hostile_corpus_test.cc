@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog/schema.h"
 #include "tests/support/shop_fixture.h"
 
 namespace wareloom::testing {
@@ -461,6 +462,24 @@ TEST_F(HostileCorpusTest, EveryHostileRequestIsRefusedOrEscapedAndChangesNothing
       {"an item among 8,000 fields", ManyFields(8000), false, 200, "Red Box Kite", 0, false},
   };
   for (const Case& c : kCases) Run(c);
+}
+
+// A post crafted for an item of a disabled category buys nothing: the price
+// data no longer holds the item, and its page is no longer delivered.
+TEST_F(HostileCorpusTest, AnItemOfADisabledCategoryCannotBeBought) {
+  const std::string line = std::to_string(shop_.line());
+  const std::string field = "item-" + line + "|Dacron Line|L-30|Lines|0.2|4.95";
+  const HttpResponse offered = shop_.server().Post(kScript, FormBody({{field, "1"}}));
+  EXPECT_EQ(offered.status, 200);
+  EXPECT_THAT(offered.body, HasSubstr("Dacron Line"));
+  for (const Row& category : shop_.catalog().Select(kCategoriesTable, {{"Category", sql::Value("Lines")}})) {
+    shop_.catalog().Update(kCategoriesTable, category.rowid(), {{"Disabled", sql::Value(true)}});
+  }
+  shop_.Generate();
+  const HttpResponse bought = shop_.server().Post(kScript, FormBody({{field, "1"}}));
+  EXPECT_EQ(bought.status, 400);
+  EXPECT_THAT(bought.body, HasSubstr("This item is not offered by the store."));
+  EXPECT_EQ(shop_.server().Get(std::string(kScript) + "?page=items/item" + line + ".htm").status, 404);
 }
 
 }  // namespace
