@@ -1,5 +1,8 @@
 #include "core/catalog/catalog_files.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
@@ -139,29 +142,51 @@ bool ChosenDirectoryExists(const std::string& chosen) {
   return !directory.empty() && IsDirectory(directory);
 }
 
+std::optional<std::string> CopyCatalogFile(const std::string& from, const std::string& to) {
+  // Beside the target, so that the finished copy takes its name in one step.
+  const std::string copy = DirectoryWithSlash(to) + "~copy.tmp";
+  RemoveFile(copy);
+  try {
+    // The engine reads the catalog under its own lock: a copy of the bytes
+    // taken while another program writes can be torn.
+    sql::Database::Open(from, sql::Database::Mode::kExisting)->CompactInto(copy);
+    const auto check = sql::Database::Open(copy, sql::Database::Mode::kExisting)->Query("PRAGMA quick_check");
+    if (check.empty() || check[0].empty() || check[0][0].AsText() != "ok") {
+      RemoveFile(copy);
+      return std::string("the copy did not pass the engine's check");
+    }
+  } catch (const sql::DatabaseError& error) {
+    RemoveFile(copy);
+    return std::string(error.what());
+  }
+  if (!SyncToDisk(copy) || !RenameFile(copy, to) || !SyncToDisk(DirectoryOf(to))) {
+    const int error = errno;
+    RemoveFile(copy);
+    return std::string(error != 0 ? std::strerror(error) : "the copy could not be stored");
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> BackupCatalogFile(const std::string& catalog, Ui& ui) {
   const std::string backup = BackupPath(catalog);
-  const std::string compacted = DirectoryWithSlash(catalog) + "~compact.tmp";
   // At every moment one whole old catalog and one whole current catalog
-  // exist: the previous backup stays until a flushed, independent copy takes
-  // its name, and the compacted catalog is flushed before it takes the
-  // catalog's name. A crash anywhere leaves both files usable.
+  // exist: the previous backup stays until a checked, flushed copy takes its
+  // name, and the engine compacts the catalog in one transaction of its own.
+  // A crash anywhere leaves both files usable.
   ui.SetStatus("Deleting previous backup...");
-  RemoveFile(compacted);
+  RemoveFile(DirectoryWithSlash(catalog) + "~copy.tmp");
   ui.SetStatus("Backing up catalog...");
-  if (!CopyFileAtomically(catalog, backup) || !SyncToDisk(DirectoryOf(catalog))) {
-    return "Wareloom was unable to write the backup copy " + backup + ".";
+  if (const auto cause = CopyCatalogFile(catalog, backup)) {
+    return "Wareloom was unable to write the backup copy " + backup + " (" + *cause + ").";
   }
   ui.SetStatus("Compacting catalog...");
   try {
-    sql::Database::Open(catalog, sql::Database::Mode::kExisting)->CompactInto(compacted);
+    // In place, not a compacted copy renamed over the catalog: a program in
+    // the middle of a transaction would write on into the file that lost its
+    // name. The engine waits for it, then gives up with the catalog as it was.
+    sql::Database::Open(catalog, sql::Database::Mode::kExisting)->Execute("VACUUM");
   } catch (const sql::DatabaseError& error) {
-    RemoveFile(compacted);
     return "The backup copy " + backup + " was made, but the catalog could not be compacted (" + error.what() + ").";
-  }
-  if (!SyncToDisk(compacted) || !RenameFile(compacted, catalog) || !SyncToDisk(DirectoryOf(catalog))) {
-    RemoveFile(compacted);
-    return "The backup copy " + backup + " was made, but the catalog could not be compacted.";
   }
   return std::nullopt;
 }

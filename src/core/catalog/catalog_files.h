@@ -70,10 +70,18 @@ std::string RestoreSparePath(const std::string& catalog_path);
 // dialogs accept no other path.
 bool ChosenDirectoryExists(const std::string& chosen);
 
-// Backup of the closed catalog at `catalog`: an independent copy as its
-// backup file, then the catalog compacted in place, telling `ui` each step.
-// Nothing when it worked, else the text to tell the user; the catalog file is
-// whole either way.
+// Copies the catalog at `from` to `to` through the database engine, so that
+// the copy holds one committed state even while another program is in the
+// middle of a transaction on the catalog, and lets it take `to`'s name only
+// once the engine has checked it (`to` keeps what it held until then).
+// Nothing when it worked, else the cause, as the engine or the system gave it.
+std::optional<std::string> CopyCatalogFile(const std::string& from, const std::string& to);
+
+// Backup of the closed catalog at `catalog`: a checked copy as its backup file
+// (the previous backup stays when the copy fails), then the catalog compacted
+// in place by the engine, which leaves it alone while another program uses it,
+// telling `ui` each step. Nothing when it worked, else the text to tell the
+// user; the catalog file is whole either way.
 std::optional<std::string> BackupCatalogFile(const std::string& catalog, Ui& ui);
 
 // Restore of the closed catalog at `catalog`: it and its backup file exchange

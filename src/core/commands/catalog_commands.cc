@@ -66,8 +66,8 @@ std::optional<int> SaveCatalogAs(Application& app, const std::string& chosen) {
   const std::string current = app.current_catalog_path;
   app.CloseCatalog();
   app.CloseMainWindow();
-  if (!CopyFileAtomically(current, chosen)) {
-    return ReportAndReopen(app, "Wareloom was unable to save the catalog as " + chosen + ".");
+  if (const auto cause = CopyCatalogFile(current, chosen)) {
+    return ReportAndReopen(app, "Wareloom was unable to save the catalog as " + chosen + " (" + *cause + ").");
   }
   return app.ReplaceCatalog(chosen);
 }

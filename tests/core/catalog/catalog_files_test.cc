@@ -285,14 +285,14 @@ TEST_F(CatalogCommandsTest, BackupTwiceKeepsThePreviousStateAndCompacts) {
   ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
   EXPECT_EQ(ui_.statuses, (std::vector<std::string>{"Deleting previous backup...", "Backing up catalog...",
                                                     "Compacting catalog..."}));
-  EXPECT_EQ(*FileLength(backup), before);  // the catalog as it was before compacting
+  EXPECT_TRUE(ui_.messages.empty());
   EXPECT_LT(*FileLength(current_), before);
   EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
 
   AddCategory("Balls");
   ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
   EXPECT_EQ(Catalog::Open(backup)->Select("Categories").size(), 2u);  // the first backup is gone
-  EXPECT_FALSE(IsRegularFile(program_.work("~compact.tmp")));
+  EXPECT_FALSE(IsRegularFile(program_.work("~copy.tmp")));
 }
 
 // The names of the categories in a closed catalog file, after the engine has
@@ -314,26 +314,81 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev;
 }
 
-TEST_F(CatalogCommandsTest, ABackupWhoseCompactionFailsIsStillAnIndependentCopy) {
+// Another program in the middle of a transaction on the catalog: Backup and
+// Save As copy the last committed state, whole, and the other program's
+// commit is not lost to a compacted file taking the catalog's name.
+TEST_F(CatalogCommandsTest, AnotherProgramsTransactionTearsNoCopyAndLosesNoCommit) {
   const std::string backup = program_.work("shop.bak");
-  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
+  const std::string copy = program_.work("copy.qwl");
   AddCategory("Balls");
-  // The engine cannot compact into a name a directory holds.
-  ASSERT_TRUE(MakeDirectory(program_.work("~compact.tmp")));
-  ASSERT_TRUE(WriteFileAtomically(program_.work("~compact.tmp/keep"), "x"));
+  auto other = sql::Database::Open(current_, sql::Database::Mode::kExisting);
+  other->Execute("BEGIN IMMEDIATE");
+  for (int i = 0; i < 3000; ++i) {
+    other->Execute("INSERT INTO Categories (Category, Description) VALUES (?, ?)",
+                   {Value("Half " + std::to_string(i)), Value(std::string(300, 'x'))});
+  }
+
+  // The copy is made under the engine's lock; the compaction waits for the
+  // other program, then leaves the catalog alone.
   ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_TRUE(ui_.messages[0].text.starts_with("The backup copy " + backup + " was made, but the catalog could not"))
+  EXPECT_TRUE(ui_.messages[0].text.starts_with("The backup copy " + backup +
+                                               " was made, but the catalog could not be compacted ("))
       << ui_.messages[0].text;
-  EXPECT_EQ(app_->current_catalog_path, current_);
-  EXPECT_EQ(Categories(), (std::vector<std::string>{"Balls", "Kites"}));
-
-  // Later edits change the catalog only.
-  AddCategory("Cords");
-  EXPECT_FALSE(SameFile(current_, backup));
-  app_->CloseCatalog();
   EXPECT_EQ(CategoriesOf(backup), (std::vector<std::string>{"Balls", "Kites"}));
-  EXPECT_EQ(CategoriesOf(current_), (std::vector<std::string>{"Balls", "Cords", "Kites"}));
+  ui_.messages.clear();
+  ASSERT_EQ(SaveCatalogAs(*app_, copy), std::nullopt);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(app_->current_catalog_path, copy);
+  EXPECT_EQ(CategoriesOf(copy), (std::vector<std::string>{"Balls", "Kites"}));
+  app_->CloseCatalog();
+
+  other->Execute("COMMIT");
+  other.reset();
+  EXPECT_EQ(CategoriesOf(current_).size(), 3002u);
+}
+
+// While another program's transaction has outgrown its cache, its pages are
+// in the catalog file half written: no copy is taken then, and the previous
+// backup stays.
+TEST_F(CatalogCommandsTest, ACatalogHalfWrittenByAnotherProgramIsNotCopied) {
+  const std::string backup = program_.work("shop.bak");
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);  // the previous backup: Kites
+  AddCategory("Balls");
+  auto other = sql::Database::Open(current_, sql::Database::Mode::kExisting);
+  other->Execute("BEGIN IMMEDIATE");
+  for (int i = 0; i < 12000; ++i) {
+    other->Execute("INSERT INTO Categories (Category, Description) VALUES (?, ?)",
+                   {Value("Half " + std::to_string(i)), Value(std::string(300, 'x'))});
+  }
+
+  // Nothing is copied; reopening the catalog then waits for the other program too.
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
+  ASSERT_GE(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.starts_with("Wareloom was unable to write the backup copy " + backup + " ("))
+      << ui_.messages[0].text;
+  other->Execute("ROLLBACK");
+  other.reset();
+  app_->CloseCatalog();
+  EXPECT_EQ(CategoriesOf(backup), std::vector<std::string>{"Kites"});
+  EXPECT_EQ(CategoriesOf(current_), (std::vector<std::string>{"Balls", "Kites"}));
+}
+
+// A backup copy that cannot be written leaves the previous one as it was.
+TEST_F(CatalogCommandsTest, ABackupThatCannotBeWrittenKeepsThePreviousOne) {
+  const std::string backup = program_.work("shop.bak");
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);  // the previous backup: Kites
+  AddCategory("Balls");
+  // The engine cannot copy into a name a directory holds.
+  ASSERT_TRUE(MakeDirectory(program_.work("~copy.tmp")));
+  ASSERT_TRUE(WriteFileAtomically(program_.work("~copy.tmp/keep"), "x"));
+  ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages[0].text.starts_with("Wareloom was unable to write the backup copy " + backup + " ("))
+      << ui_.messages[0].text;
+  EXPECT_EQ(Categories(), (std::vector<std::string>{"Balls", "Kites"}));
+  app_->CloseCatalog();
+  EXPECT_EQ(CategoriesOf(backup), std::vector<std::string>{"Kites"});
 }
 
 TEST_F(CatalogCommandsTest, ABackupKilledAnywhereLeavesAWholeBackupAndAWholeCatalog) {

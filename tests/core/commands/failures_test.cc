@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/schema.h"
@@ -69,12 +70,15 @@ TEST_F(CommandFailureTest, AFullDiskWhileAPageIsWrittenEndsInTheRunsErrorMessage
 
 TEST_F(CommandFailureTest, ASaveAsWhoseCopyFailsEndsInAMessageAndKeepsTheCatalog) {
   const std::string copy = program_.work("copy.qwl");
-  FailingFileSystem refused(FailingFileSystem::Operation::kCopy, 1, EXDEV, "copy.qwl");
+  // The engine's checked copy cannot take the chosen name.
+  FailingFileSystem refused(FailingFileSystem::Operation::kRename, 1, EXDEV, "copy.qwl");
   const ScopedFileSystem installed(refused);
   ASSERT_EQ(SaveCatalogAs(*app_, copy), std::nullopt);
   EXPECT_EQ(refused.failures(), 1);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, "Wareloom was unable to save the catalog as " + copy + ".");
+  EXPECT_EQ(ui_.messages[0].text,
+            "Wareloom was unable to save the catalog as " + copy + " (" + std::strerror(EXDEV) + ").");
+  EXPECT_FALSE(IsRegularFile(program_.work("~copy.tmp")));
   EXPECT_EQ(app_->current_catalog_path, catalog_path_);
   ASSERT_NE(app_->catalog(), nullptr);
   EXPECT_EQ(app_->catalog()->Select(kCategoriesTable).size(), 1u);
