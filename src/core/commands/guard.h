@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/shell/ui.h"
 
@@ -14,13 +15,26 @@ namespace wareloom {
 
 class ActivityLog;
 
-// What the user is told about a failure that ended a command.
+// The cause behind a catalog engine's result code (`code` may be an extended
+// code; -1 is the program's own refusal), in a few words that finish "because
+// ...": "the disk is full", "the catalog file is read-only", ... Empty when the
+// code names no cause beyond the engine's own text.
+std::string_view DatabaseFailureCause(int code);
+
+// What the user is told about a failure that ended a command. A catalog engine
+// failure names its cause; a full disk or a catalog in use by another program
+// also says what to check before trying again.
 Message CommandFailureMessage(const std::exception& failure);
 
 // Runs `command`. Returns true when it returned normally; when it threw, logs
 // the failure at "errors only" (when `log` is given), shows the message above
 // and returns false.
 bool RunGuarded(Ui& ui, ActivityLog* log, const std::function<void()>& command);
+
+// Runs `command` for work the user did not ask for and loses nothing by
+// missing (it is tried again later): a failure is only logged. Returns whether
+// it returned normally.
+bool RunLogged(ActivityLog* log, const std::function<void()>& command);
 
 }  // namespace wareloom
 
