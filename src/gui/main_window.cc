@@ -80,6 +80,17 @@ struct WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The lists' filling guard, up for as long as it lives, also when a read
+// fails half way: left up, it would make every later choice in the lists go
+// unnoticed.
+struct Filling {
+  explicit Filling(BrowsingState& state) : state(state) { state.filling = true; }
+  ~Filling() { state.filling = false; }
+  Filling(const Filling&) = delete;
+  Filling& operator=(const Filling&) = delete;
+  BrowsingState& state;
+};
+
 // The toolbar: left to right, each button's index in the pop-up help table,
 // its icon and its command; -1 separates the groups.
 struct ToolButtonSpec {
@@ -629,9 +640,11 @@ void MainWindow::ShowStatusPanels() {
 
 void MainWindow::RefreshCategories() {
   state_.refresh.categories = false;
-  state_.filling = true;
-  categories_->clear();
+  // Read before the list is touched: a catalog that cannot be read leaves the
+  // list as it was.
   const std::vector<ListEntry> entries = CategoryEntries(*app_.catalog(), sort_categories_alphabetically_);
+  const Filling filling(state_);
+  categories_->clear();
   for (const ListEntry& entry : entries) {
     auto* item = new QTreeWidgetItem(categories_, {Q(entry.name + " ")});
     item->setData(0, Qt::UserRole, Q(entry.text));
@@ -651,17 +664,16 @@ void MainWindow::RefreshCategories() {
     category_counter_ = 0;
     category_disabled_ = false;
   }
-  state_.filling = false;
   state_.refresh.sub_categories = true;
 }
 
 void MainWindow::RefreshSubCategories() {
   state_.refresh.sub_categories = false;
-  state_.filling = true;
-  sub_categories_->clear();
   const bool alphabetical = app_.catalog()->preferences().Bool("Preferences Sort Sub Cats Alphabetically");
   const std::vector<ListEntry> entries =
       SubCategoryEntries(*app_.catalog(), state_.category, category_disabled_, alphabetical);
+  const Filling filling(state_);
+  sub_categories_->clear();
   const bool any = !entries.empty();
   for (QAction* action : {sub_delete_, sub_rename_, sub_properties_}) action->setEnabled(any);
   sub_categories_->setEnabled(any);
@@ -681,15 +693,15 @@ void MainWindow::RefreshSubCategories() {
     sub_category_counter_ = entries[chosen].counter;
   }
   state_.select.sub_category.clear();
-  state_.filling = false;
   state_.refresh.items = true;
 }
 
 void MainWindow::RefreshItems() {
   state_.refresh.items = false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  state_.filling = true;
-  items_ = CurrentItemList(*app_.catalog(), state_.category, state_.sub_category, state_.sort_field);
+  const WaitCursor wait;
+  std::vector<Row> rows = CurrentItemList(*app_.catalog(), state_.category, state_.sub_category, state_.sort_field);
+  const Filling filling(state_);
+  items_ = std::move(rows);
   ++item_fills_;
   auto* model = static_cast<QStandardItemModel*>(item_selector_->model());
   model->removeRows(0, model->rowCount());
@@ -716,8 +728,6 @@ void MainWindow::RefreshItems() {
     state_.item = Trim(items_[*current_row_].Text("Product Name"));
     state_.item_counter = items_[*current_row_].Int("Counter");
   }
-  state_.filling = false;
-  QApplication::restoreOverrideCursor();
   state_.refresh.item_details = true;
 }
 

@@ -447,6 +447,24 @@ class GuiTest : public QObject {
     QVERIFY(stored[0][1].AsBool());
   }
 
+  void ALockedCatalogWithNothingTypedTellsOnceAndTheListsWorkAfterwards() {
+    Fixture f;
+    auto other = sql::Database::Open(f.catalog_path, sql::Database::Mode::kExisting);
+    other->Execute("BEGIN EXCLUSIVE");
+    f.window->categories()->setCurrentItem(f.window->categories()->topLevelItem(1));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.ui.answered.size(), size_t{1});
+    QVERIFY(f.window->isVisible());
+    other->Execute("ROLLBACK");
+    other.reset();
+    // The lists still answer: the failed read left no guard up behind it.
+    f.window->categories()->setCurrentItem(f.window->categories()->topLevelItem(0));
+    QCOMPARE(f.window->state().category, std::string("Kites"));
+    f.window->sub_categories()->setCurrentItem(f.window->sub_categories()->topLevelItem(1));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Box A "));
+    QCOMPARE(f.ui.answered.size(), size_t{1});
+  }
+
   void AnAddedCategoryIsSelectedAndARefusedNameKeepsTheDialog() {
     Fixture f;
     DialogDriver driver;
