@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/catalog/catalog_files.h"
@@ -167,15 +170,53 @@ TEST(CommandFailureMessageTest, TellsWhatToCheckForAFullDiskOrABusyCatalogAndThe
             "Wareloom could not finish this command. Out of memory.");
 }
 
-TEST_F(CommandFailureTest, ADamagedCatalogFileIsNamedAsTheCause) {
-  const std::string path = program_.work("damaged.qwl");
-  ASSERT_TRUE(WriteFileAtomically(path, std::string(4096, 'x')));
-  try {
-    sql::Database::Open(path, sql::Database::Mode::kExisting)->Query("SELECT * FROM sqlite_master");
-    FAIL() << "a damaged file was read";
-  } catch (const sql::DatabaseError& failure) {
-    const std::string text = CommandFailureMessage(failure).text;
-    EXPECT_TRUE(text.ends_with(" This happened because the catalog file is damaged.")) << text;
+struct EngineCase {
+  const char* name;
+  // Makes the engine fail on the database file at the path given.
+  std::function<void(const std::string&)> fail;
+  std::string ending;
+};
+
+TEST_F(CommandFailureTest, TheEnginesOwnFailuresEndInTheirCause) {
+  const auto with_table = [](const std::string& path) {
+    auto db = sql::Database::Open(path, sql::Database::Mode::kCreate);
+    db->Execute("CREATE TABLE Notes (Body BLOB)");
+    return db;
+  };
+  const EngineCase cases[] = {
+      {"full disk",
+       [&](const std::string& path) {
+         auto db = with_table(path);
+         // The file may not grow beyond what it holds now.
+         const std::int64_t pages = db->Query("PRAGMA page_count")[0][0].AsInt();
+         db->Query("PRAGMA max_page_count = " + std::to_string(pages));
+         db->Execute("INSERT INTO Notes VALUES (?)", {Value(sql::Blob(64 * 1024, 1))});
+       },
+       " Please check that the disk has room and that no other program is using the catalog, then try again."},
+      {"read-only",
+       [&](const std::string& path) {
+         auto db = with_table(path);
+         db->Execute("PRAGMA query_only = ON");
+         db->Execute("INSERT INTO Notes VALUES (?)", {Value(sql::Blob{1})});
+       },
+       " This happened because the catalog file is read-only."},
+      {"damaged",
+       [&](const std::string& path) {
+         ASSERT_TRUE(WriteFileAtomically(path, std::string(4096, 'x')));
+         sql::Database::Open(path, sql::Database::Mode::kExisting)->Query("SELECT * FROM sqlite_master");
+       },
+       " This happened because the catalog file is damaged."},
+  };
+  int n = 0;
+  for (const EngineCase& c : cases) {
+    const std::string path = program_.work("engine" + std::to_string(++n) + ".qwl");
+    try {
+      c.fail(path);
+      ADD_FAILURE() << c.name << ": the engine did not fail";
+    } catch (const sql::DatabaseError& failure) {
+      const std::string text = CommandFailureMessage(failure).text;
+      EXPECT_TRUE(text.ends_with(c.ending)) << c.name << ": " << text;
+    }
   }
 }
 
