@@ -1177,9 +1177,10 @@ GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
   dialog.Execute();
   if (preview) RemovePreview(html_file);
   // The run clears the items' flags: read the list again, keeping the item.
+  // What was typed before a preview is still pending: the refresh stores it
+  // before it reads the list.
   state_.select.item = state_.item;
   state_.refresh.items = true;
-  current_row_.reset();
   return command;
 }
 
