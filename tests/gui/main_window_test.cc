@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -463,6 +464,38 @@ class GuiTest : public QObject {
     f.window->sub_categories()->setCurrentItem(f.window->sub_categories()->topLevelItem(1));
     QCOMPARE(f.window->item_selector()->currentText(), QString("Box A "));
     QCOMPARE(f.ui.answered.size(), size_t{1});
+  }
+
+  void WhatWasTypedBeforeAPreviewIsStoredAfterIt() {
+    Fixture f;
+    // A stand-in for the desktop's opener, first on the path: the preview opens nowhere.
+    const std::filesystem::path bin = f.program.work("bin");
+    std::filesystem::create_directories(bin);
+    QVERIFY(WriteFileAtomically((bin / "xdg-open").string(), "#!/bin/sh\nexit 0\n"));
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    struct PathFirst {
+      explicit PathFirst(const std::string& directory) : saved(qgetenv("PATH")) {
+        qputenv("PATH", QByteArray::fromStdString(directory) + ":" + saved);
+      }
+      ~PathFirst() { qputenv("PATH", saved); }
+      QByteArray saved;
+    } path_first(bin.string());
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, [] {
+      auto* notice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (notice != nullptr && notice->windowTitle() == "Preview Creation Complete") {
+        QMetaObject::invokeMethod(notice, &QDialog::accept, Qt::QueuedConnection);
+      }
+    });
+    done.start(5);
+
+    f.window->price_box()->selectAll();
+    QTest::keyClicks(f.window->price_box(), "42.5");
+    QVERIFY(f.window->GenerateHtml(GenerationMode::kPreview).started);
+    f.window->Refresh();  // as the window's activation after the dialogs does
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross "));
+    QCOMPARE(f.app->catalog()->Select(kProductsTable, {{"Product Name", Value("Albatross")}})[0].Double("Price"), 42.5);
+    QCOMPARE(f.ui.answered.size(), size_t{0});
   }
 
   void AnAddedCategoryIsSelectedAndARefusedNameKeepsTheDialog() {
