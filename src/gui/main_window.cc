@@ -80,6 +80,17 @@ struct WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The lists' filling guard, up for as long as it lives, also when a read
+// fails half way: left up, it would make every later choice in the lists go
+// unnoticed.
+struct Filling {
+  explicit Filling(BrowsingState& state) : state(state) { state.filling = true; }
+  ~Filling() { state.filling = false; }
+  Filling(const Filling&) = delete;
+  Filling& operator=(const Filling&) = delete;
+  BrowsingState& state;
+};
+
 // The toolbar: left to right, each button's index in the pop-up help table,
 // its icon and its command; -1 separates the groups.
 struct ToolButtonSpec {
@@ -599,6 +610,13 @@ void MainWindow::Activate() {
 
 void MainWindow::Refresh() {
   if (app_.catalog() == nullptr) return;
+  auto& refresh = state_.refresh;
+  if ((refresh.categories || refresh.sub_categories || refresh.items) && !StoreCurrentItem()) {
+    // The lists stay as they are, on the item whose edits are still pending.
+    // The requests go: kept, every activation (the one after the message
+    // among them) would try the write again and tell the user again.
+    refresh.categories = refresh.sub_categories = refresh.items = refresh.item_details = false;
+  }
   if (state_.refresh.categories) RefreshCategories();
   if (state_.refresh.sub_categories) RefreshSubCategories();
   if (state_.refresh.items) RefreshItems();
@@ -622,10 +640,11 @@ void MainWindow::ShowStatusPanels() {
 
 void MainWindow::RefreshCategories() {
   state_.refresh.categories = false;
-  StoreCurrentItem();
-  state_.filling = true;
-  categories_->clear();
+  // Read before the list is touched: a catalog that cannot be read leaves the
+  // list as it was.
   const std::vector<ListEntry> entries = CategoryEntries(*app_.catalog(), sort_categories_alphabetically_);
+  const Filling filling(state_);
+  categories_->clear();
   for (const ListEntry& entry : entries) {
     auto* item = new QTreeWidgetItem(categories_, {Q(entry.name + " ")});
     item->setData(0, Qt::UserRole, Q(entry.text));
@@ -645,18 +664,16 @@ void MainWindow::RefreshCategories() {
     category_counter_ = 0;
     category_disabled_ = false;
   }
-  state_.filling = false;
   state_.refresh.sub_categories = true;
 }
 
 void MainWindow::RefreshSubCategories() {
   state_.refresh.sub_categories = false;
-  StoreCurrentItem();
-  state_.filling = true;
-  sub_categories_->clear();
   const bool alphabetical = app_.catalog()->preferences().Bool("Preferences Sort Sub Cats Alphabetically");
   const std::vector<ListEntry> entries =
       SubCategoryEntries(*app_.catalog(), state_.category, category_disabled_, alphabetical);
+  const Filling filling(state_);
+  sub_categories_->clear();
   const bool any = !entries.empty();
   for (QAction* action : {sub_delete_, sub_rename_, sub_properties_}) action->setEnabled(any);
   sub_categories_->setEnabled(any);
@@ -676,16 +693,15 @@ void MainWindow::RefreshSubCategories() {
     sub_category_counter_ = entries[chosen].counter;
   }
   state_.select.sub_category.clear();
-  state_.filling = false;
   state_.refresh.items = true;
 }
 
 void MainWindow::RefreshItems() {
   state_.refresh.items = false;
-  StoreCurrentItem();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  state_.filling = true;
-  items_ = CurrentItemList(*app_.catalog(), state_.category, state_.sub_category, state_.sort_field);
+  const WaitCursor wait;
+  std::vector<Row> rows = CurrentItemList(*app_.catalog(), state_.category, state_.sub_category, state_.sort_field);
+  const Filling filling(state_);
+  items_ = std::move(rows);
   ++item_fills_;
   auto* model = static_cast<QStandardItemModel*>(item_selector_->model());
   model->removeRows(0, model->rowCount());
@@ -712,8 +728,6 @@ void MainWindow::RefreshItems() {
     state_.item = Trim(items_[*current_row_].Text("Product Name"));
     state_.item_counter = items_[*current_row_].Int("Counter");
   }
-  state_.filling = false;
-  QApplication::restoreOverrideCursor();
   state_.refresh.item_details = true;
 }
 
@@ -863,7 +877,7 @@ void MainWindow::SelectScannerCommand() {
 void MainWindow::ScanImageCommand() {
   if (!current_row_ || !ConfirmReplaceImage(*app_.catalog(), ui_, state_)) return;
   // What was typed into the item's boxes is kept: the tabs are filled again after the scan.
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   const std::string device = app_.settings().scanner_device;
   ScanProgressDialog progress([device](const ScanProgress& report) { return ScanItemImage(device, report); }, this);
   const ScanResult scan = progress.Execute();
@@ -973,25 +987,59 @@ void MainWindow::EnableItemControls(bool has_rows) {
   categories_->setEnabled(enabled.catalog);
 }
 
-void MainWindow::StoreCurrentItem() {
-  if (!current_row_ || app_.catalog() == nullptr) return;
+bool MainWindow::StoreCurrentItem() {
+  if (!current_row_ || app_.catalog() == nullptr) return true;
   const std::int64_t counter = state_.item_counter;
-  const ItemEdits edits = std::exchange(edits_, ItemEdits{});
-  // Leaving an item goes on even when its record cannot be written: the user
-  // is told, and the window moves on.
-  RunGuarded(ui_, &app_.log(), [&] {
-    if (!StoreItemRecord(*app_.catalog(), counter, edits)) return;
+  const auto store = [&] {
+    const bool written = StoreItemRecord(*app_.catalog(), counter, edits_);
+    // Only a write that went through lets go of what was typed.
+    edits_ = ItemEdits{};
+    if (!written) return;
     // The list keeps its order until it is rebuilt; only the row is read again.
     const auto rows = app_.catalog()->Select(kProductsTable, {{"Counter", Value(counter)}}, "", true);
     if (!rows.empty() && *current_row_ < items_.size()) items_[*current_row_] = rows.front();
-  });
+  };
+  // Without edits only the record's own tidying (its image placement) is at
+  // stake, which the next visit does again: a catalog that cannot be written
+  // must not keep the user on the item or the window open for it.
+  if (edits_ == ItemEdits{}) {
+    RunLogged(&app_.log(), store);
+    return true;
+  }
+  return RunGuarded(ui_, &app_.log(), store);
+}
+
+void MainWindow::ShowCurrentSelection() {
+  const bool filling = std::exchange(state_.filling, true);
+  const auto select = [](QTreeWidget* list, std::int64_t counter) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* entry = list->topLevelItem(i);
+      if (entry->data(0, Qt::UserRole + 1).toLongLong() == counter) {
+        if (list->currentItem() != entry) list->setCurrentItem(entry);
+        return;
+      }
+    }
+  };
+  select(categories_, category_counter_);
+  select(sub_categories_, sub_category_counter_);
+  if (current_row_) item_selector_->setCurrentIndex(static_cast<int>(*current_row_));
+  const bool sorted = !SortFieldForOrderBy(app_.settings().order_by).empty();
+  sort_choice_->setCurrentIndex(sorted ? app_.settings().order_by - 1 : -1);
+  state_.filling = filling;
+}
+
+void MainWindow::StayOnCurrentItem() {
+  ShowCurrentSelection();
+  // A click in a list selects its entry after the list has reported it: put
+  // the selection back once the click is over.
+  QTimer::singleShot(0, this, [this] { ShowCurrentSelection(); });
 }
 
 void MainWindow::ChooseCategory(QTreeWidgetItem* item) {
   if (state_.filling || item == nullptr) return;
   const std::string name = Trim(StripAmpersands(S(item->data(0, Qt::UserRole).toString())));
   if (name == state_.category) return;
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return StayOnCurrentItem();
   state_.category = name;
   category_counter_ = item->data(0, Qt::UserRole + 1).toLongLong();
   category_disabled_ = item->data(0, Qt::UserRole + 2).toBool();
@@ -1003,7 +1051,7 @@ void MainWindow::ChooseSubCategory(QTreeWidgetItem* item) {
   if (state_.filling || item == nullptr || state_.sub_category.empty()) return;
   const std::string name = Trim(StripAmpersands(S(item->data(0, Qt::UserRole).toString())));
   if (name == state_.sub_category) return;
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return StayOnCurrentItem();
   state_.sub_category = name;
   sub_category_counter_ = item->data(0, Qt::UserRole + 1).toLongLong();
   state_.refresh.items = true;
@@ -1014,7 +1062,7 @@ void MainWindow::ChooseItem(int index) {
   if (state_.filling || index < 0 || static_cast<size_t>(index) >= items_.size()) return;
   const std::string name = Trim(items_[static_cast<size_t>(index)].Text("Product Name"));
   if (current_row_ && static_cast<size_t>(index) == *current_row_) return;
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return StayOnCurrentItem();
   // The first row of that name, as the bound list finds it.
   current_row_ = FindItemRow(items_, name).value_or(static_cast<size_t>(index));
   item_selector_->setCurrentIndex(static_cast<int>(*current_row_));
@@ -1027,6 +1075,7 @@ void MainWindow::ChooseItem(int index) {
 void MainWindow::ChooseSort(int index) {
   if (state_.filling || index < 0) return;
   if (index + 1 == app_.settings().order_by) return;
+  if (!StoreCurrentItem()) return StayOnCurrentItem();
   app_.settings().order_by = index + 1;
   state_.sort_field = SortFieldForOrderBy(index + 1);
   state_.select.item = state_.item;
@@ -1085,7 +1134,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  StoreCurrentItem();
+  // Edits that cannot be stored keep the window open: the user can try
+  // again, or undo them, rather than lose them.
+  if (!StoreCurrentItem()) {
+    event->ignore();
+    return;
+  }
   app_.CloseMainWindow();
   app_.CloseCatalog();
   retired_ = true;
@@ -1094,7 +1148,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
-  if (mode == GenerationMode::kGenerate) StoreCurrentItem();
+  if (mode == GenerationMode::kGenerate && !StoreCurrentItem()) {
+    GenerateCommandResult held;
+    held.result.cancelled = true;  // as far as a publish waiting on it is concerned
+    return held;
+  }
   Catalog& catalog = *app_.catalog();
   if (!GenerationRunsInDialog(catalog.preferences())) {
     const GenerateCommandResult refused = GenerateCommand(ContextOf(app_), mode, images_);
@@ -1119,13 +1177,15 @@ GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
   dialog.Execute();
   if (preview) RemovePreview(html_file);
   // The run clears the items' flags: read the list again, keeping the item.
+  // What was typed before a preview is still pending: the refresh stores it
+  // before it reads the list.
   state_.select.item = state_.item;
   state_.refresh.items = true;
-  current_row_.reset();
   return command;
 }
 
 void MainWindow::RemotePublish() {
+  if (!StoreCurrentItem()) return;
   PublishRunners runners;
   runners.generate = [this] { return GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
   runners.publish = [this](PublishContext context) { return PublishInWindow(std::move(context)); };
@@ -1156,7 +1216,8 @@ EditResult MainWindow::RunEdit(const std::function<EditResult()>& command) {
   // The search dialog may still be up while the window makes way for another catalog.
   if (retired_ || app_.catalog() == nullptr) return result;
   RunGuarded(ui_, &app_.log(), [&] {
-    StoreCurrentItem();
+    // A dialog stays open while the item's edits cannot be stored.
+    if (!StoreCurrentItem()) return;
     result = command();
     ApplyEditResult(result, state_);
     Refresh();
@@ -1252,7 +1313,7 @@ void MainWindow::DeleteItemCommand() {
 
 void MainWindow::CopyMoveCommand(bool move) {
   if (state_.item.empty()) return;
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   DestinationDialog dialog(
       move, *app_.catalog(), state_,
       [this, move](const std::string& category, const std::string& sub_category, bool all) {
@@ -1297,7 +1358,7 @@ std::string MainWindow::SlotOption(size_t slot) const {
 }
 
 void MainWindow::AddOptionCommand() {
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   ItemOptionsDialog dialog(
       UnusedOptions(*app_.catalog(), state_), "",
       [this](const std::string& option, const std::string& text) {
@@ -1308,7 +1369,7 @@ void MainWindow::AddOptionCommand() {
 }
 
 void MainWindow::EditOptionCommand(size_t slot) {
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   const std::string option = SlotOption(slot);
   if (option.empty()) return;
   ItemOptionsDialog dialog(
@@ -1335,7 +1396,7 @@ void MainWindow::GlobalOptionsCommand() {
 }
 
 void MainWindow::CatalogPreferencesCommand() {
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   CatalogPreferencesDialog dialog(*app_.catalog(), ui_, app_.program_directory(),
                                   app_.mutable_open_state().theme_directory, this);
   if (dialog.exec() == QDialog::Accepted) {
@@ -1379,27 +1440,27 @@ std::optional<std::string> MainWindow::ChooseCatalogFile(CatalogFileCommand comm
 void MainWindow::NewCatalogCommand() {
   const auto chosen = ChooseCatalogFile(CatalogFileCommand::kNew);
   if (!chosen) return;
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   replace_([this, path = *chosen] { return NewCatalog(app_, path); });
 }
 
 void MainWindow::OpenCatalogCommand() {
   const auto chosen = ChooseCatalogFile(CatalogFileCommand::kOpen);
   if (!chosen || IsOpenCatalog(app_, *chosen)) return;
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   replace_([this, path = *chosen] { return OpenOtherCatalog(app_, path); });
 }
 
 void MainWindow::SaveAsCommand() {
   const auto chosen = ChooseCatalogFile(CatalogFileCommand::kSaveAs);
   if (!chosen) return;
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   replace_([this, path = *chosen] { return SaveCatalogAs(app_, path); });
 }
 
 void MainWindow::BackupRestoreCommand(bool backup) {
   if (!ConfirmCompact(backup ? kBackupExplanation : kRestoreExplanation, this)) return;
-  StoreCurrentItem();
+  if (!StoreCurrentItem()) return;
   replace_([this, backup] {
     std::optional<int> exit_status;
     StatusWindow status(backup ? "Backup Catalog" : "Restore Catalog", ui_,

@@ -63,8 +63,11 @@ class MainWindow : public QMainWindow {
   // or the autorun has run them).
   void Retire() { retired_ = true; }
 
-  // Writes the current item record if it was edited.
-  void StoreCurrentItem();
+  // Writes the current item record if it was edited. The edits stay pending
+  // until they are stored: when the write fails the user has been told once,
+  // the boxes keep what was typed, and false tells the caller not to leave the
+  // item.
+  bool StoreCurrentItem();
 
   // The commands, for the menus, the toolbar and the tests.
   void AddCategoryCommand();
@@ -170,6 +173,11 @@ class MainWindow : public QMainWindow {
   void ChooseSubCategory(QTreeWidgetItem* item);
   void ChooseItem(int index);
   void ChooseSort(int index);
+  // Puts the lists, the item selector and the sort choice back on the current
+  // category, sub category, item and sort order, after a choice that could not
+  // leave the item.
+  void ShowCurrentSelection();
+  void StayOnCurrentItem();
   // Runs an editing command behind the error boundary, hands its requests to
   // the browsing state and refreshes the window. A command that failed
   // reports that its dialog stays open.

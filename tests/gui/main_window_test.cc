@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -387,6 +388,114 @@ class GuiTest : public QObject {
              f.ui.answered[0].text.c_str());
     QVERIFY(ReadFile(f.app->log().today_file())->find("no such table: Products") != std::string::npos);
     QVERIFY(f.window->isVisible());
+    QCOMPARE(f.ui.answered.size(), size_t{1});
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross "));
+    QCOMPARE(f.window->price_box()->text(), QString("42.5"));
+  }
+
+  void AnEditThatCannotBeStoredStaysInTheWindowUntilItCanBe() {
+    Fixture f;
+    f.window->price_box()->selectAll();
+    QTest::keyClicks(f.window->price_box(), "42.5");
+    // Another program holds the catalog locked in the middle of its own transaction.
+    auto other = sql::Database::Open(f.catalog_path, sql::Database::Mode::kExisting);
+    other->Execute("BEGIN EXCLUSIVE");
+    struct LeaveCase {
+      const char* name;
+      std::function<void()> leave;
+    };
+    const LeaveCase cases[] = {
+        {"another category", [&] { f.window->categories()->setCurrentItem(f.window->categories()->topLevelItem(1)); }},
+        {"another sub category",
+         [&] { f.window->sub_categories()->setCurrentItem(f.window->sub_categories()->topLevelItem(1)); }},
+        {"another item", [&] { emit f.window->item_selector()->activated(2); }},
+        {"another sort order", [&] { emit f.window->sort_choice()->activated(1); }},
+        {"an editing command", [&] { f.window->DeleteItemCommand(); }},
+        {"generation", [&] { QVERIFY(!f.window->GenerateHtml(GenerationMode::kGenerate).started); }},
+        {"closing the window", [&] { QVERIFY(!f.window->close()); }},
+    };
+    for (const LeaveCase& c : cases) {
+      const size_t before = f.ui.answered.size();
+      c.leave();
+      QCoreApplication::processEvents();
+      QVERIFY2(f.ui.answered.size() == before + 1, c.name);
+      const std::string& text = f.ui.answered.back().text;
+      QVERIFY2(text.starts_with("Wareloom could not finish this command.") &&
+                   text.ends_with("no other program is using the catalog, then try again."),
+               (std::string(c.name) + ": " + text).c_str());
+      QVERIFY2(f.window->isVisible(), c.name);
+      QVERIFY2(f.window->categories()->currentItem()->text(0) == "Kites ", c.name);
+      QVERIFY2(f.window->sub_categories()->currentItem()->text(0) == "Deltas ", c.name);
+      QVERIFY2(f.window->item_selector()->currentText() == "Albatross ", c.name);
+      QVERIFY2(f.window->sort_choice()->currentIndex() == 0, c.name);
+      QVERIFY2(f.window->state().item == "Albatross", c.name);
+      QVERIFY2(f.window->price_box()->text() == "42.5", c.name);
+    }
+    other->Execute("ROLLBACK");
+    other.reset();
+
+    // Released, the next switch stores what was typed and goes on.
+    const size_t before = f.ui.answered.size();
+    f.window->categories()->setCurrentItem(f.window->categories()->topLevelItem(1));
+    QCOMPARE(f.window->state().category, std::string("Strings"));
+    QVERIFY(f.window->close());
+    QCOMPARE(f.ui.answered.size(), before);
+    const auto stored =
+        sql::Database::Open(f.catalog_path, sql::Database::Mode::kExisting)
+            ->Query("SELECT Price, Changed FROM Products WHERE \"Product Name\" = ?", {Value("Albatross")});
+    QCOMPARE(stored.size(), size_t{1});
+    QCOMPARE(stored[0][0].AsDouble(), 42.5);
+    QVERIFY(stored[0][1].AsBool());
+  }
+
+  void ALockedCatalogWithNothingTypedTellsOnceAndTheListsWorkAfterwards() {
+    Fixture f;
+    auto other = sql::Database::Open(f.catalog_path, sql::Database::Mode::kExisting);
+    other->Execute("BEGIN EXCLUSIVE");
+    f.window->categories()->setCurrentItem(f.window->categories()->topLevelItem(1));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.ui.answered.size(), size_t{1});
+    QVERIFY(f.window->isVisible());
+    other->Execute("ROLLBACK");
+    other.reset();
+    // The lists still answer: the failed read left no guard up behind it.
+    f.window->categories()->setCurrentItem(f.window->categories()->topLevelItem(0));
+    QCOMPARE(f.window->state().category, std::string("Kites"));
+    f.window->sub_categories()->setCurrentItem(f.window->sub_categories()->topLevelItem(1));
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Box A "));
+    QCOMPARE(f.ui.answered.size(), size_t{1});
+  }
+
+  void WhatWasTypedBeforeAPreviewIsStoredAfterIt() {
+    Fixture f;
+    // A stand-in for the desktop's opener, first on the path: the preview opens nowhere.
+    const std::filesystem::path bin = f.program.work("bin");
+    std::filesystem::create_directories(bin);
+    QVERIFY(WriteFileAtomically((bin / "xdg-open").string(), "#!/bin/sh\nexit 0\n"));
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    struct PathFirst {
+      explicit PathFirst(const std::string& directory) : saved(qgetenv("PATH")) {
+        qputenv("PATH", QByteArray::fromStdString(directory) + ":" + saved);
+      }
+      ~PathFirst() { qputenv("PATH", saved); }
+      QByteArray saved;
+    } path_first(bin.string());
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, [] {
+      auto* notice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (notice != nullptr && notice->windowTitle() == "Preview Creation Complete") {
+        QMetaObject::invokeMethod(notice, &QDialog::accept, Qt::QueuedConnection);
+      }
+    });
+    done.start(5);
+
+    f.window->price_box()->selectAll();
+    QTest::keyClicks(f.window->price_box(), "42.5");
+    QVERIFY(f.window->GenerateHtml(GenerationMode::kPreview).started);
+    f.window->Refresh();  // as the window's activation after the dialogs does
+    QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross "));
+    QCOMPARE(f.app->catalog()->Select(kProductsTable, {{"Product Name", Value("Albatross")}})[0].Double("Price"), 42.5);
+    QCOMPARE(f.ui.answered.size(), size_t{0});
   }
 
   void AnAddedCategoryIsSelectedAndARefusedNameKeepsTheDialog() {

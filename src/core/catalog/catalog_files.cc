@@ -35,6 +35,8 @@ std::string OpenErrorText(const std::string& path, const sql::DatabaseError& err
     case sql::DatabaseFailure::kRefused:
       return path + " is not a Wareloom catalog.";
     case sql::DatabaseFailure::kReadOnly:
+    case sql::DatabaseFailure::kFull:
+    case sql::DatabaseFailure::kIoError:
     case sql::DatabaseFailure::kOther:
       break;
   }

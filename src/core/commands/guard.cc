@@ -5,10 +5,44 @@
 
 namespace wareloom {
 
+namespace {
+
+constexpr std::string_view kCheckAndRetry =
+    " Please check that the disk has room and that no other program is using the catalog, then try again.";
+
+}  // namespace
+
+std::string_view DatabaseFailureCause(sql::DatabaseFailure failure) {
+  switch (failure) {
+    case sql::DatabaseFailure::kFull:
+      return "the disk is full";
+    case sql::DatabaseFailure::kBusy:
+      return "another program is using the catalog";
+    case sql::DatabaseFailure::kReadOnly:
+      return "the catalog file is read-only";
+    case sql::DatabaseFailure::kNotADatabase:
+      return "the catalog file is damaged";
+    case sql::DatabaseFailure::kCannotOpen:
+      return "the catalog file cannot be opened";
+    case sql::DatabaseFailure::kIoError:
+      return "the disk failed to read or write the catalog file";
+    case sql::DatabaseFailure::kRefused:
+    case sql::DatabaseFailure::kOther:
+      break;
+  }
+  return {};
+}
+
 Message CommandFailureMessage(const std::exception& failure) {
   std::string text = "Wareloom could not finish this command. " + std::string(failure.what()) + ".";
-  if (dynamic_cast<const sql::DatabaseError*>(&failure) != nullptr) {
-    text += " Please check that the disk has room and that no other program is using the catalog, then try again.";
+  if (const auto* database = dynamic_cast<const sql::DatabaseError*>(&failure)) {
+    const sql::DatabaseFailure kind = database->failure();
+    if (kind == sql::DatabaseFailure::kFull || kind == sql::DatabaseFailure::kBusy) {
+      text += kCheckAndRetry;
+    } else if (const std::string_view cause = DatabaseFailureCause(kind); !cause.empty()) {
+      // The engine's own words are technical; the cause tells the user what is wrong.
+      text += " This happened because " + std::string(cause) + ".";
+    }
   }
   return Message{std::move(text), std::string(kApplicationTitle), MessageIcon::kWarning, MessageButtons::kOk,
                  Answer::kOk};
@@ -22,6 +56,16 @@ bool RunGuarded(Ui& ui, ActivityLog* log, const std::function<void()>& command) 
     const Message message = CommandFailureMessage(failure);
     if (log != nullptr) log->WriteLog(message.text, LogLevel::kErrorsOnly);
     ui.Ask(message);
+    return false;
+  }
+}
+
+bool RunLogged(ActivityLog* log, const std::function<void()>& command) {
+  try {
+    command();
+    return true;
+  } catch (const std::exception& failure) {
+    if (log != nullptr) log->WriteLog(CommandFailureMessage(failure).text, LogLevel::kErrorsOnly);
     return false;
   }
 }

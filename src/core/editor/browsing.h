@@ -99,6 +99,8 @@ struct ItemEdits {
   std::optional<bool> disabled, label_as_new;
   std::optional<std::string> image_placement;
   std::optional<int> image_quality;
+
+  bool operator==(const ItemEdits& other) const = default;
 };
 
 // Writes the current item record when it is left: an Image Placement other

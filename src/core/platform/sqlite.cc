@@ -240,6 +240,10 @@ DatabaseFailure Classify(int code) {
       return DatabaseFailure::kNotADatabase;
     case SQLITE_READONLY:
       return DatabaseFailure::kReadOnly;
+    case SQLITE_FULL:
+      return DatabaseFailure::kFull;
+    case SQLITE_IOERR:
+      return DatabaseFailure::kIoError;
     default:
       return DatabaseFailure::kOther;
   }

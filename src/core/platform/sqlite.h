@@ -76,6 +76,8 @@ enum class DatabaseFailure {
   kCannotOpen,    // the file is missing or cannot be opened
   kNotADatabase,  // the file is no database, or a damaged one
   kReadOnly,      // a write to a database that can only be read
+  kFull,          // the disk (or the database's own size limit) is full
+  kIoError,       // the system failed to read or write the file
   kRefused,       // our own refusal (code -1): an unusable name, a missing table or field
   kOther,
 };

@@ -2,9 +2,14 @@
 // command, made on purpose: each must end in a message, never in a crash or a
 // half-stored result.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/schema.h"
@@ -92,12 +97,131 @@ TEST_F(CommandFailureTest, ADatabaseErrorWhileAnItemIsStoredEndsInAMessage) {
   const bool completed = RunGuarded(ui_, &app_->log(), [&] { StoreItemRecord(*app_->catalog(), 1, edits); });
   EXPECT_FALSE(completed);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text,
-            "Wareloom could not finish this command. The catalog has no table Products. Please check that the disk "
-            "has room and that no other program is using the catalog, then try again.");
+  EXPECT_EQ(ui_.messages[0].text, "Wareloom could not finish this command. The catalog has no table Products.");
   EXPECT_EQ(ui_.messages[0].icon, MessageIcon::kWarning);
   EXPECT_NE(ReadFile(app_->log().today_file()).value_or("").find("The catalog has no table Products"),
             std::string::npos);
+}
+
+struct CauseCase {
+  const char* name;
+  int code;
+  std::string_view cause;
+};
+
+TEST(DatabaseFailureCauseTest, NamesTheCauseOfEachPrimaryCodeAndOfItsExtendedCodes) {
+  const CauseCase cases[] = {
+      {"full", SQLITE_FULL, "the disk is full"},
+      {"busy", SQLITE_BUSY, "another program is using the catalog"},
+      {"busy_snapshot", SQLITE_BUSY_SNAPSHOT, "another program is using the catalog"},
+      {"locked", SQLITE_LOCKED, "another program is using the catalog"},
+      {"locked_sharedcache", SQLITE_LOCKED_SHAREDCACHE, "another program is using the catalog"},
+      {"readonly", SQLITE_READONLY, "the catalog file is read-only"},
+      {"readonly_directory", SQLITE_READONLY_DIRECTORY, "the catalog file is read-only"},
+      {"readonly_dbmoved", SQLITE_READONLY_DBMOVED, "the catalog file is read-only"},
+      {"corrupt", SQLITE_CORRUPT, "the catalog file is damaged"},
+      {"corrupt_index", SQLITE_CORRUPT_INDEX, "the catalog file is damaged"},
+      {"notadb", SQLITE_NOTADB, "the catalog file is damaged"},
+      {"cantopen", SQLITE_CANTOPEN, "the catalog file cannot be opened"},
+      {"cantopen_isdir", SQLITE_CANTOPEN_ISDIR, "the catalog file cannot be opened"},
+      {"ioerr", SQLITE_IOERR, "the disk failed to read or write the catalog file"},
+      {"ioerr_write", SQLITE_IOERR_WRITE, "the disk failed to read or write the catalog file"},
+      {"ioerr_fsync", SQLITE_IOERR_FSYNC, "the disk failed to read or write the catalog file"},
+      // The engine's own text says all there is to say about these.
+      {"error", SQLITE_ERROR, ""},
+      {"constraint_notnull", SQLITE_CONSTRAINT_NOTNULL, ""},
+      {"misuse", SQLITE_MISUSE, ""},
+      {"own_refusal", -1, ""},
+  };
+  for (const CauseCase& c : cases) {
+    EXPECT_EQ(DatabaseFailureCause(sql::DatabaseError(c.code, "Engine text").failure()), c.cause) << c.name;
+  }
+}
+
+struct MessageCase {
+  const char* name;
+  int code;
+  std::string text;
+};
+
+TEST(CommandFailureMessageTest, TellsWhatToCheckForAFullDiskOrABusyCatalogAndTheCauseOtherwise) {
+  const std::string check =
+      " Please check that the disk has room and that no other program is using the catalog, then try again.";
+  const MessageCase cases[] = {
+      {"full", SQLITE_FULL, "Wareloom could not finish this command. Engine text." + check},
+      {"busy", SQLITE_BUSY, "Wareloom could not finish this command. Engine text." + check},
+      {"locked", SQLITE_LOCKED, "Wareloom could not finish this command. Engine text." + check},
+      {"readonly_directory", SQLITE_READONLY_DIRECTORY,
+       "Wareloom could not finish this command. Engine text. This happened because the catalog file is read-only."},
+      {"corrupt", SQLITE_CORRUPT,
+       "Wareloom could not finish this command. Engine text. This happened because the catalog file is damaged."},
+      {"cantopen", SQLITE_CANTOPEN,
+       "Wareloom could not finish this command. Engine text. This happened because the catalog file cannot be "
+       "opened."},
+      {"ioerr_write", SQLITE_IOERR_WRITE,
+       "Wareloom could not finish this command. Engine text. This happened because the disk failed to read or write "
+       "the catalog file."},
+      {"error", SQLITE_ERROR, "Wareloom could not finish this command. Engine text."},
+      {"own_refusal", -1, "Wareloom could not finish this command. Engine text."},
+  };
+  for (const MessageCase& c : cases) {
+    const Message message = CommandFailureMessage(sql::DatabaseError(c.code, "Engine text"));
+    EXPECT_EQ(message.text, c.text) << c.name;
+    EXPECT_EQ(message.icon, MessageIcon::kWarning) << c.name;
+  }
+  // A failure that is not the engine's has no cause to add.
+  EXPECT_EQ(CommandFailureMessage(std::runtime_error("Out of memory")).text,
+            "Wareloom could not finish this command. Out of memory.");
+}
+
+struct EngineCase {
+  const char* name;
+  // Makes the engine fail on the database file at the path given.
+  std::function<void(const std::string&)> fail;
+  std::string ending;
+};
+
+TEST_F(CommandFailureTest, TheEnginesOwnFailuresEndInTheirCause) {
+  const auto with_table = [](const std::string& path) {
+    auto db = sql::Database::Open(path, sql::Database::Mode::kCreate);
+    db->Execute("CREATE TABLE Notes (Body BLOB)");
+    return db;
+  };
+  const EngineCase cases[] = {
+      {"full disk",
+       [&](const std::string& path) {
+         auto db = with_table(path);
+         // The file may not grow beyond what it holds now.
+         const std::int64_t pages = db->Query("PRAGMA page_count")[0][0].AsInt();
+         db->Query("PRAGMA max_page_count = " + std::to_string(pages));
+         db->Execute("INSERT INTO Notes VALUES (?)", {Value(sql::Blob(64 * 1024, 1))});
+       },
+       " Please check that the disk has room and that no other program is using the catalog, then try again."},
+      {"read-only",
+       [&](const std::string& path) {
+         auto db = with_table(path);
+         db->Execute("PRAGMA query_only = ON");
+         db->Execute("INSERT INTO Notes VALUES (?)", {Value(sql::Blob{1})});
+       },
+       " This happened because the catalog file is read-only."},
+      {"damaged",
+       [&](const std::string& path) {
+         ASSERT_TRUE(WriteFileAtomically(path, std::string(4096, 'x')));
+         sql::Database::Open(path, sql::Database::Mode::kExisting)->Query("SELECT * FROM sqlite_master");
+       },
+       " This happened because the catalog file is damaged."},
+  };
+  int n = 0;
+  for (const EngineCase& c : cases) {
+    const std::string path = program_.work("engine" + std::to_string(++n) + ".qwl");
+    try {
+      c.fail(path);
+      ADD_FAILURE() << c.name << ": the engine did not fail";
+    } catch (const sql::DatabaseError& failure) {
+      const std::string text = CommandFailureMessage(failure).text;
+      EXPECT_TRUE(text.ends_with(c.ending)) << c.name << ": " << text;
+    }
+  }
 }
 
 TEST_F(CommandFailureTest, SettingsThatCannotBeSavedAreToldWhenTheWindowCloses) {
