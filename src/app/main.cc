@@ -1,5 +1,4 @@
 // Wareloom's entry point: wareloom [--headless | --help | --version] [CATALOG [generate|publish|genpub]]
-#include <QApplication>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +18,7 @@
 #include "core/shell/application.h"
 #include "core/shell/headless_ui.h"
 #include "core/shell/program_dirs.h"
+#include "gui/guarded_application.h"
 #include "gui/gui_app.h"
 
 namespace {
@@ -114,15 +114,18 @@ bool HasDisplay() {
 }
 
 int RunWindows(int argc, char** argv, const std::string& program_directory, const std::string& command_line) {
-  QApplication qt(argc, argv);
+  wareloom::GuardedApplication qt(argc, argv);
   // Qt takes the user's locale for everything; the numbers the program writes
   // into pages, settings files and the order scripts' data are read back by
   // programs that expect a decimal point, whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Wareloom");
   wareloom::GuiApp gui(program_directory, wareloom::SettingsFilePath());
-  if (const auto status = gui.Start(command_line)) return *status;
-  return gui.Run();
+  qt.SetFailureOutlet(&gui.ui(), &gui.app().log());
+  const auto status = gui.Start(command_line);
+  const int exit_status = status ? *status : gui.Run();
+  qt.SetFailureOutlet(nullptr, nullptr);
+  return exit_status;
 }
 
 }  // namespace

@@ -6,15 +6,18 @@
 #include <QVBoxLayout>
 
 #include "core/editor/items.h"
+#include "gui/guarded_connect.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {
 
-DestinationDialog::DestinationDialog(bool move, Catalog& catalog, const BrowsingState& state, Command command,
-                                     QWidget* parent)
+DestinationDialog::DestinationDialog(bool move, Catalog& catalog, const BrowsingState& state, Command command, Ui& ui,
+                                     ActivityLog* log, QWidget* parent)
     : QDialog(parent),
       move_(move),
       catalog_(catalog),
+      ui_(ui),
+      log_(log),
       current_sub_category_(state.sub_category),
       command_(std::move(command)) {
   setWindowTitle(move ? "Move Item" : "Copy Item");
@@ -34,7 +37,7 @@ DestinationDialog::DestinationDialog(bool move, Catalog& catalog, const Browsing
   }
   if (categories_->currentItem() == nullptr && categories_->count() > 0) categories_->setCurrentRow(0);
   FillSubCategories();
-  connect(categories_, &QListWidget::currentRowChanged, this, [this] { FillSubCategories(); });
+  GuardedConnect(categories_, &QListWidget::currentRowChanged, this, ui_, log_, [this] { FillSubCategories(); });
 
   auto* lists = new QGridLayout;
   lists->addWidget(categories_label, 0, 0);

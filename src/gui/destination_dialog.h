@@ -14,8 +14,11 @@
 #include "core/catalog/catalog.h"
 #include "core/editor/browsing.h"
 #include "core/editor/edit_result.h"
+#include "core/shell/ui.h"
 
 namespace wareloom {
+
+class ActivityLog;
 
 class DestinationDialog : public QDialog {
  public:
@@ -23,7 +26,8 @@ class DestinationDialog : public QDialog {
   // category has none), and in move mode whether the whole list moves.
   using Command = std::function<EditResult(const std::string& category, const std::string& sub_category, bool all)>;
 
-  DestinationDialog(bool move, Catalog& catalog, const BrowsingState& state, Command command, QWidget* parent);
+  DestinationDialog(bool move, Catalog& catalog, const BrowsingState& state, Command command, Ui& ui, ActivityLog* log,
+                    QWidget* parent);
 
   QListWidget* categories() const { return categories_; }
   QListWidget* sub_categories() const { return sub_categories_; }
@@ -34,6 +38,8 @@ class DestinationDialog : public QDialog {
 
   bool move_;
   Catalog& catalog_;
+  Ui& ui_;
+  ActivityLog* log_;
   std::string current_sub_category_;
   Command command_;
   QListWidget* categories_;

@@ -6,6 +6,7 @@
 
 #include "core/editor/options.h"
 #include "core/shell/help_topics.h"
+#include "gui/guarded_connect.h"
 #include "gui/name_dialog.h"
 #include "gui/qt_ui.h"
 
@@ -27,9 +28,9 @@ GlobalOptionsDialog::GlobalOptionsDialog(Catalog& catalog, Ui& ui, Runner run, Q
   rename_ = new QPushButton("Rename");
   auto* done = new QPushButton("&Done");
   auto* help = new QPushButton("Help");
-  connect(add_, &QPushButton::clicked, this, [this] { Add(); });
-  connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
-  connect(rename_, &QPushButton::clicked, this, [this] { Rename(); });
+  GuardedConnect(add_, &QPushButton::clicked, this, ui_, nullptr, [this] { Add(); });
+  GuardedConnect(delete_, &QPushButton::clicked, this, ui_, nullptr, [this] { Delete(); });
+  GuardedConnect(rename_, &QPushButton::clicked, this, ui_, nullptr, [this] { Rename(); });
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
   connect(help, &QPushButton::clicked, this, [] { OpenHelp(kHelpItems); });
   auto* buttons = new QVBoxLayout;

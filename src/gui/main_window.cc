@@ -48,6 +48,7 @@
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/global_options_dialog.h"
+#include "gui/guarded_connect.h"
 #include "gui/image_properties_window.h"
 #include "gui/item_options_dialog.h"
 #include "gui/log_selection_dialog.h"
@@ -185,7 +186,7 @@ QAction* MainWindow::Action(QMenu* menu, const QString& caption, const QKeySeque
                             std::function<void()> run) {
   auto* action = menu->addAction(caption);
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  connect(action, &QAction::triggered, this, Guarded(std::move(run)));
+  GuardedConnect(action, &QAction::triggered, this, ui_, &app_.log(), std::move(run));
   return action;
 }
 
@@ -231,7 +232,7 @@ void MainWindow::BuildMenus() {
   for (const int mode : {2, 3, 1, 0}) {
     QAction* action = modes->addAction(kDisplayModes[mode]);
     action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, mode] {
+    GuardedConnect(action, &QAction::triggered, this, ui_, &app_.log(), [this, mode] {
       app_.settings().paint_size_mode = mode;
       for (size_t i = 0; i < display_modes_.size(); ++i) display_modes_[i]->setChecked(static_cast<int>(i) == mode);
       ShowImage();
@@ -305,7 +306,7 @@ void MainWindow::BuildToolbar() {
     button->setAutoRaise(true);
     button->setAccessibleName(QString(kToolTips[spec.index]).trimmed());
     // QToolButton runs its command on release over it and does not stay down.
-    connect(button, &QToolButton::clicked, this, Guarded(commands[spec.index]));
+    GuardedConnect(button, &QToolButton::clicked, this, ui_, &app_.log(), commands[spec.index]);
     bar->addWidget(button);
     buttons_[static_cast<size_t>(spec.index)] = button;
   }
@@ -315,8 +316,7 @@ void MainWindow::BuildToolbar() {
   sort_label_->setBuddy(sort_choice_);
   sort_choice_->setProperty("tip", " Sort displayed and web page items by ");
   item_widgets_.insert(item_widgets_.end(), {sort_label_, sort_choice_});
-  connect(sort_choice_, &QComboBox::activated, this,
-          [this](int index) { RunGuarded(ui_, &app_.log(), [&] { ChooseSort(index); }); });
+  GuardedConnect(sort_choice_, &QComboBox::activated, this, ui_, &app_.log(), [this](int index) { ChooseSort(index); });
   bar->addWidget(sort_label_);
   bar->addWidget(sort_choice_);
 }
@@ -331,7 +331,7 @@ void MainWindow::BuildBody() {
   tabs_->addTab(description_tab, "&Description");
   tabs_->addTab(options_tab, "&Item Options");
   tabs_->addTab(general_tab, " &General Options");
-  connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowImage(); });
+  GuardedConnect(tabs_, &QTabWidget::currentChanged, this, ui_, &app_.log(), [this] { ShowImage(); });
   item_widgets_.push_back(tabs_);
 
   auto* right = new QWidget;
@@ -349,12 +349,14 @@ void MainWindow::BuildBody() {
 QWidget* MainWindow::BuildLists() {
   categories_ = MakeList("Category");
   sub_categories_ = MakeList("Sub Category");
-  connect(categories_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { RunGuarded(ui_, &app_.log(), [&] { ChooseCategory(item); }); });
-  connect(sub_categories_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* item) { RunGuarded(ui_, &app_.log(), [&] { ChooseSubCategory(item); }); });
-  connect(categories_, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { PropertiesCommand(false); }));
-  connect(sub_categories_, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { PropertiesCommand(true); }));
+  GuardedConnect(categories_, &QTreeWidget::currentItemChanged, this, ui_, &app_.log(),
+                 [this](QTreeWidgetItem* item) { ChooseCategory(item); });
+  GuardedConnect(sub_categories_, &QTreeWidget::currentItemChanged, this, ui_, &app_.log(),
+                 [this](QTreeWidgetItem* item) { ChooseSubCategory(item); });
+  GuardedConnect(categories_, &QTreeWidget::itemDoubleClicked, this, ui_, &app_.log(),
+                 [this] { PropertiesCommand(false); });
+  GuardedConnect(sub_categories_, &QTreeWidget::itemDoubleClicked, this, ui_, &app_.log(),
+                 [this] { PropertiesCommand(true); });
   categories_->viewport()->installEventFilter(this);
   sub_categories_->viewport()->installEventFilter(this);
   categories_->setProperty("tip", " Double click for properties, right click for options ");
@@ -376,12 +378,12 @@ QLayout* MainWindow::BuildItemSelector() {
   selector_model->setHorizontalHeaderLabels({"Item Name", "Price"});
   item_selector_->setModel(selector_model);
   item_selector_->setMinimumContentsLength(30);
-  connect(item_selector_, &QComboBox::activated, this,
-          [this](int index) { RunGuarded(ui_, &app_.log(), [&] { ChooseItem(index); }); });
+  GuardedConnect(item_selector_, &QComboBox::activated, this, ui_, &app_.log(),
+                 [this](int index) { ChooseItem(index); });
   add_item_ = new QPushButton("Add");
   delete_item_ = new QPushButton("  Delete");
-  connect(add_item_, &QPushButton::clicked, this, Guarded([this] { AddItemCommand(); }));
-  connect(delete_item_, &QPushButton::clicked, this, Guarded([this] { DeleteItemCommand(); }));
+  GuardedConnect(add_item_, &QPushButton::clicked, this, ui_, &app_.log(), [this] { AddItemCommand(); });
+  GuardedConnect(delete_item_, &QPushButton::clicked, this, ui_, &app_.log(), [this] { DeleteItemCommand(); });
   add_item_->setProperty("tip", " Add a new item ");
   delete_item_->setProperty("tip", "  Delete current item ");
   auto* selector_row = new QHBoxLayout;
@@ -462,8 +464,8 @@ QWidget* MainWindow::BuildOptionsTab() {
     slot.label->setBuddy(slot.values);
     slot.edit = new QPushButton("&Edit");
     slot.remove = new QPushButton("&Delete");
-    connect(slot.edit, &QPushButton::clicked, this, Guarded([this, i] { EditOptionCommand(i); }));
-    connect(slot.remove, &QPushButton::clicked, this, Guarded([this, i] { DeleteOptionCommand(i); }));
+    GuardedConnect(slot.edit, &QPushButton::clicked, this, ui_, &app_.log(), [this, i] { EditOptionCommand(i); });
+    GuardedConnect(slot.remove, &QPushButton::clicked, this, ui_, &app_.log(), [this, i] { DeleteOptionCommand(i); });
     const int row = static_cast<int>(i);
     options_grid->addWidget(slot.label, row, 0);
     options_grid->addWidget(slot.values, row, 1);
@@ -473,8 +475,8 @@ QWidget* MainWindow::BuildOptionsTab() {
   options_grid->setColumnStretch(1, 1);
   add_option_ = new QPushButton("Add New Option");
   global_options_ = new QPushButton("Maintain Global Options");
-  connect(add_option_, &QPushButton::clicked, this, Guarded([this] { AddOptionCommand(); }));
-  connect(global_options_, &QPushButton::clicked, this, Guarded([this] { GlobalOptionsCommand(); }));
+  GuardedConnect(add_option_, &QPushButton::clicked, this, ui_, &app_.log(), [this] { AddOptionCommand(); });
+  GuardedConnect(global_options_, &QPushButton::clicked, this, ui_, &app_.log(), [this] { GlobalOptionsCommand(); });
   add_option_->setProperty("tip", " Add a new option for this item ");
   global_options_->setProperty("tip", " Maintain global options list (available to all items) ");
   auto* option_buttons = new QHBoxLayout;
@@ -1322,7 +1324,7 @@ void MainWindow::CopyMoveCommand(bool move) {
                       : CopyItem(*app_.catalog(), ui_, state_, category, sub_category);
         });
       },
-      this);
+      ui_, &app_.log(), this);
   dialog.exec();
 }
 

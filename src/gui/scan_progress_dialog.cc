@@ -6,6 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <utility>
 
 #include "gui/qt_ui.h"
 
@@ -42,11 +45,18 @@ ScanProgressDialog::~ScanProgressDialog() {
 
 ScanResult ScanProgressDialog::Execute() {
   worker_ = std::thread([this] {
-    ScanResult result = scan_([this](double fraction) {
-      percent_ = static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100));
-      return !cancel_requested_;
-    });
-    result_ = std::move(result);
+    // Nothing may leave a thread's function (the process would end): a
+    // failure is kept and raised again on the window's thread.
+    try {
+      result_ = scan_([this](double fraction) {
+        percent_ = static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100));
+        return !cancel_requested_;
+      });
+    } catch (const std::exception&) {
+      failure_ = std::current_exception();
+    } catch (...) {
+      failure_ = std::make_exception_ptr(std::runtime_error("The scanner's driver failed."));
+    }
     done_ = true;
   });
   auto* timer = new QTimer(this);
@@ -58,7 +68,8 @@ ScanResult ScanProgressDialog::Execute() {
   // leaving): the scan is told to stop rather than waited for to the end.
   if (!done_) cancel_requested_ = true;
   worker_.join();
-  if (result_.status == ScanStatus::kGood && cancel_requested_) result_ = ScanResult{ScanStatus::kCancelled};
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  if (result_.status == ScanStatus::kGood && cancel_requested_) result_ = ScanResult{ScanStatus::kCancelled, {}};
   return std::move(result_);
 }
 

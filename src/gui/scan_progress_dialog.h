@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <thread>
 
@@ -27,7 +28,8 @@ class ScanProgressDialog : public QDialog {
   ~ScanProgressDialog() override;
 
   // Shows the window modally while `scan` runs, and returns its result
-  // (kCancelled after Cancel).
+  // (kCancelled after Cancel). A failure that ended the scan on its thread is
+  // thrown again here, on the window's thread, for the command's guard.
   ScanResult Execute();
 
   QPushButton* cancel_button() const { return cancel_; }
@@ -45,6 +47,7 @@ class ScanProgressDialog : public QDialog {
   std::atomic<bool> cancel_requested_{false};
   std::atomic<bool> done_{false};
   ScanResult result_;
+  std::exception_ptr failure_;  // written by the worker before done_
   QLabel* status_;
   QProgressBar* bar_;
   QPushButton* cancel_;

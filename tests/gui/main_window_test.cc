@@ -15,10 +15,12 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/schema.h"
+#include "core/commands/guard.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/platform/vips.h"
@@ -28,6 +30,7 @@
 #include "gui/destination_dialog.h"
 #include "gui/generation_dialog.h"
 #include "gui/global_options_dialog.h"
+#include "gui/guarded_application.h"
 #include "gui/gui_app.h"
 #include "gui/image_properties_window.h"
 #include "gui/item_options_dialog.h"
@@ -391,6 +394,106 @@ class GuiTest : public QObject {
     QCOMPARE(f.ui.answered.size(), size_t{1});
     QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross "));
     QCOMPARE(f.window->price_box()->text(), QString("42.5"));
+  }
+
+  void EveryCommandOnABrokenCatalogEndsInOneMessageAndALiveWindow() {
+    struct BrokenCase {
+      const char* name;
+      std::function<void(Fixture&)> act;
+      std::function<void(QDialog*)> fill = {};  // sets up the dialog the command opens, before its OK
+      std::string_view table = kProductsTable;  // the table another program drops under the window
+    };
+    // Elsewhere than where the item is, or the move has nothing to do.
+    const auto choose_boxes = [](QDialog* dialog) {
+      auto* destination = static_cast<DestinationDialog*>(dialog);
+      destination->sub_categories()->setCurrentItem(
+          destination->sub_categories()->findItems("Boxes", Qt::MatchExactly).front());
+    };
+    const BrokenCase cases[] = {
+        {"switching tabs", [](Fixture& f) { f.window->tabs()->setCurrentIndex(2); }},
+        {"changing the display mode",
+         [](Fixture& f) {
+           for (QAction* action : f.window->findChildren<QAction*>()) {
+             if (action->text() == "Actual Size" && !action->isChecked()) action->trigger();
+           }
+         }},
+        {"Copy Item", [](Fixture& f) { Trigger(f.window.get(), "Item", "&Copy Item"); }},
+        {"Move Item(s)", [](Fixture& f) { Trigger(f.window.get(), "Item", "&Move Item(s)..."); }, choose_boxes},
+        {"Maintain Global Options",
+         [](Fixture& f) { Trigger(f.window.get(), "&Tools", "Maintain Global Options..."); },
+         {},
+         kOptionsAvailableTable},
+    };
+    for (const BrokenCase& c : cases) {
+      Fixture f;
+      // The current item gets a picture, so that showing it reads the catalog.
+      const std::string photo = f.program.work("photo.jpg");
+      testing::WritePicture(photo, 30, 20);
+      {
+        DialogDriver driver;
+        driver.ChooseFile(photo);
+        TriggerImage(f.window.get(), "Import Image...");
+        QVERIFY2(driver.done(), c.name);
+      }
+      f.window->tabs()->setCurrentIndex(0);
+      QCoreApplication::processEvents();
+      f.ui.answered.clear();
+      sql::Database::Open(f.catalog_path, sql::Database::Mode::kExisting)
+          ->Execute("DROP TABLE \"" + std::string(c.table) + "\"");
+      // A dialog the command opens gets OK first; one still up after that is cancelled.
+      std::set<QWidget*> accepted;
+      QTimer answer;
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        if (accepted.insert(dialog).second) {
+          if (c.fill) c.fill(dialog);
+          QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        } else {
+          QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+      });
+      answer.start(5);
+      c.act(f);
+      QCoreApplication::processEvents();
+      answer.stop();
+      QVERIFY2(f.ui.answered.size() == 1, qPrintable(QString("%1: %2 messages").arg(c.name).arg(f.ui.answered.size())));
+      QVERIFY2(f.ui.answered[0].text.starts_with("Wareloom could not finish this command."),
+               qPrintable(QString("%1: %2").arg(c.name, QString::fromStdString(f.ui.answered[0].text))));
+      // Still up and answering: no dialog left over, and the next command runs.
+      QVERIFY2(f.window->isVisible(), c.name);
+      QVERIFY2(QApplication::activeModalWidget() == nullptr, c.name);
+      f.window->tabs()->setCurrentIndex(1);
+      QCoreApplication::processEvents();
+      QCOMPARE(f.window->tabs()->currentIndex(), 1);
+    }
+  }
+
+  void AnExceptionFromAnUnguardedHandlerIsShownOnceByTheBackstop() {
+    Fixture f;
+    GuardedApplication* application = GuardedApplication::instance();
+    QVERIFY(application != nullptr);
+    struct Outlet {
+      explicit Outlet(Fixture& f) { GuardedApplication::instance()->SetFailureOutlet(&f.ui, &f.app->log()); }
+      ~Outlet() { GuardedApplication::instance()->SetFailureOutlet(nullptr, nullptr); }
+    } outlet(f);
+    // A handler that nobody wrapped.
+    struct Throwing : QObject {
+      bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) throw std::runtime_error("handler broke");
+        return QObject::event(event);
+      }
+    } throwing;
+    QCoreApplication::postEvent(&throwing, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.ui.answered.size(), size_t{1});
+    QCOMPARE(f.ui.answered[0].text, CommandFailureMessage(std::runtime_error("handler broke")).text);
+    QVERIFY(ReadFile(f.app->log().today_file())->find("handler broke") != std::string::npos);
+    QVERIFY(f.window->isVisible());
+    // The loop goes on delivering events.
+    bool delivered = false;
+    QTimer::singleShot(0, [&] { delivered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(delivered, 5000);
   }
 
   void AnEditThatCannotBeStoredStaysInTheWindowUntilItCanBe() {
@@ -1196,6 +1299,8 @@ class GuiTest : public QObject {
 
 }  // namespace wareloom
 
-int main(int argc, char** argv) { return wareloom::testing::RunQtTest<wareloom::GuiTest>(argc, argv); }
+int main(int argc, char** argv) {
+  return wareloom::testing::RunQtTest<wareloom::GuiTest, wareloom::GuardedApplication>(argc, argv);
+}
 
 #include "main_window_test.moc"

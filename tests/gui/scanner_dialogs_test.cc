@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "gui/scan_progress_dialog.h"
@@ -61,6 +63,19 @@ class ScannerDialogsTest : public QObject {
     const ScanResult result = dialog.Execute();
     QCOMPARE(static_cast<int>(result.status), static_cast<int>(ScanStatus::kGood));
     QCOMPARE(result.page.width, 2);
+    QVERIFY(!dialog.isVisible());
+  }
+
+  void AScanThatFailsOnItsThreadRaisesTheFailureOnTheWindowsThread() {
+    ScanProgressDialog dialog([](const ScanProgress&) -> ScanResult { throw std::runtime_error("driver gone"); },
+                              nullptr);
+    std::string failure;
+    try {
+      dialog.Execute();
+    } catch (const std::runtime_error& e) {
+      failure = e.what();
+    }
+    QCOMPARE(failure, std::string("driver gone"));
     QVERIFY(!dialog.isVisible());
   }
 };

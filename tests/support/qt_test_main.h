@@ -11,13 +11,15 @@
 
 namespace wareloom::testing {
 
-template <typename Test>
+// `App` is the application class: the windowed program's own where a test
+// relies on what it adds.
+template <typename Test, typename App = QApplication>
 int RunQtTest(int argc, char** argv) {
   const TempDir home;
   ::setenv("WARELOOM_HOME", (home.path() + "program").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (home.path() + "config").c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+  App app(argc, argv);
   Test test;
   return QTest::qExec(&test, argc, argv);
 }
