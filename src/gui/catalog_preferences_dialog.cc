@@ -23,6 +23,7 @@
 #include "core/shell/help_topics.h"
 #include "core/shell/system.h"
 #include "gui/category_page_preferences_dialog.h"
+#include "gui/guarded_connect.h"
 #include "gui/image_preferences_dialog.h"
 #include "gui/initial_page_preferences_dialog.h"
 #include "gui/international_dialog.h"
@@ -96,7 +97,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std
   tabs_->addTab(ShoppingCartTab(), "&Shopping Cart");
   tabs_->addTab(PublishingTab(), "Publishing && Server Config");
   const auto help_for_tab = [this] { setProperty("helpContext", kPreferencesTabHelp[tabs_->currentIndex()]); };
-  connect(tabs_, &QTabWidget::currentChanged, this, [this, help_for_tab](int) {
+  GuardedConnect(tabs_, &QTabWidget::currentChanged, this, ui_, nullptr, [this, help_for_tab](int) {
     help_for_tab();
     if (tabs_->currentIndex() == static_cast<int>(PreferencesTab::kAppearance)) ShowPreview();
     if (tabs_->currentIndex() == static_cast<int>(PreferencesTab::kShoppingCart)) ShowCardWarning();
@@ -141,7 +142,7 @@ QWidget* CatalogPreferencesDialog::AdministrationTab() {
   initial_page_ = new QLineEdit;
   initial_page_->setReadOnly(true);
   auto* browse = new QPushButton("&Browse");
-  connect(browse, &QPushButton::clicked, this, [this] { BrowseInitialPage(); });
+  GuardedConnect(browse, &QPushButton::clicked, this, ui_, nullptr, [this] { BrowseInitialPage(); });
   auto* path_row = new QHBoxLayout;
   path_row->addWidget(initial_page_, 1);
   path_row->addWidget(browse);
@@ -200,7 +201,7 @@ QWidget* CatalogPreferencesDialog::PreferencesTab() {
     text->setBuddy(button);
     grid->addWidget(button, row, 0);
     grid->addWidget(text, row, 1);
-    connect(button, &QPushButton::clicked, this, entry.open);
+    GuardedConnect(button, &QPushButton::clicked, this, ui_, nullptr, entry.open);
     ++row;
   }
   grid->setRowStretch(row, 1);
@@ -215,7 +216,8 @@ QWidget* CatalogPreferencesDialog::AppearanceTab() {
   themes_ = new QComboBox;
   layout->addWidget(LabelFor("Template:", themes_), 0, 0);
   layout->addWidget(themes_, 0, 1, 1, 3);
-  connect(themes_, &QComboBox::activated, this, [this](int index) { ChooseTheme(themes_->itemText(index)); });
+  GuardedConnect(themes_, &QComboBox::activated, this, ui_, nullptr,
+                 [this](int index) { ChooseTheme(themes_->itemText(index)); });
 
   auto* colors = new QGroupBox("Colors");
   auto* color_grid = new QGridLayout(colors);
@@ -258,7 +260,7 @@ QWidget* CatalogPreferencesDialog::AppearanceTab() {
 
   elements_ = new QListWidget;
   for (const ThemeElement& element : kThemeElements) elements_->addItem(Q(element.text));
-  connect(elements_, &QListWidget::currentRowChanged, this, [this](int row) {
+  GuardedConnect(elements_, &QListWidget::currentRowChanged, this, ui_, nullptr, [this](int row) {
     if (loading_ || row < 0) return;
     StoreElement();
     ShowElement(row);
@@ -268,8 +270,8 @@ QWidget* CatalogPreferencesDialog::AppearanceTab() {
 
   graphic_ = new QLineEdit;
   auto* browse = new QPushButton("&Browse");
-  connect(browse, &QPushButton::clicked, this, [this] { BrowseGraphic(); });
-  connect(graphic_, &QLineEdit::editingFinished, this, [this] { ShowPreview(); });
+  GuardedConnect(browse, &QPushButton::clicked, this, ui_, nullptr, [this] { BrowseGraphic(); });
+  GuardedConnect(graphic_, &QLineEdit::editingFinished, this, ui_, nullptr, [this] { ShowPreview(); });
   popup_ = new QLineEdit;
   popup_->setMaxLength(250);
   auto* graphic_row = new QHBoxLayout;
@@ -299,20 +301,20 @@ QWidget* CatalogPreferencesDialog::ShoppingCartTab() {
   layout->addWidget(email_label);
   layout->addWidget(email);
   auto* options = new QPushButton("Order Options...");
-  connect(options, &QPushButton::clicked, this, [this] {
+  GuardedConnect(options, &QPushButton::clicked, this, ui_, nullptr, [this] {
     OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
     ShowCardWarning();
   });
   shipping_ = new QCheckBox("Enable Shipping Charges");
   shipping_button_ = new QPushButton("Shipping ...");
-  connect(shipping_button_, &QPushButton::clicked, this, [this] {
+  GuardedConnect(shipping_button_, &QPushButton::clicked, this, ui_, nullptr, [this] {
     ShippingList ranges;
     if (!RunGuarded(ui_, nullptr, [&] { ranges = LoadShippingList(catalog_); })) return;
     ShippingDialog(catalog_, std::move(ranges), draft_, ui_, this).exec();
   });
   sales_tax_ = new QCheckBox("Enable Sales Tax");
   sales_tax_button_ = new QPushButton("Sales Tax...");
-  connect(sales_tax_button_, &QPushButton::clicked, this, [this] {
+  GuardedConnect(sales_tax_button_, &QPushButton::clicked, this, ui_, nullptr, [this] {
     SalesTaxFieldChoices fields;
     if (!RunGuarded(ui_, nullptr, [&] { fields = SalesTaxFieldChoicesFor(catalog_, draft_.Text(kSalesTaxField)); })) {
       return;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "gui/guarded_connect.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {
@@ -37,13 +38,13 @@ SearchDialog::SearchDialog(Catalog& catalog, Ui& ui, const BrowsingState& state,
     search_.ScopeChanged();
     find_next_->setEnabled(false);
   });
-  connect(find_first_, &QPushButton::clicked, this, [this] {
+  GuardedConnect(find_first_, &QPushButton::clicked, this, ui_, nullptr, [this] {
     if (box_->text().trimmed().isEmpty()) return;
     const std::string text = S(box_->text());
     const bool current_only = current_only_->isEnabled() && current_only_->isChecked();
     Run([this, text, current_only] { return search_.FindFirst(catalog_, ui_, state_, text, current_only); });
   });
-  connect(find_next_, &QPushButton::clicked, this, [this] {
+  GuardedConnect(find_next_, &QPushButton::clicked, this, ui_, nullptr, [this] {
     if (search_.next_enabled()) Run([this] { return search_.FindNext(ui_); });
   });
   connect(done, &QPushButton::clicked, this, [this] { Done(); });
