@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <utility>
 
 #include "core/commands/guard.h"
@@ -24,6 +25,11 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
     Report(failure);
+    return false;
+  } catch (...) {
+    // Something that is no std::exception (a library's own type) still must
+    // not end the program.
+    Report(std::runtime_error("An unknown failure interrupted the program."));
     return false;
   }
 }

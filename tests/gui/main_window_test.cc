@@ -477,19 +477,33 @@ class GuiTest : public QObject {
       explicit Outlet(Fixture& f) { GuardedApplication::instance()->SetFailureOutlet(&f.ui, &f.app->log()); }
       ~Outlet() { GuardedApplication::instance()->SetFailureOutlet(nullptr, nullptr); }
     } outlet(f);
-    // A handler that nobody wrapped.
-    struct Throwing : QObject {
-      bool event(QEvent* event) override {
-        if (event->type() == QEvent::User) throw std::runtime_error("handler broke");
-        return QObject::event(event);
-      }
-    } throwing;
-    QCoreApplication::postEvent(&throwing, new QEvent(QEvent::User));
-    QCoreApplication::processEvents();
-    QCOMPARE(f.ui.answered.size(), size_t{1});
-    QCOMPARE(f.ui.answered[0].text, CommandFailureMessage(std::runtime_error("handler broke")).text);
-    QVERIFY(ReadFile(f.app->log().today_file())->find("handler broke") != std::string::npos);
-    QVERIFY(f.window->isVisible());
+    struct ThrowCase {
+      const char* name;
+      std::function<void()> fail;
+      std::string logged;  // what the log line and the message name
+    };
+    const ThrowCase cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("handler broke"); }, "handler broke"},
+        {"anything else", [] { throw 42; }, "An unknown failure interrupted the program."},
+    };
+    for (const ThrowCase& c : cases) {
+      // A handler that nobody wrapped.
+      struct Throwing : QObject {
+        std::function<void()> fail;
+        bool event(QEvent* event) override {
+          if (event->type() == QEvent::User) fail();
+          return QObject::event(event);
+        }
+      } throwing;
+      throwing.fail = c.fail;
+      f.ui.answered.clear();
+      QCoreApplication::postEvent(&throwing, new QEvent(QEvent::User));
+      QCoreApplication::processEvents();
+      QVERIFY2(f.ui.answered.size() == 1, c.name);
+      QVERIFY2(f.ui.answered[0].text == CommandFailureMessage(std::runtime_error(c.logged)).text, c.name);
+      QVERIFY2(ReadFile(f.app->log().today_file())->find(c.logged) != std::string::npos, c.name);
+      QVERIFY2(f.window->isVisible(), c.name);
+    }
     // The loop goes on delivering events.
     bool delivered = false;
     QTimer::singleShot(0, [&] { delivered = true; });
