@@ -9,6 +9,7 @@
 
 #include "core/billing/decoder.h"
 #include "core/editor/edit_result.h"
+#include "gui/guarded_connect.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {
@@ -36,7 +37,7 @@ DecryptDialog::DecryptDialog(BillingSchedules schedules, Ui& ui, QWidget* parent
   copy_ = new QPushButton("Copy To Clipboard  <<");
   auto* done = new QPushButton("&Done");
   connect(paste_, &QPushButton::clicked, this, [this] { Paste(); });
-  connect(decrypt_, &QPushButton::clicked, this, [this] { Decrypt(); });
+  GuardedConnect(decrypt_, &QPushButton::clicked, this, ui_, nullptr, [this] { Decrypt(); });
   connect(copy_, &QPushButton::clicked, this, [this] { Copy(); });
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
   connect(input_, &QPlainTextEdit::textChanged, this, [this] { FollowTexts(); });
