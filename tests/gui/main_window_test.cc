@@ -400,14 +400,27 @@ class GuiTest : public QObject {
     struct BrokenCase {
       const char* name;
       std::function<void(Fixture&)> act;
-      std::function<void(QDialog*)> fill = {};  // sets up the dialog the command opens, before its OK
-      std::string_view table = kProductsTable;  // the table another program drops under the window
+      // Sets up the dialog the command opens; whether it then gets OK (or Cancel).
+      std::function<bool(Fixture&, QDialog*)> fill = {};
+      std::string_view table = kProductsTable;  // the table another program drops under the window first
+    };
+    const auto drop = [](Fixture& f, std::string_view table) {
+      sql::Database::Open(f.catalog_path, sql::Database::Mode::kExisting)
+          ->Execute("DROP TABLE \"" + std::string(table) + "\"");
     };
     // Elsewhere than where the item is, or the move has nothing to do.
-    const auto choose_boxes = [](QDialog* dialog) {
+    const auto choose_boxes = [](Fixture&, QDialog* dialog) {
       auto* destination = static_cast<DestinationDialog*>(dialog);
       destination->sub_categories()->setCurrentItem(
           destination->sub_categories()->findItems("Boxes", Qt::MatchExactly).front());
+      return true;
+    };
+    // The sub categories go while the dialog is up; another category is chosen.
+    const auto choose_other_category = [&](Fixture& f, QDialog* dialog) {
+      drop(f, kSubCategoriesTable);
+      auto* destination = static_cast<DestinationDialog*>(dialog);
+      destination->categories()->setCurrentRow(destination->categories()->currentRow() == 0 ? 1 : 0);
+      return false;
     };
     const BrokenCase cases[] = {
         {"switching tabs", [](Fixture& f) { f.window->tabs()->setCurrentIndex(2); }},
@@ -419,6 +432,8 @@ class GuiTest : public QObject {
          }},
         {"Copy Item", [](Fixture& f) { Trigger(f.window.get(), "Item", "&Copy Item"); }},
         {"Move Item(s)", [](Fixture& f) { Trigger(f.window.get(), "Item", "&Move Item(s)..."); }, choose_boxes},
+        {"a category chosen for Copy Item", [](Fixture& f) { Trigger(f.window.get(), "Item", "&Copy Item"); },
+         choose_other_category, ""},
         {"Maintain Global Options",
          [](Fixture& f) { Trigger(f.window.get(), "&Tools", "Maintain Global Options..."); },
          {},
@@ -438,8 +453,7 @@ class GuiTest : public QObject {
       f.window->tabs()->setCurrentIndex(0);
       QCoreApplication::processEvents();
       f.ui.answered.clear();
-      sql::Database::Open(f.catalog_path, sql::Database::Mode::kExisting)
-          ->Execute("DROP TABLE \"" + std::string(c.table) + "\"");
+      if (!c.table.empty()) drop(f, c.table);
       // A dialog the command opens gets OK first; one still up after that is cancelled.
       std::set<QWidget*> accepted;
       QTimer answer;
@@ -447,8 +461,8 @@ class GuiTest : public QObject {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         if (accepted.insert(dialog).second) {
-          if (c.fill) c.fill(dialog);
-          QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+          const bool ok = !c.fill || c.fill(f, dialog);
+          QMetaObject::invokeMethod(dialog, ok ? &QDialog::accept : &QDialog::reject, Qt::QueuedConnection);
         } else {
           QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
         }
