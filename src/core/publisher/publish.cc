@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <unordered_set>
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
@@ -49,6 +48,20 @@ std::vector<std::string> LocalFiles(const std::string& directory, const std::str
     }
   }
   return files;
+}
+
+DirectoryKind KindOf(const SessionItem& item) {
+  switch (item.number) {
+    case 4:
+      return DirectoryKind::kCarts;
+    case 5:
+      return DirectoryKind::kAdmin;
+    case kScriptItem:
+    case kSecureScriptItem:
+      return DirectoryKind::kScripts;
+    default:
+      return DirectoryKind::kSite;
+  }
 }
 
 // The catalog stores server paths with backslashes and a final one, but people
@@ -327,80 +340,68 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item, const std::ve
   std::vector<RemoteFile> remote_files;
   if (!ListRemoteFiles(item, remote_files)) return Fail(item, "unable to retrieve remote file list");
 
-  // Uploads.
-  SyncOptions options;
-  options.masks = item.masks;
-  options.update_changed = item.update_changed;
-  options.time_zone_offset_hours = item.time_zone_offset_hours;
-  options.tolerance_minutes = item.tolerance_minutes;
-  options.current_year = context_.clock.Now().year;
+  // The plan, decided before anything on the server changes.
+  const Preferences& p = context_.catalog.preferences();
+  PlanSettings settings;
+  settings.options.masks = item.masks;
+  settings.options.update_changed = item.update_changed;
+  settings.options.time_zone_offset_hours = item.time_zone_offset_hours;
+  settings.options.tolerance_minutes = item.tolerance_minutes;
+  settings.options.current_year = context_.clock.Now().year;
   const bool verbose = context_.log.Shows(LogLevel::kVerbose);
-  options.explain = verbose;
-  SyncOptions unmasked = options;
-  unmasked.masks.clear();
-  const RemoteIndex remote_index(remote_files);
+  settings.options.explain = verbose;
+  settings.access_rules_file = item.access_rules_file;
+  settings.kind = KindOf(item);
+  settings.delete_unreferenced = item.delete_unreferenced;
+  settings.login_directory = remote.empty();
+  settings.unix_server = ToLowerAscii(p.Text("Server Type")) == "unix";
+  settings.script_name = p.Text("Server Script Name");
+  std::vector<LocalFile> files;
+  files.reserve(local_files.size());
   for (const std::string& path : local_files) {
-    if (context_.ui.CancelRequested()) return Outcome::kCompleted;
     LocalFile file{path, 0, {}};
     file.modified = ModifiedTime(path, file.length);
-    const bool access_rules = !item.access_rules_file.empty() && FileNamePart(path) == item.access_rules_file;
-    const UploadDecision decision = DecideUpload(file, remote_index, access_rules ? unmasked : options);
+    files.push_back(std::move(file));
+  }
+  return Execute(item, PlanSync(files, remote_files, settings), verbose);
+}
+
+Publisher::Outcome Publisher::Execute(const SessionItem& item, const SyncPlan& plan, bool verbose) {
+  for (const PlannedUpload& upload : plan.uploads) {
+    if (context_.ui.CancelRequested()) return Outcome::kCompleted;
+    const UploadDecision& decision = upload.decision;
     for (const std::string& line : decision.log_lines) Log(line, LogLevel::kVerbose);
     if (decision.send) {
-      Log("Sending " + ToLowerAscii(path) + " as " + decision.remote_name, LogLevel::kVerbose);
+      Log("Sending " + ToLowerAscii(upload.local_path) + " as " + decision.remote_name, LogLevel::kVerbose);
       client_.clear_error();
-      client_.PutFile(decision.remote_name, path);
-      if (client_.error() != 0) return Fail(item, "Can not upload file " + path + " as " + decision.remote_name);
+      client_.PutFile(decision.remote_name, upload.local_path);
+      if (client_.error() != 0) return Fail(item, upload.failure);
       context_.ui.SetProgress(0);
       ++result_.files_transferred;
     } else if (verbose) {
-      Log("Skipping " + ToLowerAscii(path) + " - " + decision.reason, LogLevel::kVerbose);
+      Log("Skipping " + ToLowerAscii(upload.local_path) + " - " + decision.reason, LogLevel::kVerbose);
     }
     context_.ui.Yield();
   }
 
-  // Deletion of unreferenced remote files.
-  // An empty local list is no reason to empty the server's directory.
-  if (item.delete_unreferenced && !remote_files.empty() && !local_files.empty()) {
+  if (plan.deletion_check != DeletionCheck::kNotChecked) {
     Log("Checking for unreferenced remote files...", LogLevel::kVerbose);
-    if (remote.empty()) {
-      Log("Login directory detected, aborting file deletion", LogLevel::kVerbose);
-    } else {
-      std::unordered_set<std::string> local_names;
-      for (const std::string& path : local_files) local_names.insert(ToLowerAscii(FileNamePart(path)));
-      for (const RemoteFile& row : remote_files) {
-        if (local_names.count(ToLowerAscii(row.name))) continue;
-        const bool scripts = item.number == kScriptItem || item.number == kSecureScriptItem;
-        if (scripts && !MatchesMask(row.name, "wareloom.*")) continue;
-        client_.clear_error();
-        Log("Deleting unreferenced remote file: " + row.name, LogLevel::kVerbose);
-        client_.DeleteFile(row.name);
-        if (client_.error() != 0) return Fail(item, "Can not delete file " + row.name);
-        ++result_.files_deleted;
-      }
-    }
+  }
+  if (plan.deletion_check == DeletionCheck::kLoginDirectory) {
+    Log("Login directory detected, aborting file deletion", LogLevel::kVerbose);
+  }
+  for (const PlannedDeletion& deletion : plan.deletions) {
+    client_.clear_error();
+    Log("Deleting unreferenced remote file: " + deletion.remote_name, LogLevel::kVerbose);
+    client_.DeleteFile(deletion.remote_name);
+    if (client_.error() != 0) return Fail(item, deletion.failure);
+    ++result_.files_deleted;
   }
 
-  // Permissions on Unix servers.
-  if (ToLowerAscii(context_.catalog.preferences().Text("Server Type")) == "unix") {
+  if (plan.rights) {
     client_.clear_error();
-    if (item.number == kScriptItem || item.number == kSecureScriptItem) {
-      client_.SendCommand("site chmod 755 " + context_.catalog.preferences().Text("Server Script Name"));
-      if (client_.error() != 0) {
-        return Fail(item, "Unable to set proper permissions on CGI program, please check your catalog preferences.");
-      }
-    } else if (item.number == 5 || item.number == 4) {
-      // On a shared host the web server runs as another user: it must create
-      // carts and order records here, but no other account may list or remove
-      // them (the sticky bit keeps each file to its owner).
-      client_.SendCommand("site chmod 1733 .");
-      if (client_.error() != 0) {
-        return Fail(item, item.number == 5 ? "Unable to set proper permissions on admin directory, please check your "
-                                             "catalog preferences."
-                                           : "Unable to set proper permissions on carts directory, please check your "
-                                             "catalog preferences.");
-      }
-    }
+    client_.SendCommand(plan.rights->command);
+    if (client_.error() != 0) return Fail(item, plan.rights->failure);
   }
   return Outcome::kCompleted;
 }

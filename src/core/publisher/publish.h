@@ -16,6 +16,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/ftp.h"
 #include "core/publisher/listing.h"
+#include "core/publisher/sync_rules.h"
 #include "core/shell/log.h"
 #include "core/shell/settings.h"
 #include "core/shell/ui.h"
@@ -93,6 +94,9 @@ class Publisher {
  private:
   enum class Outcome { kCompleted, kRetry, kSkipped };
   Outcome Synchronise(const SessionItem& item, const std::vector<std::string>& local_files);
+  // Carries out the plan on the open connection; the first step the server
+  // refuses ends it with that step's failure.
+  Outcome Execute(const SessionItem& item, const SyncPlan& plan, bool verbose);
   // The files of the item's local directory; nothing, after logging and
   // recording the skip, when the item has no local directory to publish.
   std::optional<std::vector<std::string>> LocalFilesToPublish(const SessionItem& item);

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <unordered_set>
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
@@ -140,6 +141,63 @@ UploadDecision DecideUpload(const LocalFile& file, const RemoteIndex& remote, co
   }
   if (!found) explain(name + " " + "does not exist on remote server - sending file");
   return decision;
+}
+
+SyncPlan PlanSync(const std::vector<LocalFile>& local, const std::vector<RemoteFile>& remote,
+                  const PlanSettings& settings) {
+  SyncPlan plan;
+  SyncOptions unmasked = settings.options;
+  unmasked.masks.clear();
+  const RemoteIndex remote_index(remote);
+  for (const LocalFile& file : local) {
+    const bool access_rules =
+        !settings.access_rules_file.empty() && FileNamePart(file.path) == settings.access_rules_file;
+    PlannedUpload upload{file.path, DecideUpload(file, remote_index, access_rules ? unmasked : settings.options), {}};
+    if (upload.decision.send)
+      upload.failure = "Can not upload file " + file.path + " as " + upload.decision.remote_name;
+    plan.uploads.push_back(std::move(upload));
+  }
+
+  // An empty local list is no reason to empty the server's directory.
+  if (settings.delete_unreferenced && !remote.empty() && !local.empty()) {
+    plan.deletion_check = settings.login_directory ? DeletionCheck::kLoginDirectory : DeletionCheck::kChecked;
+  }
+  if (plan.deletion_check == DeletionCheck::kChecked) {
+    std::unordered_set<std::string> local_names;
+    for (const LocalFile& file : local) local_names.insert(ToLowerAscii(FileNamePart(file.path)));
+    for (const RemoteFile& row : remote) {
+      if (local_names.count(ToLowerAscii(row.name))) continue;
+      // The scripts' directory is shared with the merchant's other scripts.
+      if (settings.kind == DirectoryKind::kScripts && !MatchesMask(row.name, "wareloom.*")) continue;
+      plan.deletions.push_back({row.name, "Can not delete file " + row.name});
+    }
+  }
+
+  if (settings.unix_server) {
+    switch (settings.kind) {
+      case DirectoryKind::kScripts:
+        plan.rights =
+            PlannedCommand{"site chmod 755 " + settings.script_name,
+                           "Unable to set proper permissions on CGI program, please check your catalog preferences."};
+        break;
+      // On a shared host the web server runs as another user: it must create
+      // carts and order records here, but no other account may list or remove
+      // them (the sticky bit keeps each file to its owner).
+      case DirectoryKind::kCarts:
+        plan.rights = PlannedCommand{
+            "site chmod 1733 .",
+            "Unable to set proper permissions on carts directory, please check your catalog preferences."};
+        break;
+      case DirectoryKind::kAdmin:
+        plan.rights = PlannedCommand{
+            "site chmod 1733 .",
+            "Unable to set proper permissions on admin directory, please check your catalog preferences."};
+        break;
+      case DirectoryKind::kSite:
+        break;
+    }
+  }
+  return plan;
 }
 
 }  // namespace wareloom

@@ -5,6 +5,7 @@
 #define WARELOOM_CORE_PUBLISHER_SYNC_RULES_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +63,60 @@ class RemoteIndex {
 };
 
 UploadDecision DecideUpload(const LocalFile& file, const RemoteIndex& remote, const SyncOptions& options);
+
+// What one transfer directory is for: on a Unix server the scripts' directory
+// and the carts and admin directories get rights of their own, and in the
+// scripts' directory only the program's own files are ever deleted.
+enum class DirectoryKind { kSite, kCarts, kAdmin, kScripts };
+
+struct PlanSettings {
+  SyncOptions options;
+  // The hidden file of access rules: sent although the masks exclude it.
+  std::string access_rules_file;
+  DirectoryKind kind = DirectoryKind::kSite;
+  bool delete_unreferenced = false;
+  // The remote directory is the login directory itself, which may hold the
+  // account's own files: nothing there is deleted.
+  bool login_directory = false;
+  bool unix_server = false;
+  std::string script_name;  // the order script the scripts' directory makes executable
+};
+
+// One local file: sent, or skipped with the decision's reason. `failure` is
+// what the run reports when the server refuses it.
+struct PlannedUpload {
+  std::string local_path;
+  UploadDecision decision;
+  std::string failure;
+};
+
+struct PlannedDeletion {
+  std::string remote_name;
+  std::string failure;
+};
+
+// A "site" command on the server, and what the run reports when it fails.
+struct PlannedCommand {
+  std::string command;
+  std::string failure;
+};
+
+// Whether the unreferenced remote files were looked for: not at all, refused
+// because the directory is the login directory, or looked for.
+enum class DeletionCheck { kNotChecked, kLoginDirectory, kChecked };
+
+// The synchronisation of one transfer directory, in the order the run carries
+// it out: every local file (in the local listing's order), then the deletions,
+// then the rights.
+struct SyncPlan {
+  std::vector<PlannedUpload> uploads;
+  DeletionCheck deletion_check = DeletionCheck::kNotChecked;
+  std::vector<PlannedDeletion> deletions;
+  std::optional<PlannedCommand> rights;
+};
+
+SyncPlan PlanSync(const std::vector<LocalFile>& local, const std::vector<RemoteFile>& remote,
+                  const PlanSettings& settings);
 
 // "01-Jul-99" and "13:31": the forms the date comparison logs in.
 std::string MediumDate(const LocalDateTime& time);
