@@ -21,6 +21,8 @@ namespace {
 
 using sql::Value;
 
+constexpr int kCartsItem = 4;
+constexpr int kAdminItem = 5;
 constexpr int kScriptItem = 6;
 constexpr int kSecureScriptItem = 7;
 
@@ -52,9 +54,9 @@ std::vector<std::string> LocalFiles(const std::string& directory, const std::str
 
 DirectoryKind KindOf(const SessionItem& item) {
   switch (item.number) {
-    case 4:
+    case kCartsItem:
       return DirectoryKind::kCarts;
-    case 5:
+    case kAdminItem:
       return DirectoryKind::kAdmin;
     case kScriptItem:
     case kSecureScriptItem:

@@ -16,12 +16,13 @@
 #include "core/platform/clock.h"
 #include "core/platform/ftp.h"
 #include "core/publisher/listing.h"
-#include "core/publisher/sync_rules.h"
 #include "core/shell/log.h"
 #include "core/shell/settings.h"
 #include "core/shell/ui.h"
 
 namespace wareloom {
+
+struct SyncPlan;
 
 struct SessionItem {
   int number = 1;                // 1 to 7
