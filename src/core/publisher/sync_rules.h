@@ -1,6 +1,7 @@
 // The synchronisation's decisions, kept apart from the FTP session that
-// carries them out: which local files to send, and which remote files no
-// local file refers to any more.
+// carries them out: which local files to send, which remote files no local
+// file refers to any more, and the rights the directory needs, gathered into
+// one plan per transfer directory.
 #ifndef WARELOOM_CORE_PUBLISHER_SYNC_RULES_H_
 #define WARELOOM_CORE_PUBLISHER_SYNC_RULES_H_
 
