@@ -186,7 +186,9 @@ TEST_F(BillingSettingsTest, TheTransactionKeyIsASecretThatOnlyTheSettingsFileGet
     const bool missing = c.processor && c.marker.empty();
     EXPECT_EQ(Generate(missing).at("<-- Processor Transaction Key -->"), c.marker) << c.what;
     EXPECT_EQ(ui_.messages.size(), missing ? 1u : 0u) << c.what;
-    if (missing && !ui_.messages.empty()) EXPECT_EQ(ui_.messages[0].title, "Transaction Key Missing");
+    if (missing && !ui_.messages.empty()) {
+      EXPECT_EQ(ui_.messages[0].title, "Transaction Key Missing");
+    }
   }
   // Only the owner reads the settings file that holds the key.
   struct stat info {};
