@@ -15,7 +15,7 @@
 #include "core/generator/generation.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
-#include "core/shell/program_dirs.h"
+#include "core/app/program_dirs.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
-#include "core/shell/program_dirs.h"
+#include "core/app/program_dirs.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/publisher/publish.h"
-#include "core/shell/program_dirs.h"
+#include "core/app/program_dirs.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ int Publish(const std::string& dir, const std::string& address) {
   SystemClock clock;
   Settings settings;
   settings.logging_level = "Errors Only";
-  ActivityLog log(dir + "/", settings, clock, ui);
-  Publisher publisher(PublishContext{*catalog, settings, log, ui, clock, dir + "/", true, 0});
+  ActivityLog log(dir + "/", settings.logging_level, clock, ui);
+  Publisher publisher(PublishContext{*catalog, log, ui, clock, dir + "/", true, 0});
   const auto start = std::chrono::steady_clock::now();
   const PublishResult result = publisher.RunAll();
   std::cout << "seconds " << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()

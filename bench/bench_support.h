@@ -11,8 +11,8 @@
 #include "core/generator/generation.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
-#include "core/shell/program_dirs.h"
-#include "core/shell/ui.h"
+#include "core/app/program_dirs.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 
@@ -50,8 +50,8 @@ inline bool GenerateBenchCatalog(const std::string& dir, GeneratorImages& images
   SystemClock clock;
   Settings settings;
   settings.logging_level = "Errors Only";
-  ActivityLog log(dir + "/", settings, clock, ui);
-  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, true,
+  ActivityLog log(dir + "/", settings.logging_level, clock, ui);
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, true,
                                       ResourceDirectory() + "templates/_default/", ResourceDirectory() + "cgi/", 2026});
   const auto start = std::chrono::steady_clock::now();
   const GenerationResult result = run.Run();

@@ -15,9 +15,9 @@
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/publisher/publish.h"
-#include "core/shell/application.h"
-#include "core/shell/headless_ui.h"
-#include "core/shell/program_dirs.h"
+#include "core/app/application.h"
+#include "core/ui/headless_ui.h"
+#include "core/app/program_dirs.h"
 #include "gui/guarded_application.h"
 #include "gui/gui_app.h"
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "core/catalog/catalog.h"
-#include "core/preferences/draft.h"
-#include "core/shell/ui.h"
+#include "core/catalog/preferences_draft.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

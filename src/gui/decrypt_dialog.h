@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/billing/decoder.h"
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/editor/options.h"
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/guarded_connect.h"
 #include "gui/name_dialog.h"
 #include "gui/qt_ui.h"

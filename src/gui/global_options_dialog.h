@@ -11,7 +11,7 @@
 
 #include "core/catalog/catalog.h"
 #include "core/editor/edit_result.h"
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

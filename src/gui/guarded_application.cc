@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/commands/guard.h"
-#include "core/shell/log.h"
-#include "core/shell/ui.h"
+#include "core/ui/log.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

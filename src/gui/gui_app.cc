@@ -7,7 +7,7 @@
 #include "core/commands/guard.h"
 #include "core/commands/publish_command.h"
 #include "core/publisher/publish.h"
-#include "core/shell/system.h"
+#include "core/ui/system.h"
 #include "gui/splash.h"
 
 namespace wareloom {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/platform/clock.h"
-#include "core/shell/application.h"
+#include "core/app/application.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "core/preferences/preference_rules.h"
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/editor/option_text.h"
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

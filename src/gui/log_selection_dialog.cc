@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/shell/log.h"
+#include "core/ui/log.h"
 #include "gui/log_viewer.h"
 #include "gui/qt_ui.h"
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/shell/log.h"
+#include "core/ui/log.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

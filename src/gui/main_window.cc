@@ -31,7 +31,7 @@
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/provider_import.h"
 #include "core/catalog/schema.h"
-#include "core/commands/catalog_commands.h"
+#include "core/app/catalog_commands.h"
 #include "core/commands/guard.h"
 #include "core/commands/publish_command.h"
 #include "core/editor/categories.h"

@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/commands/catalog_commands.h"
+#include "core/app/catalog_commands.h"
 #include "core/commands/generate_command.h"
 #include "core/editor/browsing.h"
 #include "core/editor/edit_result.h"
@@ -31,7 +31,7 @@
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/publisher/publish.h"
-#include "core/shell/application.h"
+#include "core/app/application.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

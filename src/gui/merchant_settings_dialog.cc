@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/ordering/payment.h"
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

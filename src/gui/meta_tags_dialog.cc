@@ -5,7 +5,7 @@
 
 #include "core/base/text.h"
 #include "core/preferences/preference_rules.h"
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

@@ -8,7 +8,7 @@
 
 #include "core/base/text.h"
 #include "core/commands/guard.h"
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/order_form_field_dialog.h"
 #include "gui/qt_ui.h"
 

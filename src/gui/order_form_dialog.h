@@ -12,8 +12,8 @@
 
 #include "core/catalog/catalog.h"
 #include "core/ordering/order_form.h"
-#include "core/preferences/draft.h"
-#include "core/shell/ui.h"
+#include "core/catalog/preferences_draft.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/billing_encryption_dialog.h"
 #include "gui/merchant_settings_dialog.h"
 #include "gui/order_form_dialog.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <string>
 
-#include "core/shell/settings.h"
+#include "core/preferences/settings.h"
 
 namespace wareloom {
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/commands/guard.h"
-#include "core/shell/log.h"
+#include "core/ui/log.h"
 
 namespace wareloom {
 

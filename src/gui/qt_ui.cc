@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "core/platform/desktop.h"
-#include "core/shell/help_topics.h"
-#include "core/shell/system.h"
+#include "core/ui/help_topics.h"
+#include "core/ui/system.h"
 
 namespace wareloom {
 

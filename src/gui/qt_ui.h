@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 
@@ -67,7 +67,7 @@ QHBoxLayout* DialogButtons(QDialog* dialog, const QString& ok, const QString& ca
 
 // `path` is the help directory's contents page; the other pages lie beside it.
 void SetHelpFile(std::string path);
-// Opens the page of a context number (core/shell/help_topics.h) in the desktop's browser.
+// Opens the page of a context number (core/ui/help_topics.h) in the desktop's browser.
 void OpenHelp(int context = 0);
 // Gives `window` a help context: its Help button and F1 open that page.
 void SetHelpContext(QWidget* window, int context);

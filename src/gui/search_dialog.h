@@ -13,7 +13,7 @@
 #include "core/catalog/catalog.h"
 #include "core/editor/browsing.h"
 #include "core/editor/find.h"
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

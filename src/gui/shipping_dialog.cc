@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/commands/guard.h"
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 #include "gui/shipping_value_dialog.h"
 

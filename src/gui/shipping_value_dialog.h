@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/ordering/shipping.h"
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
-#include "core/shell/help_topics.h"
+#include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <string>
 
-#include "core/shell/settings.h"
-#include "core/shell/ui.h"
+#include "core/preferences/settings.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

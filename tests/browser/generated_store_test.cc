@@ -9,7 +9,7 @@
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/files.h"
-#include "core/shell/program_dirs.h"
+#include "core/app/program_dirs.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
@@ -48,11 +48,11 @@ TEST(GeneratedStoreTest, TheBrowserShowsTheItemPicturesAtTheirSizes) {
   Settings settings;
   testing::MockClock clock;
   testing::ScriptedUi ui;
-  ActivityLog log(program.program_directory() + "catlogs/", settings, clock, ui);
+  ActivityLog log(program.program_directory() + "catlogs/", settings.logging_level, clock, ui);
   CopyFileAtomically(ResourceDirectory() + "loomlogo.dat", program.program_directory() + "loomlogo.dat");
   ImageWork images(program.program_directory());
   // The real default theme, as installed beside the program.
-  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, false,
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, false,
                                       ResourceDirectory() + "templates/_default/"});
   ASSERT_TRUE(run.Run().ok());
   ASSERT_TRUE(IsRegularFile(site + "items/item" + std::to_string(item) + ".htm"));

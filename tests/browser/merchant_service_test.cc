@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/ordering/transaction_key.h"
+#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
 #include "core/platform/secrets.h"
 #include "tests/browser/walk.h"

@@ -13,7 +13,7 @@
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
 #include "core/platform/openpgp.h"
-#include "core/preferences/draft.h"
+#include "core/catalog/preferences_draft.h"
 #include "gui/billing_encryption_dialog.h"
 #include "gui/decrypt_dialog.h"
 #include "gui/merchant_settings_dialog.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/catalog/catalog.h"
-#include "core/preferences/draft.h"
+#include "core/catalog/preferences_draft.h"
 #include "gui/catalog_preferences_dialog.h"
 #include "gui/category_page_preferences_dialog.h"
 #include "gui/image_preferences_dialog.h"

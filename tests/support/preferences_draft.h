@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/catalog/catalog.h"
-#include "core/preferences/draft.h"
+#include "core/catalog/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 
 namespace wareloom::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom::testing {
 

@@ -6,7 +6,7 @@
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/files.h"
-#include "core/shell/program_dirs.h"
+#include "core/app/program_dirs.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/scripted_ui.h"
 
@@ -126,12 +126,12 @@ ShopFixture::ShopFixture() : site_(program_.work("site/")), mail_(program_.work(
 void ShopFixture::Generate() {
   MockClock clock;
   ScriptedUi ui;
-  ActivityLog log(program_.program_directory() + "catlogs/", settings_, clock, ui);
+  ActivityLog log(program_.program_directory() + "catlogs/", settings_.logging_level, clock, ui);
   CopyFileAtomically(ResourceDirectory() + "loomlogo.dat", program_.program_directory() + "loomlogo.dat");
   ImageWork images(program_.program_directory());
   // The real default theme as installed beside the program, and the real
   // order script templates.
-  GenerationRun run(GenerationContext{*catalog_, settings_, log, ui, images, GenerationMode::kGenerate, false,
+  GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log, ui, images, GenerationMode::kGenerate, false,
                                       ResourceDirectory() + "templates/_default/", program_.script_directory()});
   const GenerationResult result = run.Run();
   if (!result.ok()) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/catalog/catalog.h"
-#include "core/shell/settings.h"
+#include "core/preferences/settings.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/web_server.h"
 

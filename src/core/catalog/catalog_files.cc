@@ -8,7 +8,7 @@
 #include "core/base/version.h"
 #include "core/catalog/upgrade.h"
 #include "core/platform/files.h"
-#include "core/preferences/themes.h"
+#include "core/catalog/theme_directories.h"
 
 namespace wareloom {
 

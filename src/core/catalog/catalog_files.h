@@ -16,8 +16,8 @@
 
 #include "core/catalog/catalog.h"
 #include "core/platform/files.h"
-#include "core/shell/log.h"
-#include "core/shell/ui.h"
+#include "core/ui/log.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

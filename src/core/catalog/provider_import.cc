@@ -6,7 +6,7 @@
 #include "core/base/text.h"
 #include "core/platform/files.h"
 #include "core/platform/ini.h"
-#include "core/publisher/publish_password.h"
+#include "core/catalog/publish_password.h"
 
 namespace wareloom {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/catalog/catalog.h"
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

@@ -11,10 +11,9 @@
 #include "core/catalog/catalog_files.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
-#include "core/shell/application.h"
-#include "core/shell/log.h"
-#include "core/shell/settings.h"
-#include "core/shell/ui.h"
+#include "core/ui/log.h"
+#include "core/preferences/settings.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 
@@ -29,13 +28,6 @@ struct CommandContext {
   const std::string& program_directory;  // with a final "/"
   bool autorun_running = false;          // questions are skipped, some messages too
 };
-
-// The context of the application's open catalog. REQUIRES: a catalog is open.
-inline CommandContext ContextOf(Application& app) {
-  return CommandContext{*app.catalog(),      app.open_state(),        app.ui(),
-                        app.log(),           app.settings(),          app.clock(),
-                        CurrentFileSystem(), app.program_directory(), app.autorun.running};
-}
 
 }  // namespace wareloom
 

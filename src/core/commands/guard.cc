@@ -1,7 +1,7 @@
 #include "core/commands/guard.h"
 
 #include "core/platform/sqlite.h"
-#include "core/shell/log.h"
+#include "core/ui/log.h"
 
 namespace wareloom {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/platform/sqlite.h"
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

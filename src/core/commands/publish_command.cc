@@ -2,7 +2,7 @@
 
 #include "core/base/text.h"
 #include "core/commands/generate_command.h"
-#include "core/publisher/publish_password.h"
+#include "core/catalog/publish_password.h"
 
 namespace wareloom {
 
@@ -65,13 +65,17 @@ std::optional<PublishResult> RemotePublishCommand(const CommandContext& context,
     if (answer == Answer::kNo) return std::nullopt;
   }
   PublishContext run{
-      catalog, context.settings, context.log, ui, context.clock, context.program_directory, context.autorun_running};
+      catalog, context.log, ui, context.clock, context.program_directory, context.autorun_running};
   if (runners.publish) return runners.publish(std::move(run));
   return Publisher(std::move(run)).RunAll();
 }
 
 bool Succeeded(const std::optional<PublishResult>& published) {
   return published && !published->cancelled && published->errors.empty();
+}
+
+bool ShowsPublishCompletion(bool autorun_running, const PublishResult& result, const Settings& settings) {
+  return !autorun_running && !result.cancelled && settings.publish_remind;
 }
 
 }  // namespace wareloom

@@ -31,6 +31,9 @@ std::optional<PublishResult> RemotePublishCommand(const CommandContext& context,
 // cancelled and recorded no error.
 bool Succeeded(const std::optional<PublishResult>& published);
 
+// Whether the completion dialog opens after a run.
+bool ShowsPublishCompletion(bool autorun_running, const PublishResult& result, const Settings& settings);
+
 }  // namespace wareloom
 
 #endif  // WARELOOM_CORE_COMMANDS_PUBLISH_COMMAND_H_

@@ -4,7 +4,7 @@
 
 #include "core/base/text.h"
 #include "core/catalog/schema.h"
-#include "core/editor/names.h"
+#include "core/catalog/names.h"
 #include "core/platform/sqlite.h"
 
 namespace wareloom {

@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "core/editor/browsing.h"
-#include "core/shell/ui.h"
+#include "core/ui/tell.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 
@@ -52,20 +53,6 @@ inline void ApplyEditResult(const EditResult& result, BrowsingState& state) {
       state.refresh.items = true;
       break;
   }
-}
-
-// A refusal: a message box with OK only.
-inline void Tell(Ui& ui, std::string_view text, std::string_view title = {}, MessageIcon icon = MessageIcon::kNone) {
-  ui.Ask({.text = std::string(text), .title = std::string(title), .icon = icon});
-}
-
-// The question before a delete, which cannot be undone: No is the default.
-inline bool ConfirmDelete(Ui& ui, std::string_view text, std::string_view title) {
-  return ui.Ask({.text = std::string(text),
-                 .title = std::string(title),
-                 .icon = MessageIcon::kCritical,
-                 .buttons = MessageButtons::kYesNo,
-                 .default_answer = Answer::kNo}) == Answer::kYes;
 }
 
 }  // namespace wareloom

@@ -16,7 +16,7 @@
 
 #include "core/catalog/catalog.h"
 #include "core/platform/scanner.h"
-#include "core/shell/ui.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 

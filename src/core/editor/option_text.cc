@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/base/text.h"
-#include "core/editor/names.h"
+#include "core/catalog/names.h"
 
 namespace wareloom {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/catalog/catalog.h"
+#include "core/generator/generation_options.h"
 #include "core/generator/images.h"
-#include "core/shell/log.h"
-#include "core/shell/settings.h"
-#include "core/shell/ui.h"
+#include "core/ui/log.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 
@@ -35,7 +35,7 @@ class GenerationError : public std::runtime_error {
 // What a run needs from the program.
 struct GenerationContext {
   Catalog& catalog;
-  const Settings& settings;
+  GenerationOptions options;
   ActivityLog& log;
   Ui& ui;
   GeneratorImages& images;
@@ -68,7 +68,7 @@ class GenerationRun {
   const Preferences& prefs() { return context_.catalog.preferences(); }
   ActivityLog& log() { return context_.log; }
   Ui& ui() { return context_.ui; }
-  const Settings& settings() const { return context_.settings; }
+  const GenerationOptions& options() const { return context_.options; }
   bool preview() const { return context_.mode == GenerationMode::kPreview; }
   bool autorun() const { return context_.autorun; }
   // Generate mode with ordering on: links go through the order script.

@@ -12,7 +12,7 @@
 
 #include "core/generator/images.h"
 #include "core/platform/vips.h"
-#include "core/shell/log.h"
+#include "core/ui/log.h"
 
 namespace wareloom {
 

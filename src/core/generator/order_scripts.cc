@@ -11,7 +11,7 @@
 #include "core/generator/item_options.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
-#include "core/ordering/transaction_key.h"
+#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
 
 namespace wareloom {
@@ -237,8 +237,8 @@ Markers SetupMarkers(GenerationRun& run) {
   std::string gateway;
   if (processor && EqualsNoCase(Trim(p.Text("Order Processor To Use")), "Authorize.Net")) {
     const std::string version = Trim(p.Text("authorizenet version"));
-    if (version == "2.5") gateway = run.settings().authorize_net25_url;
-    if (version == "3") gateway = run.settings().authorize_net30_url;
+    if (version == "2.5") gateway = run.options().authorize_net25_url;
+    if (version == "3") gateway = run.options().authorize_net30_url;
   }
   // Chosen once, at the catalog's first preparation, and kept: every mail the
   // scripts send from then on is shifted with it.

@@ -93,7 +93,7 @@ PageBuilder::PageBuilder(GenerationRun& run)
       script_(prefs_.Text("Server Script Name")),
       label_size_(prefs_.Text("Text Label Size")),
       description_size_(prefs_.Text("Text Description Size")),
-      item_order_(ItemOrderField(run.settings().order_by)),
+      item_order_(ItemOrderField(run.options().order_by)),
       sort_sub_categories_(prefs_.Bool("Preferences Sort Sub Cats Alphabetically")) {
   image_base_url_ = WithTrailingSlash(Trim(prefs_.Text("Server URL To HTML"))) + run.catalog_web_path();
 }
@@ -165,7 +165,7 @@ std::string PageBuilder::HeaderGraphic(Field header_field, Field alt_field, Page
 }
 
 std::string PageBuilder::BrandingIcon(Page page) const {
-  if (!run_.settings().show_wareloom_icon) return "";
+  if (!run_.options().show_wareloom_icon) return "";
   return "<img src=\"" + ImagePrefix(page) + "wareloom.gif\" ALT=\" Created by Quorvin Wareloom \" ALIGN=\"RIGHT\" " +
          "BORDER=\"0\">";
 }

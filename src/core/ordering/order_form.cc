@@ -5,8 +5,8 @@
 
 #include "core/base/text.h"
 #include "core/catalog/schema.h"
-#include "core/editor/edit_result.h"
-#include "core/editor/names.h"
+#include "core/ui/tell.h"
+#include "core/catalog/names.h"
 
 namespace wareloom {
 

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "core/base/text.h"
-#include "core/editor/edit_result.h"
+#include "core/ui/tell.h"
 #include "core/platform/openpgp.h"
 
 namespace wareloom {

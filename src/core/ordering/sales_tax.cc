@@ -5,7 +5,7 @@
 #include "core/base/numbers.h"
 #include "core/base/text.h"
 #include "core/catalog/schema.h"
-#include "core/editor/names.h"
+#include "core/catalog/names.h"
 
 namespace wareloom {
 

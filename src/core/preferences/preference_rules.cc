@@ -11,12 +11,12 @@
 #include "core/catalog/schema.h"
 #include "core/editor/edit_result.h"
 #include "core/editor/image_import.h"
-#include "core/editor/names.h"
-#include "core/ordering/transaction_key.h"
+#include "core/catalog/names.h"
+#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
 #include "core/platform/vips.h"
 #include "core/preferences/themes.h"
-#include "core/publisher/publish_password.h"
+#include "core/catalog/publish_password.h"
 
 namespace wareloom {
 

@@ -12,23 +12,6 @@
 
 namespace wareloom {
 
-std::string TemplatesRoot(const std::string& program_directory) { return program_directory + "templates/"; }
-
-std::string DefaultThemeDirectory(const std::string& program_directory) {
-  return TemplatesRoot(program_directory) + "_default/";
-}
-
-bool IsValidThemeDirectory(const std::string& directory, const std::string& templates_root) {
-  if (!IsDirectory(directory)) return false;
-  const std::string normal =
-      WithTrailingSlash(std::filesystem::path(WithTrailingSlash(directory)).lexically_normal().string());
-  if (normal.size() < templates_root.size() || !normal.starts_with(templates_root)) return false;
-  for (std::string_view file : kThemeFiles) {
-    if (!IsRegularFile(normal + std::string(file))) return false;
-  }
-  return true;
-}
-
 std::vector<std::string> ThemeNames(const std::string& program_directory) {
   const std::string root = TemplatesRoot(program_directory);
   std::vector<std::string> names;

@@ -10,29 +10,10 @@
 #include <vector>
 
 #include "core/catalog/catalog.h"
-#include "core/preferences/draft.h"
+#include "core/catalog/theme_directories.h"
+#include "core/catalog/preferences_draft.h"
 
 namespace wareloom {
-
-// The files every theme must hold, in the order they are checked.
-inline constexpr std::array<std::string_view, 21> kThemeFiles = {
-    "cat.dat",       "index.dat",        "item.dat",      "orderform.dat",   "initialorderform.dat",
-    "subcat.dat",    "addcart.gif",      "addcartlg.gif", "cat_back.gif",    "cat_ghead.gif",
-    "checkout.gif",  "gostorefront.gif", "gotop.gif",     "index_back.gif",  "index_ghead.gif",
-    "item_back.gif", "item_ghead.gif",   "new.gif",       "subcat_back.gif", "subcat_ghead.gif",
-    "viewcart.gif",
-};
-
-// program directory + "templates/".
-std::string TemplatesRoot(const std::string& program_directory);
-
-// program directory + "templates/_default/".
-std::string DefaultThemeDirectory(const std::string& program_directory);
-
-// True for a directory that exists, lies inside the templates root (compared
-// exactly, after resolving "." and ".." so that no path climbs out of it) and
-// holds every theme file.
-bool IsValidThemeDirectory(const std::string& directory, const std::string& templates_root);
 
 // The valid themes under the templates root, in the order the file system
 // lists them.

@@ -11,9 +11,9 @@
 #include "core/platform/files.h"
 #include "core/publisher/client_errors.h"
 #include "core/publisher/listing.h"
-#include "core/publisher/publish_password.h"
+#include "core/catalog/publish_password.h"
 #include "core/publisher/sync_rules.h"
-#include "core/shell/system.h"
+#include "core/ui/system.h"
 
 namespace wareloom {
 
@@ -413,10 +413,6 @@ std::string PublishedCatalogAddress(const Preferences& p) {
     return WithTrailingSlash(Trim(p.Text("Server URL To Catalog CGI"))) + p.Text("Server Script Name");
   }
   return WithTrailingSlash(Trim(p.Text("server url to html"))) + FileNamePart(p.Text("html file"));
-}
-
-bool ShowsPublishCompletion(bool autorun_running, const PublishResult& result, const Settings& settings) {
-  return !autorun_running && !result.cancelled && settings.publish_remind;
 }
 
 }  // namespace wareloom

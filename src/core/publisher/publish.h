@@ -16,9 +16,8 @@
 #include "core/platform/clock.h"
 #include "core/platform/ftp.h"
 #include "core/publisher/listing.h"
-#include "core/shell/log.h"
-#include "core/shell/settings.h"
-#include "core/shell/ui.h"
+#include "core/ui/log.h"
+#include "core/ui/ui.h"
 
 namespace wareloom {
 
@@ -61,7 +60,6 @@ struct PublishResult {
 
 struct PublishContext {
   Catalog& catalog;
-  const Settings& settings;
   ActivityLog& log;
   Ui& ui;
   Clock& clock;
@@ -125,9 +123,6 @@ class Publisher {
 // The address the completion dialog offers: the order script's when ordering is
 // on, else the storefront page's on the web server.
 std::string PublishedCatalogAddress(const Preferences& preferences);
-
-// Whether the completion dialog opens after a run.
-bool ShowsPublishCompletion(bool autorun_running, const PublishResult& result, const Settings& settings);
 
 }  // namespace wareloom
 

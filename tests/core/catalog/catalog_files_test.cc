@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "core/commands/catalog_commands.h"
+#include "core/app/catalog_commands.h"
 #include "core/platform/files.h"
-#include "core/shell/application.h"
+#include "core/app/application.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -40,7 +40,7 @@ class OpenCatalogTest : public ::testing::Test {
   ScriptedUi ui_;
   Settings settings_;
   MockClock clock_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
 };
 
 TEST_F(OpenCatalogTest, DerivesThemeExtensionAndTitle) {

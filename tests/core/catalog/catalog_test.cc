@@ -5,8 +5,8 @@
 #include "core/base/text.h"
 #include "core/catalog/catalog_files.h"
 #include "core/platform/files.h"
-#include "core/shell/log.h"
-#include "core/shell/settings.h"
+#include "core/ui/log.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -127,7 +127,7 @@ TEST(TemplateCatalogTest, OpeningAddsTheFieldsACurrentCatalogLacks) {
   testing::ScriptedUi ui;
   Settings settings;
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 8, 0, 0, 0}};
-  ActivityLog log{program.program_directory() + "catlogs/", settings, clock, ui};
+  ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
   auto opened = OpenCatalog(path, program.program_directory(), ui, log);
   ASSERT_TRUE(std::holds_alternative<OpenedCatalog>(opened));
   Catalog& catalog = *std::get<OpenedCatalog>(opened).catalog;

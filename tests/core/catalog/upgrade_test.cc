@@ -64,7 +64,7 @@ class UpgradeTest : public ::testing::Test {
   Settings settings_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 8, 0, 0, 0}};
   ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
   std::string path_;
 };
 

@@ -14,7 +14,7 @@
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
-#include "core/shell/application.h"
+#include "core/app/application.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
@@ -111,7 +111,7 @@ class GenerationTest : public ::testing::Test {
   }
 
   GenerationResult Run(GenerationMode mode = GenerationMode::kGenerate, bool autorun = false) {
-    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images_, mode, autorun, theme_,
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images_, mode, autorun, theme_,
                                         program_.script_directory(), 2026});
     return run.Run();
   }
@@ -173,7 +173,7 @@ class GenerationTest : public ::testing::Test {
   Settings settings_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
   RecordingImages images_;
 };
 

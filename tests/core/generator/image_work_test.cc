@@ -65,7 +65,7 @@ class ImageWorkTest : public ::testing::Test {
   GenerationResult Run(bool autorun = false, std::optional<std::string> helper = std::nullopt) {
     ImageWork images(program_.program_directory(), helper.value_or(PictureHelperPath()));
     GenerationRun run(
-        GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, autorun, theme_});
+        GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, autorun, theme_});
     return run.Run();
   }
 
@@ -89,7 +89,7 @@ class ImageWorkTest : public ::testing::Test {
   Settings settings_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
 };
 
 TEST_F(ImageWorkTest, ItemImagesAndThumbnailsFollowTheSizeRules) {

@@ -65,14 +65,14 @@ class OrderScriptsTest : public ::testing::Test {
 
   GenerationResult Run(bool autorun = false) {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, autorun,
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, autorun,
                                         program_.program_directory() + "templates/_default/", scripts_, 2026});
     return run.Run();
   }
 
   std::map<std::string, std::string> Markers() {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, false,
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, false,
                                         program_.program_directory() + "templates/_default/", scripts_, 2026});
     run.Run();  // sets up the run state (page extension, web path)
     std::map<std::string, std::string> markers;
@@ -88,7 +88,7 @@ class OrderScriptsTest : public ::testing::Test {
   Settings settings_;
   testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   testing::ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
 };
 
 TEST(PerlTextTest, StringsAndTheThankYouText) {
@@ -375,7 +375,7 @@ TEST_F(OrderScriptsTest, AValueHoldingAMarkerStaysText) {
   std::vector<std::string> markers;
   {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, false,
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, false,
                                         program_.program_directory() + "templates/_default/", scripts_, 2026});
     for (const auto& [marker, value] : SetupMarkers(run)) markers.push_back(marker);
   }

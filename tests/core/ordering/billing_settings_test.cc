@@ -13,7 +13,7 @@
 #include "core/generator/generation.h"
 #include "core/generator/order_scripts.h"
 #include "core/ordering/payment.h"
-#include "core/ordering/transaction_key.h"
+#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
 #include "core/publisher/publish.h"
 #include "tests/support/memory_secret_store.h"
@@ -98,7 +98,7 @@ class BillingSettingsTest : public ::testing::Test {
   // must end without a problem unless `problems` says otherwise.
   std::map<std::string, std::string> Generate(bool problems = false) {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, settings_, log_, ui_, images, GenerationMode::kGenerate, false,
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, false,
                                         program_.program_directory() + "templates/_default/",
                                         program_.script_directory(), 2026});
     EXPECT_EQ(run.Run().ok(), !problems);
@@ -125,7 +125,7 @@ class BillingSettingsTest : public ::testing::Test {
   Settings settings_;
   testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   testing::ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
   testing::MemorySecretStore store_;
   ScopedSecretStore installed_store_{store_};
 };
@@ -226,7 +226,7 @@ TEST_F(BillingSettingsTest, ThePublishSummaryWarnsOfCardFormsOverHttp) {
                                  {"Publish Login Name", Value("shop")},
                                  {"Server URL To Catalog CGI", Value(c.cgi_url)}});
     const std::string before = ReadFile(log_.today_file()).value_or("");
-    PublishContext context{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0};
+    PublishContext context{*catalog_, log_, ui_, clock_, program_.program_directory(), true, 0};
     Publisher(std::move(context)).RunAll();
     const std::string summary = ReadFile(log_.today_file()).value_or("").substr(before.size());
     EXPECT_EQ(summary.find(" - " + std::string(kCardPaymentWarning) + "\r\n") != std::string::npos, c.warned)

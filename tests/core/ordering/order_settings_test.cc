@@ -11,8 +11,8 @@
 #include "core/ordering/shipping.h"
 #include "core/platform/files.h"
 #include "core/preferences/preference_rules.h"
-#include "core/shell/log.h"
-#include "core/shell/settings.h"
+#include "core/ui/log.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -65,9 +65,9 @@ TEST(OrderSettingsTest, ConfirmedDialogsReachTheSettingsFile) {
   EXPECT_TRUE(ui.messages.empty());
   Settings settings;
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
-  ActivityLog log{program.program_directory() + "catlogs/", settings, clock, ui};
+  ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
   NoGeneratorImages images;
-  GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, false, theme,
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, false, theme,
                                       program.script_directory(), 2026});
   ASSERT_TRUE(run.Run().ok());
 

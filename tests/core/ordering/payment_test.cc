@@ -8,13 +8,13 @@
 
 #include "core/generator/generation.h"
 #include "core/generator/images.h"
-#include "core/ordering/transaction_key.h"
+#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
 #include "core/platform/openpgp.h"
 #include "core/platform/secrets.h"
 #include "core/preferences/preference_rules.h"
-#include "core/shell/log.h"
-#include "core/shell/settings.h"
+#include "core/ui/log.h"
+#include "core/preferences/settings.h"
 #include "tests/support/gpg_home.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
@@ -215,13 +215,13 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
   settings.authorize_net30_url = "https://new-gateway.example/gateway/transact.dll";
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   testing::ScriptedUi ui;
-  ActivityLog log{program.program_directory() + "catlogs/", settings, clock, ui};
+  ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
   testing::MemorySecretStore store;
   ScopedSecretStore installed(store);
   ASSERT_TRUE(SaveProcessorTransactionKey(catalog->preferences(), "merchant7", "k3y"));
   const auto prepared_gateway = [&] {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog, settings, log, ui, images, GenerationMode::kGenerate, false,
+    GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, false,
                                         program.program_directory() + "templates/_default/", program.script_directory(),
                                         2026});
     EXPECT_TRUE(run.Run().ok());

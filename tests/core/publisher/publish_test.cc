@@ -68,7 +68,7 @@ class PublishTest : public ::testing::Test {
   // Through `client` when one is given, as the program does otherwise.
   PublishResult Publish(testing::FtpServer& server, FtpClient* client = nullptr) {
     catalog_->preferences().Set("Publish Remote Server", Value(server.address()));
-    PublishContext context{*catalog_, settings_, log_, ui_, clock_, program_.program_directory(), true, 0};
+    PublishContext context{*catalog_, log_, ui_, clock_, program_.program_directory(), true, 0};
     context.ftp_client = client;
     Publisher publisher(std::move(context));
     return publisher.RunAll();
@@ -87,7 +87,7 @@ class PublishTest : public ::testing::Test {
   Settings settings_;
   testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   testing::ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_, clock_, ui_};
+  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
 };
 
 TEST_F(PublishTest, PublishesThenSendsOnlyWhatChanged) {

@@ -1,0 +1,53 @@
+#include "core/app/program_dirs.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/base/paths.h"
+#include "core/platform/files.h"
+
+namespace wareloom {
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? "" : value;
+}
+
+}  // namespace
+
+std::string ProgramDirectory() {
+  const std::string home = Environment("WARELOOM_HOME");
+  if (!home.empty()) return WithTrailingSlash(home);
+  return WithTrailingSlash(HomeDirectory()) + ".local/share/wareloom/";
+}
+
+std::string SettingsFilePath() {
+  std::string config = Environment("XDG_CONFIG_HOME");
+  if (config.empty()) config = WithTrailingSlash(HomeDirectory()) + ".config";
+  return WithTrailingSlash(config) + "wareloom/wareloom.ini";
+}
+
+std::string ResourceDirectory() {
+  std::error_code error;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "";
+  return WithTrailingSlash((binary.parent_path().parent_path() / "share" / "wareloom").string());
+}
+
+bool PrepareProgramDirectory(const std::string& program_directory, const std::string& resource_directory) {
+  if (!MakeDirectories(program_directory)) return false;
+  if (resource_directory.empty() || !IsDirectory(resource_directory)) return false;
+  if (!CopyMissingFiles(resource_directory, program_directory)) return false;
+  // The help pages are the program's own, never the user's: they follow the
+  // installed program, so a newer version's pages replace the old ones.
+  const std::string help = resource_directory + "help/";
+  for (const std::string& name : ListFiles(help)) {
+    const std::string target = program_directory + "help/" + name;
+    if (ReadFile(help + name) != ReadFile(target) && !CopyFileAtomically(help + name, target)) return false;
+  }
+  return true;
+}
+
+}  // namespace wareloom

@@ -1,0 +1,73 @@
+#include "core/app/program_dirs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/platform/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace wareloom {
+namespace {
+
+using testing::TempDir;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(ProgramDirsTest, EnvironmentChoosesTheDirectories) {
+  {
+    ScopedEnv home("WARELOOM_HOME", "/srv/wareloom");
+    EXPECT_EQ(ProgramDirectory(), "/srv/wareloom/");
+  }
+  {
+    ScopedEnv home("WARELOOM_HOME", nullptr);
+    ScopedEnv user("HOME", "/home/merchant");
+    EXPECT_EQ(ProgramDirectory(), "/home/merchant/.local/share/wareloom/");
+  }
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "/cfg/");
+    EXPECT_EQ(SettingsFilePath(), "/cfg/wareloom/wareloom.ini");
+  }
+  {
+    ScopedEnv config("XDG_CONFIG_HOME", "");
+    ScopedEnv user("HOME", "/home/merchant");
+    EXPECT_EQ(SettingsFilePath(), "/home/merchant/.config/wareloom/wareloom.ini");
+  }
+}
+
+TEST(ProgramDirsTest, TheTestsNeverSeeTheRealDirectories) {
+  EXPECT_NE(std::getenv("WARELOOM_HOME"), nullptr);
+  EXPECT_NE(std::getenv("XDG_CONFIG_HOME"), nullptr);
+}
+
+TEST(ProgramDirsTest, PreparingFillsOnlyWhatIsMissing) {
+  const TempDir resources;
+  const TempDir home;
+  resources.Write("templates/_default/template.ini", "shipped");
+  resources.Write("help/index.html", "help");
+  home.Write("templates/_default/template.ini", "saved by the user");
+  home.Write("help/index.html", "an older version's help");
+  const std::string program = home / "program/";
+  ASSERT_TRUE(PrepareProgramDirectory(home.path(), resources.path()));
+  EXPECT_EQ(ReadFile(home / "templates/_default/template.ini"), "saved by the user");
+  EXPECT_EQ(ReadFile(home / "help/index.html"), "help");
+
+  ASSERT_TRUE(PrepareProgramDirectory(program, resources.path()));
+  EXPECT_EQ(ReadFile(program + "templates/_default/template.ini"), "shipped");
+  EXPECT_FALSE(PrepareProgramDirectory(home / "other/", home / "no-resources/"));
+}
+
+}  // namespace
+}  // namespace wareloom
