@@ -90,3 +90,14 @@ sed -i -E \
   -e 's/(ActivityLog [a-z_]+[({][^,]+, )(settings_?)(, )/\1\2.logging_level\3/' \
   -e 's/\brun(_?)\.settings\(\)\./run\1.options()./g' \
   $files
+
+# Tests and benchmarks that used the settings through the generator's, the
+# publisher's or the log's header now include it themselves.
+for f in $(grep -rlE '(^|[ (<,])Settings(&| [a-z_]+ ?[;,)={])|GenerationOptionsOf' tests bench --include=*.cc --include=*.h); do
+  grep -q 'core/preferences/settings.h' "$f" && continue
+  grep -q '#include "core/' "$f" || continue
+  sed -i '0,/#include "core\//s//#include "core\/preferences\/settings.h"\n#include "core\//' "$f"
+done
+
+# The rewritten includes sort differently: format what changed.
+git diff --name-only -- '*.h' '*.cc' | xargs -r clang-format -i

@@ -12,13 +12,13 @@
 #include <vips/vips8>
 
 #include "bench_support.h"
+#include "core/app/program_dirs.h"
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
-#include "core/app/program_dirs.h"
 
 namespace {
 

@@ -11,14 +11,15 @@
 #include <vips/vips8>
 
 #include "bench_support.h"
+#include "core/app/program_dirs.h"
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
+#include "core/preferences/settings.h"
 #include "core/publisher/publish.h"
-#include "core/app/program_dirs.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <chrono>
 #include <iostream>
 
+#include "core/app/program_dirs.h"
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
-#include "core/app/program_dirs.h"
+#include "core/preferences/settings.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {
@@ -51,8 +52,9 @@ inline bool GenerateBenchCatalog(const std::string& dir, GeneratorImages& images
   Settings settings;
   settings.logging_level = "Errors Only";
   ActivityLog log(dir + "/", settings.logging_level, clock, ui);
-  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, true,
-                                      ResourceDirectory() + "templates/_default/", ResourceDirectory() + "cgi/", 2026});
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images,
+                                      GenerationMode::kGenerate, true, ResourceDirectory() + "templates/_default/",
+                                      ResourceDirectory() + "cgi/", 2026});
   const auto start = std::chrono::steady_clock::now();
   const GenerationResult result = run.Run();
   std::cout << "seconds " << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << "\n";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/application.h"
+#include "core/app/program_dirs.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
 #include "core/commands/generate_command.h"
@@ -15,9 +17,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/publisher/publish.h"
-#include "core/app/application.h"
 #include "core/ui/headless_ui.h"
-#include "core/app/program_dirs.h"
 #include "gui/guarded_application.h"
 #include "gui/gui_app.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "core/platform/clock.h"
 #include "core/app/application.h"
+#include "core/platform/clock.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 

@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "core/app/catalog_commands.h"
 #include "core/base/numbers.h"
 #include "core/base/paths.h"
 #include "core/base/text.h"
@@ -31,7 +32,6 @@
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/provider_import.h"
 #include "core/catalog/schema.h"
-#include "core/app/catalog_commands.h"
 #include "core/commands/guard.h"
 #include "core/commands/publish_command.h"
 #include "core/editor/categories.h"

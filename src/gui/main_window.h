@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/app/application.h"
 #include "core/app/catalog_commands.h"
 #include "core/commands/generate_command.h"
 #include "core/editor/browsing.h"
@@ -31,7 +32,6 @@
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/publisher/publish.h"
-#include "core/app/application.h"
 #include "gui/qt_ui.h"
 
 namespace wareloom {

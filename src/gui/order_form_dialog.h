@@ -11,8 +11,8 @@
 #include <QTreeWidget>
 
 #include "core/catalog/catalog.h"
-#include "core/ordering/order_form.h"
 #include "core/catalog/preferences_draft.h"
+#include "core/ordering/order_form.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {

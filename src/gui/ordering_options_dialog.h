@@ -12,8 +12,8 @@
 #include <QPushButton>
 
 #include "core/catalog/catalog.h"
-#include "core/ordering/payment.h"
 #include "core/catalog/preferences_draft.h"
+#include "core/ordering/payment.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "core/catalog/catalog.h"
-#include "core/ordering/shipping.h"
 #include "core/catalog/preferences_draft.h"
+#include "core/ordering/shipping.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/app/program_dirs.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/files.h"
-#include "core/app/program_dirs.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
@@ -52,8 +53,8 @@ TEST(GeneratedStoreTest, TheBrowserShowsTheItemPicturesAtTheirSizes) {
   CopyFileAtomically(ResourceDirectory() + "loomlogo.dat", program.program_directory() + "loomlogo.dat");
   ImageWork images(program.program_directory());
   // The real default theme, as installed beside the program.
-  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, false,
-                                      ResourceDirectory() + "templates/_default/"});
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images,
+                                      GenerationMode::kGenerate, false, ResourceDirectory() + "templates/_default/"});
   ASSERT_TRUE(run.Run().ok());
   ASSERT_TRUE(IsRegularFile(site + "items/item" + std::to_string(item) + ".htm"));
 

@@ -18,13 +18,13 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/app/application.h"
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/schema.h"
 #include "core/commands/guard.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
 #include "core/platform/vips.h"
-#include "core/app/application.h"
 #include "core/ui/log.h"
 #include "gui/catalog_preferences_dialog.h"
 #include "gui/destination_dialog.h"

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/catalog/catalog.h"
+#include "core/catalog/preferences_draft.h"
 #include "core/catalog/schema.h"
 #include "core/platform/openpgp.h"
-#include "core/catalog/preferences_draft.h"
 #include "gui/billing_encryption_dialog.h"
 #include "gui/decrypt_dialog.h"
 #include "gui/merchant_settings_dialog.h"

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "core/catalog/catalog.h"
+#include "core/catalog/preferences_draft.h"
 #include "core/catalog/schema.h"
 #include "core/ordering/sales_tax.h"
 #include "core/ordering/shipping.h"
-#include "core/catalog/preferences_draft.h"
 #include "gui/international_dialog.h"
 #include "gui/qt_ui.h"
 #include "gui/sales_tax_dialog.h"

@@ -2,11 +2,12 @@
 
 #include <stdexcept>
 
+#include "core/app/program_dirs.h"
 #include "core/catalog/schema.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/platform/files.h"
-#include "core/app/program_dirs.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/scripted_ui.h"
 
@@ -131,8 +132,9 @@ void ShopFixture::Generate() {
   ImageWork images(program_.program_directory());
   // The real default theme as installed beside the program, and the real
   // order script templates.
-  GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log, ui, images, GenerationMode::kGenerate, false,
-                                      ResourceDirectory() + "templates/_default/", program_.script_directory()});
+  GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log, ui, images,
+                                      GenerationMode::kGenerate, false, ResourceDirectory() + "templates/_default/",
+                                      program_.script_directory()});
   const GenerationResult result = run.Run();
   if (!result.ok()) {
     std::string told;

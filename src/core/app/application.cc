@@ -131,7 +131,8 @@ void Application::CloseMainWindow() {
     ui_.Ask(*failure);
   }
   const LocalDateTime now = clock_.Now();
-  PruneLogs(log_.directory(), settings_.auto_prune_log, settings_.auto_prune_log_days, Date{now.year, now.month, now.day});
+  PruneLogs(log_.directory(), settings_.auto_prune_log, settings_.auto_prune_log_days,
+            Date{now.year, now.month, now.day});
 }
 
 bool Application::MakeNewCatalog(const std::string& path) {

@@ -6,9 +6,9 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
+#include "core/catalog/theme_directories.h"
 #include "core/catalog/upgrade.h"
 #include "core/platform/files.h"
-#include "core/catalog/theme_directories.h"
 
 namespace wareloom {
 

@@ -5,9 +5,9 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/catalog/publish_password.h"
 #include "core/catalog/schema_table.h"
 #include "core/catalog/transaction_key.h"
-#include "core/catalog/publish_password.h"
 
 namespace wareloom {
 

@@ -4,9 +4,9 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/catalog/publish_password.h"
 #include "core/platform/files.h"
 #include "core/platform/ini.h"
-#include "core/catalog/publish_password.h"
 
 namespace wareloom {
 

@@ -11,8 +11,8 @@
 #include "core/catalog/catalog_files.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
-#include "core/ui/log.h"
 #include "core/preferences/settings.h"
+#include "core/ui/log.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {

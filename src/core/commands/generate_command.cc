@@ -15,8 +15,8 @@ GenerateCommandResult GenerateCommand(const CommandContext& context, GenerationM
     return command;
   }
   command.started = true;
-  GenerationRun run(GenerationContext{catalog, GenerationOptionsOf(context.settings), context.log, context.ui, images, mode,
-                                      context.autorun_running, context.open_state.theme_directory,
+  GenerationRun run(GenerationContext{catalog, GenerationOptionsOf(context.settings), context.log, context.ui, images,
+                                      mode, context.autorun_running, context.open_state.theme_directory,
                                       context.program_directory + "cgi/", context.clock.Now().year});
   command.result = run.Run();
   return command;

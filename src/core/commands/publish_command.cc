@@ -1,8 +1,8 @@
 #include "core/commands/publish_command.h"
 
 #include "core/base/text.h"
-#include "core/commands/generate_command.h"
 #include "core/catalog/publish_password.h"
+#include "core/commands/generate_command.h"
 
 namespace wareloom {
 
@@ -64,8 +64,7 @@ std::optional<PublishResult> RemotePublishCommand(const CommandContext& context,
                 "Remote Server Path Not Specified", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kYes});
     if (answer == Answer::kNo) return std::nullopt;
   }
-  PublishContext run{
-      catalog, context.log, ui, context.clock, context.program_directory, context.autorun_running};
+  PublishContext run{catalog, context.log, ui, context.clock, context.program_directory, context.autorun_running};
   if (runners.publish) return runners.publish(std::move(run));
   return Publisher(std::move(run)).RunAll();
 }

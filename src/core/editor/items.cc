@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/base/text.h"
-#include "core/catalog/schema.h"
 #include "core/catalog/names.h"
+#include "core/catalog/schema.h"
 #include "core/platform/sqlite.h"
 
 namespace wareloom {

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "core/base/text.h"
-#include "core/catalog/schema.h"
 #include "core/catalog/names.h"
+#include "core/catalog/schema.h"
 #include "core/editor/option_text.h"
 #include "core/generator/page_parts.h"
 

@@ -7,11 +7,11 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/billing/schedule.h"
+#include "core/catalog/transaction_key.h"
 #include "core/generator/generation.h"
 #include "core/generator/item_options.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
-#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
 
 namespace wareloom {

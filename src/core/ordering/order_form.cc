@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/base/text.h"
+#include "core/catalog/names.h"
 #include "core/catalog/schema.h"
 #include "core/ui/tell.h"
-#include "core/catalog/names.h"
 
 namespace wareloom {
 

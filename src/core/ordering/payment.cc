@@ -3,8 +3,8 @@
 #include <regex>
 
 #include "core/base/text.h"
-#include "core/ui/tell.h"
 #include "core/platform/openpgp.h"
+#include "core/ui/tell.h"
 
 namespace wareloom {
 

@@ -4,8 +4,8 @@
 
 #include "core/base/numbers.h"
 #include "core/base/text.h"
-#include "core/catalog/schema.h"
 #include "core/catalog/names.h"
+#include "core/catalog/schema.h"
 
 namespace wareloom {
 

@@ -8,15 +8,15 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/catalog/names.h"
+#include "core/catalog/publish_password.h"
 #include "core/catalog/schema.h"
+#include "core/catalog/transaction_key.h"
 #include "core/editor/edit_result.h"
 #include "core/editor/image_import.h"
-#include "core/catalog/names.h"
-#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
 #include "core/platform/vips.h"
 #include "core/preferences/themes.h"
-#include "core/catalog/publish_password.h"
 
 namespace wareloom {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/catalog/catalog.h"
-#include "core/catalog/theme_directories.h"
 #include "core/catalog/preferences_draft.h"
+#include "core/catalog/theme_directories.h"
 
 namespace wareloom {
 

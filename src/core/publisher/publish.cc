@@ -5,13 +5,13 @@
 
 #include "core/base/paths.h"
 #include "core/base/text.h"
+#include "core/catalog/publish_password.h"
 #include "core/generator/generation.h"
 #include "core/generator/order_scripts.h"
 #include "core/ordering/payment.h"
 #include "core/platform/files.h"
 #include "core/publisher/client_errors.h"
 #include "core/publisher/listing.h"
-#include "core/catalog/publish_password.h"
 #include "core/publisher/sync_rules.h"
 #include "core/ui/system.h"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/platform/files.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"

@@ -9,9 +9,10 @@
 
 #include <filesystem>
 
+#include "core/app/application.h"
 #include "core/app/catalog_commands.h"
 #include "core/platform/files.h"
-#include "core/app/application.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform/files.h"
 #include "core/catalog/publish_password.h"
+#include "core/platform/files.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"

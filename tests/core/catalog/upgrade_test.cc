@@ -9,6 +9,7 @@
 #include "core/catalog/catalog.h"
 #include "core/catalog/catalog_files.h"
 #include "core/platform/files.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/old_catalogs.h"
 #include "tests/support/program_fixture.h"

@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/application.h"
+#include "core/app/catalog_commands.h"
 #include "core/catalog/catalog_files.h"
 #include "core/catalog/schema.h"
-#include "core/app/catalog_commands.h"
 #include "core/commands/generate_command.h"
 #include "core/commands/guard.h"
 #include "core/editor/browsing.h"
 #include "core/generator/generation.h"
 #include "core/generator/images.h"
-#include "core/app/application.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"

@@ -8,13 +8,14 @@
 #include <set>
 #include <tuple>
 
+#include "core/app/application.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
 #include "core/commands/generate_command.h"
 #include "core/generator/page_parts.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
-#include "core/app/application.h"
+#include "core/preferences/settings.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
@@ -111,8 +112,8 @@ class GenerationTest : public ::testing::Test {
   }
 
   GenerationResult Run(GenerationMode mode = GenerationMode::kGenerate, bool autorun = false) {
-    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images_, mode, autorun, theme_,
-                                        program_.script_directory(), 2026});
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images_, mode, autorun,
+                                        theme_, program_.script_directory(), 2026});
     return run.Run();
   }
 

@@ -13,6 +13,7 @@
 #include "core/generator/picture_helpers.h"
 #include "core/platform/files.h"
 #include "core/platform/vips.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
@@ -64,8 +65,8 @@ class ImageWorkTest : public ::testing::Test {
 
   GenerationResult Run(bool autorun = false, std::optional<std::string> helper = std::nullopt) {
     ImageWork images(program_.program_directory(), helper.value_or(PictureHelperPath()));
-    GenerationRun run(
-        GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, autorun, theme_});
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
+                                        GenerationMode::kGenerate, autorun, theme_});
     return run.Run();
   }
 

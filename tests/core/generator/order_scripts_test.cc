@@ -13,6 +13,7 @@
 #include "core/generator/generation.h"
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -65,14 +66,16 @@ class OrderScriptsTest : public ::testing::Test {
 
   GenerationResult Run(bool autorun = false) {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, autorun,
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
+                                        GenerationMode::kGenerate, autorun,
                                         program_.program_directory() + "templates/_default/", scripts_, 2026});
     return run.Run();
   }
 
   std::map<std::string, std::string> Markers() {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, false,
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
+                                        GenerationMode::kGenerate, false,
                                         program_.program_directory() + "templates/_default/", scripts_, 2026});
     run.Run();  // sets up the run state (page extension, web path)
     std::map<std::string, std::string> markers;
@@ -375,7 +378,8 @@ TEST_F(OrderScriptsTest, AValueHoldingAMarkerStaysText) {
   std::vector<std::string> markers;
   {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, false,
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
+                                        GenerationMode::kGenerate, false,
                                         program_.program_directory() + "templates/_default/", scripts_, 2026});
     for (const auto& [marker, value] : SetupMarkers(run)) markers.push_back(marker);
   }

@@ -10,11 +10,12 @@
 
 #include "core/billing/schedule.h"
 #include "core/billing/shift.h"
+#include "core/catalog/transaction_key.h"
 #include "core/generator/generation.h"
 #include "core/generator/order_scripts.h"
 #include "core/ordering/payment.h"
-#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
+#include "core/preferences/settings.h"
 #include "core/publisher/publish.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
@@ -98,9 +99,9 @@ class BillingSettingsTest : public ::testing::Test {
   // must end without a problem unless `problems` says otherwise.
   std::map<std::string, std::string> Generate(bool problems = false) {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, false,
-                                        program_.program_directory() + "templates/_default/",
-                                        program_.script_directory(), 2026});
+    GenerationRun run(GenerationContext{
+        *catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, false,
+        program_.program_directory() + "templates/_default/", program_.script_directory(), 2026});
     EXPECT_EQ(run.Run().ok(), !problems);
     std::map<std::string, std::string> markers;
     for (const auto& [marker, value] : SetupMarkers(run)) markers[marker] = value;

@@ -11,8 +11,8 @@
 #include "core/ordering/shipping.h"
 #include "core/platform/files.h"
 #include "core/preferences/preference_rules.h"
-#include "core/ui/log.h"
 #include "core/preferences/settings.h"
+#include "core/ui/log.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -67,8 +67,8 @@ TEST(OrderSettingsTest, ConfirmedDialogsReachTheSettingsFile) {
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
   NoGeneratorImages images;
-  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, false, theme,
-                                      program.script_directory(), 2026});
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images,
+                                      GenerationMode::kGenerate, false, theme, program.script_directory(), 2026});
   ASSERT_TRUE(run.Run().ok());
 
   const std::string setup = ReadFile(site + "cgi-bin/wareloom.setup").value_or("");

@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "core/catalog/transaction_key.h"
 #include "core/generator/generation.h"
 #include "core/generator/images.h"
-#include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
 #include "core/platform/openpgp.h"
 #include "core/platform/secrets.h"
 #include "core/preferences/preference_rules.h"
-#include "core/ui/log.h"
 #include "core/preferences/settings.h"
+#include "core/ui/log.h"
 #include "tests/support/gpg_home.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
@@ -221,9 +221,9 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
   ASSERT_TRUE(SaveProcessorTransactionKey(catalog->preferences(), "merchant7", "k3y"));
   const auto prepared_gateway = [&] {
     NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, false,
-                                        program.program_directory() + "templates/_default/", program.script_directory(),
-                                        2026});
+    GenerationRun run(
+        GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, false,
+                          program.program_directory() + "templates/_default/", program.script_directory(), 2026});
     EXPECT_TRUE(run.Run().ok());
     const std::string setup = ReadFile(site + "cgi-bin/wareloom.setup").value_or("");
     const size_t key = setup.find("processor_url");

@@ -10,6 +10,7 @@
 #include "core/commands/publish_command.h"
 #include "core/generator/order_scripts.h"
 #include "core/platform/files.h"
+#include "core/preferences/settings.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/platform/files.h"
+#include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"

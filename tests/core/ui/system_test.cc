@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/platform/files.h"
+#include "core/preferences/settings.h"
 #include "core/ui/headless_ui.h"
 #include "core/ui/log.h"
 #include "tests/support/mock_clock.h"
