@@ -15,10 +15,9 @@
 #include "core/base/text.h"
 #include "core/commands/guard.h"
 #include "core/ordering/payment.h"
-#include "core/ordering/sales_tax.h"
 #include "core/ordering/shipping.h"
 #include "core/platform/files.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/catalog_preferences_dialog_rules.h"
 #include "core/preferences/themes.h"
 #include "core/shell/help_topics.h"
 #include "core/shell/system.h"
@@ -553,10 +552,10 @@ void CatalogPreferencesDialog::BrowseInitialPage() {
   while (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
     const std::string chosen = S(chooser.selectedFiles().front());
     const size_t slash = chosen.rfind('/');
-    const std::optional<std::string> page =
-        InitialPageChoice(chosen.substr(0, slash + 1), chosen.substr(slash + 1), ui_);
-    if (page) {
-      initial_page_->setText(Q(*page));
+    const InitialPageChoice page = ChooseInitialPage(chosen.substr(0, slash + 1), chosen.substr(slash + 1));
+    if (page.refusal) ui_.Ask(*page.refusal);
+    if (page.path) {
+      initial_page_->setText(Q(*page.path));
       return;
     }
   }
@@ -601,20 +600,22 @@ void CatalogPreferencesDialog::Focus(Field field) {
   for (const auto& other : others) {
     if (EqualsNoCase(other.field.name(), field.name())) target = other.widget;
   }
-  if (target != nullptr) target->setFocus();
+  FocusOnTab(target, this);
 }
 
 void CatalogPreferencesDialog::accept() {
   StoreControls();
-  const std::optional<Refusal> refused = CheckPreferences(draft_, ui_, [this] {
-    tabs_->setCurrentIndex(static_cast<int>(PreferencesTab::kShoppingCart));
-    OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
-  });
-  if (refused) {
-    tabs_->setCurrentIndex(static_cast<int>(refused->tab));
-    Focus(refused->box);
-    if (refused->open_order_options) OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
-    return;
+  Answers answers;
+  while (const std::optional<Refusal> refusal = CheckPreferences(draft_, answers)) {
+    const Answer answer = AskRefusal(ui_, *refusal);
+    if (refusal->open_order_options) {
+      tabs_->setCurrentIndex(static_cast<int>(PreferencesTab::kShoppingCart));
+    } else {
+      Focus(refusal->box);
+    }
+    if (refusal->open_order_options) OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
+    if (refusal->question.empty()) return;
+    answers[refusal->question] = answer;
   }
   bool password_kept = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);

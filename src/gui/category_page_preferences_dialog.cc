@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/category_page_preferences_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -89,8 +89,8 @@ void CategoryPagePreferencesDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Preferences item thumbnail max width", sql::Value(thumbnail_width_->value()));
 }
 
-std::optional<Field> CategoryPagePreferencesDialog::Check(PreferencesDraft& entered) {
-  return CheckCategoryPagePreferences(entered, ui_);
+std::optional<Refusal> CategoryPagePreferencesDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckCategoryPagePreferences(entered);
 }
 
 }  // namespace wareloom

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/image_preferences_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -65,8 +65,8 @@ void ImagePreferencesDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Preferences import images max width", sql::Value(image_width_->value()));
 }
 
-std::optional<Field> ImagePreferencesDialog::Check(PreferencesDraft& entered) {
-  return CheckImagePreferences(entered, draft_, ui_);
+std::optional<Refusal> ImagePreferencesDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckImagePreferences(entered, draft_);
 }
 
 }  // namespace wareloom

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/initial_page_preferences_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -123,8 +123,8 @@ void InitialPagePreferencesDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Preferences Search Form Orientation Vertical", sql::Value(vertical_->isChecked()));
 }
 
-std::optional<Field> InitialPagePreferencesDialog::Check(PreferencesDraft& entered) {
-  return CheckInitialPagePreferences(entered, draft_, ui_);
+std::optional<Refusal> InitialPagePreferencesDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckInitialPagePreferences(entered, draft_);
 }
 
 }  // namespace wareloom

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/ordering/sales_tax.h"
+#include "core/ordering/international_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -47,6 +47,8 @@ void InternationalDialog::Write(PreferencesDraft& entered) const {
   entered.Set(kWeightUnits, sql::Value(S(units_->text())));
 }
 
-std::optional<Field> InternationalDialog::Check(PreferencesDraft& entered) { return CheckInternational(entered, ui_); }
+std::optional<Refusal> InternationalDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckInternational(entered);
+}
 
 }  // namespace wareloom

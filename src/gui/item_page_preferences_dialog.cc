@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/item_page_preferences_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -66,8 +66,8 @@ void ItemPagePreferencesDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Preferences Auto Label As New", sql::Value(label_as_new_->isChecked()));
 }
 
-std::optional<Field> ItemPagePreferencesDialog::Check(PreferencesDraft& entered) {
-  return CheckItemPagePreferences(entered, ui_);
+std::optional<Refusal> ItemPagePreferencesDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckItemPagePreferences(entered);
 }
 
 }  // namespace wareloom

@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-#include "core/ordering/payment.h"
+#include "core/ordering/merchant_settings_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -82,8 +82,8 @@ void MerchantSettingsDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Order Processor Transaction Key", sql::Value(S(transaction_key_->text())));
 }
 
-std::optional<Field> MerchantSettingsDialog::Check(PreferencesDraft& entered) {
-  return CheckMerchantSettings(entered, ui_);
+std::optional<Refusal> MerchantSettingsDialog::Check(PreferencesDraft& entered, const Answers& answers) {
+  return CheckMerchantSettings(entered, answers);
 }
 
 }  // namespace wareloom

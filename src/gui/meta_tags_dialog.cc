@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/meta_tags_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -55,6 +55,8 @@ void MetaTagsDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Preferences META keywords", sql::Value(S(keywords_->text())));
 }
 
-std::optional<Field> MetaTagsDialog::Check(PreferencesDraft& entered) { return CheckMetaTags(entered, ui_); }
+std::optional<Refusal> MetaTagsDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckMetaTags(entered);
+}
 
 }  // namespace wareloom

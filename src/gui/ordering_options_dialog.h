@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "core/catalog/catalog.h"
-#include "core/ordering/payment.h"
+#include "core/ordering/ordering_options_dialog_rules.h"
 #include "core/preferences/draft.h"
 #include "core/shell/ui.h"
 

@@ -21,23 +21,42 @@ QWidget* PreferencesSubDialog::control_for(Field field) const {
   return nullptr;
 }
 
+std::optional<Refusal> PreferencesSubDialog::Check(PreferencesDraft&, const Answers&) { return std::nullopt; }
+
 void PreferencesSubDialog::accept() {
-  PreferencesDraft entered = draft_;
-  Write(entered);
-  if (const std::optional<Field> refused = Check(entered)) {
-    if (QWidget* control = control_for(*refused)) {
-      // A box on a tab not shown brings its tab forward first.
-      for (QWidget* page = control; page != nullptr && page != this; page = page->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
-        auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (tabs != nullptr) tabs->setCurrentWidget(page);
-      }
-      control->setFocus();
+  Answers answers;
+  for (;;) {
+    PreferencesDraft entered = draft_;
+    Write(entered);
+    const std::optional<Refusal> refusal = Check(entered, answers);
+    if (!refusal) {
+      draft_ = std::move(entered);
+      QDialog::accept();
+      return;
     }
-    return;
+    const Answer answer = AskRefusal(ui_, *refusal);
+    if (refusal->question.empty()) {
+      FocusOnTab(control_for(refusal->box), this);
+      return;
+    }
+    answers[refusal->question] = answer;
   }
-  draft_ = std::move(entered);
-  QDialog::accept();
+}
+
+Answer AskRefusal(Ui& ui, const Refusal& refusal) {
+  if (refusal.message.text.empty()) return Answer::kNo;
+  return ui.Ask(refusal.message);
+}
+
+void FocusOnTab(QWidget* control, QWidget* dialog) {
+  if (control == nullptr) return;
+  // A box on a tab not shown brings its tab forward first.
+  for (QWidget* page = control; page != nullptr && page != dialog; page = page->parentWidget()) {
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs != nullptr) tabs->setCurrentWidget(page);
+  }
+  control->setFocus();
 }
 
 QSpinBox* NumberBox(int minimum, int maximum, const QString& accessible_name) {

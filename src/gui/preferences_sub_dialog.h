@@ -1,7 +1,8 @@
 // What the dialogs opened from the catalog preferences dialog share: they show
 // its working copies, and OK puts their values into a copy, hands the copy to
 // the dialog's check and keeps it only when the check lets OK close. A refused
-// value puts the focus on its box and leaves the dialog open; Cancel leaves
+// value is told, puts the focus on its box and leaves the dialog open; a
+// question is asked and the check run again with the answer. Cancel leaves
 // the working copies untouched.
 #ifndef WARELOOM_GUI_PREFERENCES_SUB_DIALOG_H_
 #define WARELOOM_GUI_PREFERENCES_SUB_DIALOG_H_
@@ -21,6 +22,7 @@
 
 #include "core/catalog/field.h"
 #include "core/preferences/draft.h"
+#include "core/preferences/refusal.h"
 #include "core/shell/ui.h"
 
 namespace wareloom {
@@ -37,9 +39,10 @@ class PreferencesSubDialog : public QDialog {
 
   // Puts the controls' values into `entered`, a copy of the working copies.
   virtual void Write(PreferencesDraft& entered) const = 0;
-  // The dialog's OK check on `entered`: the refused box, or nothing when OK
-  // may close. The copy it leaves behind is the one kept.
-  virtual std::optional<Field> Check(PreferencesDraft& entered) = 0;
+  // The dialog's OK check on `entered` with the answers given so far: a
+  // refusal or question, or nothing when OK may close. The copy it leaves
+  // behind is the one kept. A dialog without rules keeps what was entered.
+  virtual std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers);
 
   // Tells the dialog which control shows `field`, so a refusal can focus it.
   void Shows(Field field, QWidget* control);
@@ -50,6 +53,13 @@ class PreferencesSubDialog : public QDialog {
  private:
   std::vector<std::pair<Field, QWidget*>> controls_;
 };
+
+// Asks `refusal`'s message through `ui` (nothing when it has no text) and
+// returns the answer.
+Answer AskRefusal(Ui& ui, const Refusal& refusal);
+
+// Puts the focus on `control`, bringing forward the tabs of `dialog` it sits on.
+void FocusOnTab(QWidget* control, QWidget* dialog);
 
 // A box for a whole number from `minimum` to `maximum`. The ranges are wider
 // than the checks allow, so that a refused value can be typed and told.

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/ordering/payment.h"
+#include "core/ordering/quorvin_secure_server_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -70,8 +70,8 @@ void QuorvinSecureServerDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Order Accept Checks", sql::Value(checks_->isChecked()));
 }
 
-std::optional<Field> QuorvinSecureServerDialog::Check(PreferencesDraft& entered) {
-  return CheckQuorvinSecureServer(entered, ui_);
+std::optional<Refusal> QuorvinSecureServerDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckQuorvinSecureServer(entered);
 }
 
 }  // namespace wareloom

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/remote_publishing_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -84,7 +84,5 @@ void RemotePublishingDialog::Write(PreferencesDraft& entered) const {
   entered.Set("publish time zone offset",
               sql::Value(TimeZoneOffset(time_zone_->value(), direction_->currentIndex() == 1)));
 }
-
-std::optional<Field> RemotePublishingDialog::Check(PreferencesDraft&) { return std::nullopt; }
 
 }  // namespace wareloom

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/secure_server_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -43,8 +43,8 @@ void SecureServerDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Server URL To Secure CGI", sql::Value(S(url_->text())));
 }
 
-std::optional<Field> SecureServerDialog::Check(PreferencesDraft& entered) {
-  return CheckSecureServerPreferences(entered, ui_);
+std::optional<Refusal> SecureServerDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckSecureServerPreferences(entered);
 }
 
 }  // namespace wareloom

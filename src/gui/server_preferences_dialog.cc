@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/server_preferences_dialog_rules.h"
 #include "core/shell/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -123,8 +123,8 @@ void ServerPreferencesDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Server True Path To Cat HTML", sql::Value(S(true_path_->text())));
 }
 
-std::optional<Field> ServerPreferencesDialog::Check(PreferencesDraft& entered) {
-  return CheckServerPreferences(entered, draft_, ui_);
+std::optional<Refusal> ServerPreferencesDialog::Check(PreferencesDraft& entered, const Answers& answers) {
+  return CheckServerPreferences(entered, draft_, answers);
 }
 
 }  // namespace wareloom

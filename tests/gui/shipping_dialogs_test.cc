@@ -11,7 +11,8 @@
 
 #include "core/catalog/catalog.h"
 #include "core/catalog/schema.h"
-#include "core/ordering/sales_tax.h"
+#include "core/ordering/international_dialog_rules.h"
+#include "core/ordering/sales_tax_dialog_rules.h"
 #include "core/ordering/shipping.h"
 #include "core/preferences/draft.h"
 #include "gui/international_dialog.h"
