@@ -19,7 +19,6 @@ class InternationalDialog : public PreferencesSubDialog {
   QLineEdit* units() const { return units_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
   std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:

@@ -22,7 +22,6 @@ class ItemPagePreferencesDialog : public PreferencesSubDialog {
   QCheckBox* label_as_new() const { return label_as_new_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
   std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:

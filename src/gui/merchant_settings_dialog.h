@@ -22,7 +22,6 @@ class MerchantSettingsDialog : public PreferencesSubDialog {
   QLabel* web_site() const { return web_site_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
   std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:

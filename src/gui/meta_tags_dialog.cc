@@ -33,9 +33,8 @@ MetaTagsDialog::MetaTagsDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
   });
   keywords_ = new QLineEdit;
   keywords_->setMaxLength(kMetaLength);
-  keywords_->setText(Q(draft.Text("Preferences META keywords")));
   Shows("Preferences META description", description_);
-  Shows("Preferences META keywords", keywords_);
+  Bind("Preferences META keywords", keywords_);
 
   auto* description_label = new QLabel("Description (1000 character max):");
   description_label->setBuddy(description_);
@@ -52,7 +51,6 @@ MetaTagsDialog::MetaTagsDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
 
 void MetaTagsDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Preferences META description", sql::Value(WithCrLfLineEnds(S(description_->toPlainText()))));
-  entered.Set("Preferences META keywords", sql::Value(S(keywords_->text())));
 }
 
 std::optional<Refusal> MetaTagsDialog::Check(PreferencesDraft& entered, const Answers&) {

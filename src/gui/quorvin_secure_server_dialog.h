@@ -21,7 +21,6 @@ class QuorvinSecureServerDialog : public PreferencesSubDialog {
   QCheckBox* checks() const { return checks_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
   std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:

@@ -17,7 +17,6 @@ class SecureServerDialog : public PreferencesSubDialog {
   QLineEdit* url() const { return url_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
   std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:

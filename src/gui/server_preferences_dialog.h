@@ -28,7 +28,6 @@ class ServerPreferencesDialog : public PreferencesSubDialog {
   QLineEdit* true_path() const { return true_path_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
   std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
