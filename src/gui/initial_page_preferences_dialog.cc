@@ -105,6 +105,7 @@ InitialPagePreferencesDialog::InitialPagePreferencesDialog(PreferencesDraft& dra
 }
 
 void InitialPagePreferencesDialog::Write(PreferencesDraft& entered) const {
+  PreferencesSubDialog::Write(entered);
   entered.Set("Preferences Welcome Message", sql::Value(WithCrLfLineEnds(S(welcome_->toPlainText()))));
 }
 

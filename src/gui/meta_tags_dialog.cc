@@ -50,6 +50,7 @@ MetaTagsDialog::MetaTagsDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
 }
 
 void MetaTagsDialog::Write(PreferencesDraft& entered) const {
+  PreferencesSubDialog::Write(entered);
   entered.Set("Preferences META description", sql::Value(WithCrLfLineEnds(S(description_->toPlainText()))));
 }
 

@@ -76,6 +76,7 @@ RemotePublishingDialog::RemotePublishingDialog(PreferencesDraft& draft, Ui& ui, 
 }
 
 void RemotePublishingDialog::Write(PreferencesDraft& entered) const {
+  PreferencesSubDialog::Write(entered);
   entered.Set("publish tolerance", sql::Value(static_cast<std::int64_t>(tolerance_->currentIndex())));
   entered.Set("publish time zone offset",
               sql::Value(TimeZoneOffset(time_zone_->value(), direction_->currentIndex() == 1)));
