@@ -381,11 +381,12 @@ void CatalogPreferencesDialog::accept() {
   while (const std::optional<Refusal> refusal = CheckPreferences(draft_, answers)) {
     const Answer answer = AskRefusal(ui_, *refusal);
     if (refusal->open_order_options) {
+      // The payment settings live in the Order Options dialog of the Shopping Cart tab.
       tabs_->setCurrentIndex(static_cast<int>(PreferencesTab::kShoppingCart));
+      OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
     } else {
       Focus(refusal->box);
     }
-    if (refusal->open_order_options) OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
     if (refusal->question.empty()) return;
     answers[refusal->question] = answer;
   }
