@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/ordering/payment.h"
+#include "core/ordering/billing_encryption_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -41,8 +41,8 @@ void BillingEncryptionDialog::Write(PreferencesDraft& entered) const {
   entered.Set("Order Billing Public Key", sql::Value(S(key_->toPlainText())));
 }
 
-std::optional<Field> BillingEncryptionDialog::Check(PreferencesDraft& entered) {
-  return CheckBillingEncryption(entered, ui_);
+std::optional<Refusal> BillingEncryptionDialog::Check(PreferencesDraft& entered, const Answers& answers) {
+  return CheckBillingEncryption(entered, answers);
 }
 
 }  // namespace wareloom

@@ -67,6 +67,8 @@ class CatalogPreferencesDialog : public QDialog {
   QWidget* ShoppingCartTab();
   QWidget* PublishingTab();
   QLineEdit* Bind(Field field, int max_length = 250);
+  // A label tied to its control, so the keyboard and screen readers reach it.
+  static QLabel* LabelFor(const QString& text, QWidget* control);
 
   // The FTP account's server, login and password as one text.
   std::string Account() const;
@@ -76,6 +78,7 @@ class CatalogPreferencesDialog : public QDialog {
   void ChooseTheme(const QString& name);
   void ShowElement(int row);
   void StoreElement();
+  void StoreColors();
   void ShowPreview();
   void BrowseGraphic();
   void BrowseInitialPage();

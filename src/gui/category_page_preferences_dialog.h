@@ -31,8 +31,7 @@ class CategoryPagePreferencesDialog : public PreferencesSubDialog {
   QSpinBox* thumbnail_width() const { return thumbnail_width_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QGroupBox* frame_;

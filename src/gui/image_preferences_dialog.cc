@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/image_preferences_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -34,17 +34,15 @@ ImagePreferencesDialog::ImagePreferencesDialog(PreferencesDraft& draft, Ui& ui, 
   quality_row->addWidget(new QLabel("Low"));
 
   resample_ = new QCheckBox("Resample scanned and imported images:");
-  resample_->setChecked(draft.Bool("Preferences resample imported images"));
-  const PixelBoxes image_size = PixelPair(resample_, draft.Int("Preferences import images max height"),
-                                          draft.Int("Preferences import images max width"), "imported image");
+  const PixelBoxes image_size = PixelPair(resample_, "imported image");
   image_height_ = image_size.height;
   image_width_ = image_size.width;
   QHBoxLayout* size_row = image_size.row;
 
   Shows("Image Store Quality", quality_);
-  Shows("Preferences resample imported images", resample_);
-  Shows("Preferences import images max height", image_height_);
-  Shows("Preferences import images max width", image_width_);
+  Bind("Preferences resample imported images", resample_);
+  Bind("Preferences import images max height", image_height_);
+  Bind("Preferences import images max width", image_width_);
 
   auto* frame = new QGroupBox("Image Preferences ");
   auto* fields = new QVBoxLayout(frame);
@@ -59,14 +57,12 @@ ImagePreferencesDialog::ImagePreferencesDialog(PreferencesDraft& draft, Ui& ui, 
 }
 
 void ImagePreferencesDialog::Write(PreferencesDraft& entered) const {
+  PreferencesSubDialog::Write(entered);
   entered.Set("Image Store Quality", sql::Value(quality_->value()));
-  entered.Set("Preferences resample imported images", sql::Value(resample_->isChecked()));
-  entered.Set("Preferences import images max height", sql::Value(image_height_->value()));
-  entered.Set("Preferences import images max width", sql::Value(image_width_->value()));
 }
 
-std::optional<Field> ImagePreferencesDialog::Check(PreferencesDraft& entered) {
-  return CheckImagePreferences(entered, draft_, ui_);
+std::optional<Refusal> ImagePreferencesDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckImagePreferences(entered, draft_);
 }
 
 }  // namespace wareloom

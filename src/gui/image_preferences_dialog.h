@@ -27,7 +27,7 @@ class ImagePreferencesDialog : public PreferencesSubDialog {
 
  protected:
   void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QSlider* quality_;

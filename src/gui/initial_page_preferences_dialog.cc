@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/initial_page_preferences_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -29,22 +29,17 @@ InitialPagePreferencesDialog::InitialPagePreferencesDialog(PreferencesDraft& dra
   auto* welcome_label = new QLabel("Inital Page Welcome Message:");
   welcome_label->setBuddy(welcome_);
 
-  const DisplayFormatBoxes format =
-      DisplayFormatRow("Display categories as a ", draft.Text("Preferences category display format"),
-                       draft.Int("Preferences number of columns"), "columns on initial catalog page.");
+  const DisplayFormatBoxes format = DisplayFormatRow("Display categories as a ", "columns on initial catalog page.");
   format_ = format.format;
   columns_ = format.columns;
   columns_label_ = format.columns_label;
   QHBoxLayout* format_row = format.row;
 
   category_description_ = new QCheckBox("Display category description on initial catalog page");
-  category_description_->setChecked(draft.Bool("Preferences storefront cat description"));
   subcategory_names_ = new QCheckBox("Display subcategory names on initial catalog page");
-  subcategory_names_->setChecked(draft.Bool("Preferences subcatnames on storefront"));
   subcategory_names_->setEnabled(false);  // shown, not editable
   sort_alphabetically_ =
       new QCheckBox("Display categories alphabetically (if unchecked categories are ordered as entered)");
-  sort_alphabetically_->setChecked(draft.Bool("Preferences Sort Cats Alphabetically"));
 
   auto* general = new QWidget;
   auto* general_layout = new QVBoxLayout(general);
@@ -57,16 +52,14 @@ InitialPagePreferencesDialog::InitialPagePreferencesDialog(PreferencesDraft& dra
 
   // "Catalog Search "
   search_ = new QCheckBox("Display 'Search Catalog' feature on initial catalog page");
-  search_->setChecked(draft.Bool("Preferences Display Search Form"));
   statement_ = new QLineEdit;
   statement_->setMaxLength(kStatementLength);
-  statement_->setText(Q(draft.Text("Preferences Search Form Statement")));
   statement_label_ = new QLabel("Statement to display on the search form:");
   statement_label_->setBuddy(statement_);
   orientation_ = new QGroupBox(" Search Form Orientation ");
   vertical_ = new QRadioButton("Display search form vertically");
   horizontal_ = new QRadioButton("Display search form horizontally");
-  (draft.Bool("Preferences Search Form Orientation Vertical") ? vertical_ : horizontal_)->setChecked(true);
+  horizontal_->setChecked(true);  // unless the binding below ticks the other
   auto* orientation_layout = new QVBoxLayout(orientation_);
   orientation_layout->addWidget(vertical_);
   orientation_layout->addWidget(horizontal_);
@@ -97,14 +90,14 @@ InitialPagePreferencesDialog::InitialPagePreferencesDialog(PreferencesDraft& dra
   tabs_->setCurrentIndex(0);
 
   Shows("Preferences Welcome Message", welcome_);
-  Shows("Preferences category display format", format_);
-  Shows("Preferences number of columns", columns_);
-  Shows("Preferences storefront cat description", category_description_);
-  Shows("Preferences subcatnames on storefront", subcategory_names_);
-  Shows("Preferences Sort Cats Alphabetically", sort_alphabetically_);
-  Shows("Preferences Display Search Form", search_);
-  Shows("Preferences Search Form Statement", statement_);
-  Shows("Preferences Search Form Orientation Vertical", vertical_);
+  Bind("Preferences category display format", format_);
+  Bind("Preferences number of columns", columns_);
+  Bind("Preferences storefront cat description", category_description_);
+  Bind("Preferences subcatnames on storefront", subcategory_names_);
+  Bind("Preferences Sort Cats Alphabetically", sort_alphabetically_);
+  Bind("Preferences Display Search Form", search_);
+  Bind("Preferences Search Form Statement", statement_);
+  Bind("Preferences Search Form Orientation Vertical", vertical_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
@@ -112,19 +105,12 @@ InitialPagePreferencesDialog::InitialPagePreferencesDialog(PreferencesDraft& dra
 }
 
 void InitialPagePreferencesDialog::Write(PreferencesDraft& entered) const {
+  PreferencesSubDialog::Write(entered);
   entered.Set("Preferences Welcome Message", sql::Value(WithCrLfLineEnds(S(welcome_->toPlainText()))));
-  entered.Set("Preferences category display format", sql::Value(S(format_->currentText())));
-  entered.Set("Preferences number of columns", sql::Value(columns_->value()));
-  entered.Set("Preferences storefront cat description", sql::Value(category_description_->isChecked()));
-  entered.Set("Preferences subcatnames on storefront", sql::Value(subcategory_names_->isChecked()));
-  entered.Set("Preferences Sort Cats Alphabetically", sql::Value(sort_alphabetically_->isChecked()));
-  entered.Set("Preferences Display Search Form", sql::Value(search_->isChecked()));
-  entered.Set("Preferences Search Form Statement", sql::Value(S(statement_->text())));
-  entered.Set("Preferences Search Form Orientation Vertical", sql::Value(vertical_->isChecked()));
 }
 
-std::optional<Field> InitialPagePreferencesDialog::Check(PreferencesDraft& entered) {
-  return CheckInitialPagePreferences(entered, draft_, ui_);
+std::optional<Refusal> InitialPagePreferencesDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckInitialPagePreferences(entered, draft_);
 }
 
 }  // namespace wareloom

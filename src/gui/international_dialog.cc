@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/ordering/sales_tax.h"
+#include "core/ordering/international_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -15,16 +15,16 @@ InternationalDialog::InternationalDialog(PreferencesDraft& draft, Ui& ui, QWidge
   setWindowTitle("International");
   SetHelpContext(this, kHelpPreferencesTab);
 
-  symbol_ = new QLineEdit(Q(draft.Text(kCurrencySymbol)));
+  symbol_ = new QLineEdit;
   symbol_->setAccessibleName("Currency symbol");
   symbol_->setMaximumWidth(symbol_->fontMetrics().horizontalAdvance("MMMMMM"));
   symbol_after_ = new QCheckBox("Place symbol after money value (e.g. 34 £)");
-  symbol_after_->setChecked(draft.Bool(kSymbolAfterValue));
-  units_ = new QLineEdit(Q(draft.Text(kWeightUnits)));
+  units_ = new QLineEdit;
   units_->setAccessibleName("Weight units");
   units_->setMaximumWidth(units_->fontMetrics().horizontalAdvance("MMMMMM"));
-  Shows(kCurrencySymbol, symbol_);
-  Shows(kWeightUnits, units_);
+  Bind(kCurrencySymbol, symbol_);
+  Bind(kSymbolAfterValue, symbol_after_);
+  Bind(kWeightUnits, units_);
 
   auto* frame = new QGroupBox(" International Preferences ");
   auto* fields = new QVBoxLayout(frame);
@@ -41,12 +41,8 @@ InternationalDialog::InternationalDialog(PreferencesDraft& draft, Ui& ui, QWidge
   layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
 }
 
-void InternationalDialog::Write(PreferencesDraft& entered) const {
-  entered.Set(kCurrencySymbol, sql::Value(S(symbol_->text())));
-  entered.Set(kSymbolAfterValue, sql::Value(symbol_after_->isChecked()));
-  entered.Set(kWeightUnits, sql::Value(S(units_->text())));
+std::optional<Refusal> InternationalDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckInternational(entered);
 }
-
-std::optional<Field> InternationalDialog::Check(PreferencesDraft& entered) { return CheckInternational(entered, ui_); }
 
 }  // namespace wareloom

@@ -19,8 +19,7 @@ class InternationalDialog : public PreferencesSubDialog {
   QLineEdit* units() const { return units_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QLineEdit* symbol_;

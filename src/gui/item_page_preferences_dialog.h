@@ -22,8 +22,7 @@ class ItemPagePreferencesDialog : public PreferencesSubDialog {
   QCheckBox* label_as_new() const { return label_as_new_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QCheckBox* sku_;

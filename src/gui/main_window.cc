@@ -40,7 +40,7 @@
 #include "core/editor/items.h"
 #include "core/editor/main_window_rules.h"
 #include "core/editor/options.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/shrink_images.h"
 #include "core/publisher/publish.h"
 #include "gui/catalog_preferences_dialog.h"
 #include "gui/compact_dialog.h"

@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-#include "core/ordering/payment.h"
+#include "core/ordering/merchant_settings_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -27,16 +27,16 @@ MerchantSettingsDialog::MerchantSettingsDialog(PreferencesDraft& draft, Ui& ui, 
   version_ = new QComboBox;
   for (std::string_view entry : kAuthorizeNetVersions) version_->addItem(Q(entry));
   version_->setCurrentIndex(AuthorizeNetVersionIndex(draft.Text("AuthorizeNet Version")));
-  login_ = new QLineEdit(Q(draft.Text("Order Processor Login Name")));
+  login_ = new QLineEdit;
   login_->setMaxLength(250);
   // A secret: shown as dots, as the FTP password is.
-  transaction_key_ = new QLineEdit(Q(draft.Text("Order Processor Transaction Key")));
+  transaction_key_ = new QLineEdit;
   transaction_key_->setEchoMode(QLineEdit::Password);
   transaction_key_->setMaxLength(250);
-  Shows("Order Processor Transaction Key", transaction_key_);
-  Shows("Order Processor To Use", service_);
-  Shows("AuthorizeNet Version", version_);
-  Shows("Order Processor Login Name", login_);
+  Bind("Order Processor Transaction Key", transaction_key_);
+  Bind("Order Processor To Use", service_);
+  Bind("AuthorizeNet Version", version_);
+  Bind("Order Processor Login Name", login_);
 
   auto* form = new QFormLayout;
   form->setRowWrapPolicy(QFormLayout::WrapAllRows);
@@ -75,15 +75,8 @@ MerchantSettingsDialog::MerchantSettingsDialog(PreferencesDraft& draft, Ui& ui, 
   layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
 }
 
-void MerchantSettingsDialog::Write(PreferencesDraft& entered) const {
-  entered.Set("Order Processor To Use", sql::Value(S(service_->currentText())));
-  entered.Set("AuthorizeNet Version", sql::Value(S(version_->currentText())));
-  entered.Set("Order Processor Login Name", sql::Value(S(login_->text())));
-  entered.Set("Order Processor Transaction Key", sql::Value(S(transaction_key_->text())));
-}
-
-std::optional<Field> MerchantSettingsDialog::Check(PreferencesDraft& entered) {
-  return CheckMerchantSettings(entered, ui_);
+std::optional<Refusal> MerchantSettingsDialog::Check(PreferencesDraft& entered, const Answers& answers) {
+  return CheckMerchantSettings(entered, answers);
 }
 
 }  // namespace wareloom

@@ -22,8 +22,7 @@ class MerchantSettingsDialog : public PreferencesSubDialog {
   QLabel* web_site() const { return web_site_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QComboBox* service_;

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/meta_tags_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -33,9 +33,8 @@ MetaTagsDialog::MetaTagsDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
   });
   keywords_ = new QLineEdit;
   keywords_->setMaxLength(kMetaLength);
-  keywords_->setText(Q(draft.Text("Preferences META keywords")));
   Shows("Preferences META description", description_);
-  Shows("Preferences META keywords", keywords_);
+  Bind("Preferences META keywords", keywords_);
 
   auto* description_label = new QLabel("Description (1000 character max):");
   description_label->setBuddy(description_);
@@ -51,10 +50,12 @@ MetaTagsDialog::MetaTagsDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
 }
 
 void MetaTagsDialog::Write(PreferencesDraft& entered) const {
+  PreferencesSubDialog::Write(entered);
   entered.Set("Preferences META description", sql::Value(WithCrLfLineEnds(S(description_->toPlainText()))));
-  entered.Set("Preferences META keywords", sql::Value(S(keywords_->text())));
 }
 
-std::optional<Field> MetaTagsDialog::Check(PreferencesDraft& entered) { return CheckMetaTags(entered, ui_); }
+std::optional<Refusal> MetaTagsDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckMetaTags(entered);
+}
 
 }  // namespace wareloom

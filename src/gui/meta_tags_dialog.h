@@ -19,7 +19,7 @@ class MetaTagsDialog : public PreferencesSubDialog {
 
  protected:
   void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QPlainTextEdit* description_;

@@ -147,7 +147,8 @@ void OrderFormDialog::accept() {
   // The statement is checked first, and kept only once the rows are written,
   // so that a refusal or a failed write leaves both as they were.
   PreferencesDraft entered = draft_;
-  if (!StoreStatement(entered, OrderFormStatement(list_.form), S(statement_->toPlainText()), ui_)) {
+  if (const auto refusal = StoreStatement(entered, OrderFormStatement(list_.form), S(statement_->toPlainText()))) {
+    ui_.Ask(refusal->message);
     statement_->setFocus();
     return;
   }

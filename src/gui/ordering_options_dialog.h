@@ -13,7 +13,7 @@
 
 #include "core/catalog/catalog.h"
 #include "core/catalog/preferences_draft.h"
-#include "core/ordering/payment.h"
+#include "core/ordering/ordering_options_dialog_rules.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {

@@ -29,9 +29,8 @@ void PostOrderFormDialog::Write(PreferencesDraft& entered) const {
   entered.Set(kPostOrderStatement, sql::Value(S(statement_->toPlainText())));
 }
 
-std::optional<Field> PostOrderFormDialog::Check(PreferencesDraft& entered) {
-  if (StoreStatement(entered, kPostOrderStatement, entered.Text(kPostOrderStatement), ui_)) return std::nullopt;
-  return kPostOrderStatement;
+std::optional<Refusal> PostOrderFormDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return StoreStatement(entered, kPostOrderStatement, entered.Text(kPostOrderStatement));
 }
 
 }  // namespace wareloom

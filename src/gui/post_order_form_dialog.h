@@ -17,7 +17,7 @@ class PostOrderFormDialog : public PreferencesSubDialog {
 
  protected:
   void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QPlainTextEdit* statement_;

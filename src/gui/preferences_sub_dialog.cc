@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/base/text.h"
+#include "gui/qt_ui.h"
 
 namespace wareloom {
 
@@ -14,6 +15,53 @@ PreferencesSubDialog::PreferencesSubDialog(PreferencesDraft& draft, Ui& ui, QWid
 
 void PreferencesSubDialog::Shows(Field field, QWidget* control) { controls_.emplace_back(field, control); }
 
+void PreferencesSubDialog::Add(Field field, QWidget* control, Kind kind) {
+  bindings_.push_back({field, control, kind});
+  Shows(field, control);
+}
+
+void PreferencesSubDialog::Bind(Field field, QLineEdit* control) {
+  control->setText(Q(draft_.Text(field)));
+  Add(field, control, Kind::kText);
+}
+
+void PreferencesSubDialog::Bind(Field field, QAbstractButton* control) {
+  control->setChecked(draft_.Bool(field));
+  Add(field, control, Kind::kCheck);
+}
+
+void PreferencesSubDialog::Bind(Field field, QSpinBox* control) {
+  control->setValue(SpinValue(control, draft_.Int(field)));
+  Add(field, control, Kind::kNumber);
+}
+
+void PreferencesSubDialog::Bind(Field field, QComboBox* control) {
+  const std::string stored = Trim(draft_.Text(field));
+  for (int i = 0; i < control->count(); ++i) {
+    if (EqualsNoCase(S(control->itemText(i)), stored)) control->setCurrentIndex(i);
+  }
+  Add(field, control, Kind::kEntry);
+}
+
+void PreferencesSubDialog::Write(PreferencesDraft& entered) const {
+  for (const Binding& binding : bindings_) {
+    switch (binding.kind) {
+      case Kind::kText:
+        entered.Set(binding.field, sql::Value(S(static_cast<QLineEdit*>(binding.control)->text())));
+        break;
+      case Kind::kCheck:
+        entered.Set(binding.field, sql::Value(static_cast<QAbstractButton*>(binding.control)->isChecked()));
+        break;
+      case Kind::kNumber:
+        entered.Set(binding.field, sql::Value(static_cast<QSpinBox*>(binding.control)->value()));
+        break;
+      case Kind::kEntry:
+        entered.Set(binding.field, sql::Value(S(static_cast<QComboBox*>(binding.control)->currentText())));
+        break;
+    }
+  }
+}
+
 QWidget* PreferencesSubDialog::control_for(Field field) const {
   for (const auto& [shown, control] : controls_) {
     if (EqualsNoCase(shown.name(), field.name())) return control;
@@ -21,23 +69,42 @@ QWidget* PreferencesSubDialog::control_for(Field field) const {
   return nullptr;
 }
 
+std::optional<Refusal> PreferencesSubDialog::Check(PreferencesDraft&, const Answers&) { return std::nullopt; }
+
 void PreferencesSubDialog::accept() {
-  PreferencesDraft entered = draft_;
-  Write(entered);
-  if (const std::optional<Field> refused = Check(entered)) {
-    if (QWidget* control = control_for(*refused)) {
-      // A box on a tab not shown brings its tab forward first.
-      for (QWidget* page = control; page != nullptr && page != this; page = page->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
-        auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (tabs != nullptr) tabs->setCurrentWidget(page);
-      }
-      control->setFocus();
+  Answers answers;
+  for (;;) {
+    PreferencesDraft entered = draft_;
+    Write(entered);
+    const std::optional<Refusal> refusal = Check(entered, answers);
+    if (!refusal) {
+      draft_ = std::move(entered);
+      QDialog::accept();
+      return;
     }
-    return;
+    const Answer answer = AskRefusal(ui_, *refusal);
+    if (refusal->question.empty()) {
+      FocusOnTab(control_for(refusal->box), this);
+      return;
+    }
+    answers[refusal->question] = answer;
   }
-  draft_ = std::move(entered);
-  QDialog::accept();
+}
+
+Answer AskRefusal(Ui& ui, const Refusal& refusal) {
+  if (refusal.message.text.empty()) return Answer::kNo;
+  return ui.Ask(refusal.message);
+}
+
+void FocusOnTab(QWidget* control, QWidget* dialog) {
+  if (control == nullptr) return;
+  // A box on a tab not shown brings its tab forward first.
+  for (QWidget* page = control; page != nullptr && page != dialog; page = page->parentWidget()) {
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs != nullptr) tabs->setCurrentWidget(page);
+  }
+  control->setFocus();
 }
 
 QSpinBox* NumberBox(int minimum, int maximum, const QString& accessible_name) {
@@ -51,12 +118,9 @@ int SpinValue(const QSpinBox* box, std::int64_t stored) {
   return static_cast<int>(std::clamp<std::int64_t>(stored, box->minimum(), box->maximum()));
 }
 
-PixelBoxes PixelPair(QCheckBox* follows, std::int64_t height, std::int64_t width, const QString& what,
-                     const QString& high_text) {
+PixelBoxes PixelPair(QCheckBox* follows, const QString& what, const QString& high_text) {
   PixelBoxes boxes{NumberBox(0, 9999, what + " pixels high"), NumberBox(0, 9999, what + " pixels wide"),
                    new QHBoxLayout};
-  boxes.height->setValue(SpinValue(boxes.height, height));
-  boxes.width->setValue(SpinValue(boxes.width, width));
   auto* high = new QLabel(high_text);
   high->setBuddy(boxes.height);
   auto* wide = new QLabel("pixels wide");
@@ -77,15 +141,13 @@ PixelBoxes PixelPair(QCheckBox* follows, std::int64_t height, std::int64_t width
   return boxes;
 }
 
-DisplayFormatBoxes DisplayFormatRow(const QString& lead, const std::string& stored_format, std::int64_t columns,
-                                    const QString& columns_text) {
+DisplayFormatBoxes DisplayFormatRow(const QString& lead, const QString& columns_text) {
   DisplayFormatBoxes boxes{new QComboBox, NumberBox(0, 999, QString(columns_text).remove('.')),
                            new QLabel(columns_text), new QHBoxLayout};
   boxes.format->addItems({"Table", "List"});
-  boxes.format->setCurrentIndex(EqualsNoCase(Trim(stored_format), "table") ? 0 : 1);
+  boxes.format->setCurrentIndex(1);
   auto* format_label = new QLabel(lead);
   format_label->setBuddy(boxes.format);
-  boxes.columns->setValue(SpinValue(boxes.columns, columns));
   auto* with = new QLabel("with");
   with->setBuddy(boxes.columns);
   // Only a table has columns.

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/ordering/payment.h"
+#include "core/ordering/quorvin_secure_server_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -25,20 +25,17 @@ QuorvinSecureServerDialog::QuorvinSecureServerDialog(PreferencesDraft& draft, Ui
   setWindowTitle("Quorvin Secure Server");
   SetHelpContext(this, kHelpShoppingCart);
 
-  redirect_ = new QLineEdit(Q(draft.Text("Order Quorvin Secure Redirect")));
+  redirect_ = new QLineEdit;
   redirect_->setMaxLength(250);
   auto* redirect_label = new QLabel("After complete redirect customer to this web address:");
   redirect_label->setBuddy(redirect_);
   encrypt_ = new QCheckBox("Encrypt billing information");
-  encrypt_->setChecked(draft.Bool("Order Quorvin Encrypt"));
   cards_ = new QCheckBox("Accept payment by credit cards");
-  cards_->setChecked(draft.Bool("Order Accept Visa"));
   checks_ = new QCheckBox("Accept payments by checking account");
-  checks_->setChecked(draft.Bool("Order Accept Checks"));
-  Shows("Order Quorvin Secure Redirect", redirect_);
-  Shows("Order Quorvin Encrypt", encrypt_);
-  Shows("Order Accept Visa", cards_);
-  Shows("Order Accept Checks", checks_);
+  Bind("Order Quorvin Secure Redirect", redirect_);
+  Bind("Order Quorvin Encrypt", encrypt_);
+  Bind("Order Accept Visa", cards_);
+  Bind("Order Accept Checks", checks_);
 
   auto* methods = new QGroupBox(" Payment Methods Accepted ");
   auto* methods_layout = new QVBoxLayout(methods);
@@ -63,15 +60,8 @@ QuorvinSecureServerDialog::QuorvinSecureServerDialog(PreferencesDraft& draft, Ui
   layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
 }
 
-void QuorvinSecureServerDialog::Write(PreferencesDraft& entered) const {
-  entered.Set("Order Quorvin Secure Redirect", sql::Value(S(redirect_->text())));
-  entered.Set("Order Quorvin Encrypt", sql::Value(encrypt_->isChecked()));
-  entered.Set("Order Accept Visa", sql::Value(cards_->isChecked()));
-  entered.Set("Order Accept Checks", sql::Value(checks_->isChecked()));
-}
-
-std::optional<Field> QuorvinSecureServerDialog::Check(PreferencesDraft& entered) {
-  return CheckQuorvinSecureServer(entered, ui_);
+std::optional<Refusal> QuorvinSecureServerDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckQuorvinSecureServer(entered);
 }
 
 }  // namespace wareloom

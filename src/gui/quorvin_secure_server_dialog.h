@@ -21,8 +21,7 @@ class QuorvinSecureServerDialog : public PreferencesSubDialog {
   QCheckBox* checks() const { return checks_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QLineEdit* redirect_;

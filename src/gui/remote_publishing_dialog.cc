@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/remote_publishing_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -33,15 +33,13 @@ RemotePublishingDialog::RemotePublishingDialog(PreferencesDraft& draft, Ui& ui, 
   direction_->addItems({"earlier", "later"});
   direction_->setAccessibleName("earlier or later than my system");
 
-  delete_unreferenced_->setChecked(draft.Bool("publish delete unreferenced"));
-  update_changed_->setChecked(draft.Bool("publish update changed"));
   tolerance_->setCurrentIndex(
       static_cast<int>(std::clamp<std::int64_t>(draft.Int("publish tolerance"), 0, kMostTolerance)));
   const TimeZoneEntry zone = TimeZoneShown(draft.Int("publish time zone offset"));
   time_zone_->setValue(SpinValue(time_zone_, zone.hours));
   direction_->setCurrentIndex(zone.later ? 1 : 0);
-  Shows("publish delete unreferenced", delete_unreferenced_);
-  Shows("publish update changed", update_changed_);
+  Bind("publish delete unreferenced", delete_unreferenced_);
+  Bind("publish update changed", update_changed_);
   Shows("publish tolerance", tolerance_);
   Shows("publish time zone offset", time_zone_);
 
@@ -78,13 +76,10 @@ RemotePublishingDialog::RemotePublishingDialog(PreferencesDraft& draft, Ui& ui, 
 }
 
 void RemotePublishingDialog::Write(PreferencesDraft& entered) const {
-  entered.Set("publish delete unreferenced", sql::Value(delete_unreferenced_->isChecked()));
-  entered.Set("publish update changed", sql::Value(update_changed_->isChecked()));
+  PreferencesSubDialog::Write(entered);
   entered.Set("publish tolerance", sql::Value(static_cast<std::int64_t>(tolerance_->currentIndex())));
   entered.Set("publish time zone offset",
               sql::Value(TimeZoneOffset(time_zone_->value(), direction_->currentIndex() == 1)));
 }
-
-std::optional<Field> RemotePublishingDialog::Check(PreferencesDraft&) { return std::nullopt; }
 
 }  // namespace wareloom

@@ -24,7 +24,6 @@ class RemotePublishingDialog : public PreferencesSubDialog {
 
  protected:
   void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
 
  private:
   QCheckBox* delete_unreferenced_;

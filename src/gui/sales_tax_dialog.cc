@@ -65,9 +65,9 @@ void SalesTaxDialog::Write(PreferencesDraft& entered) const {
   entered.Set(kSalesTaxField, sql::Value(S(field_->currentText())));
 }
 
-std::optional<Field> SalesTaxDialog::Check(PreferencesDraft& entered) {
-  if (!ok_->isEnabled()) return kSalesTaxField;
-  return CheckSalesTax(entered, ui_);
+std::optional<Refusal> SalesTaxDialog::Check(PreferencesDraft& entered, const Answers&) {
+  if (!ok_->isEnabled()) return FocusOnly(kSalesTaxField);
+  return CheckSalesTax(entered);
 }
 
 }  // namespace wareloom

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/ordering/sales_tax.h"
+#include "core/ordering/sales_tax_dialog_rules.h"
 #include "gui/preferences_sub_dialog.h"
 
 namespace wareloom {
@@ -25,7 +25,7 @@ class SalesTaxDialog : public PreferencesSubDialog {
 
  protected:
   void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QLineEdit* percentage_;

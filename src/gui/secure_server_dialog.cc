@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/secure_server_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -15,10 +15,10 @@ SecureServerDialog::SecureServerDialog(PreferencesDraft& draft, Ui& ui, QWidget*
   setWindowTitle("Secure Server Preferences");
   SetHelpContext(this, kHelpSecureServer);
 
-  path_ = new QLineEdit(Q(draft.Text("Server Path To Secure CGI")));
-  url_ = new QLineEdit(Q(draft.Text("Server URL To Secure CGI")));
-  Shows("Server Path To Secure CGI", path_);
-  Shows("Server URL To Secure CGI", url_);
+  path_ = new QLineEdit;
+  url_ = new QLineEdit;
+  Bind("Server Path To Secure CGI", path_);
+  Bind("Server URL To Secure CGI", url_);
   auto* path_label = new QLabel("Full path to secure CGI directory on server:");
   path_label->setBuddy(path_);
   auto* url_label = new QLabel("Full URL to secure cgi specified above (https://www.yourdomain.com/cgi-bin/):");
@@ -38,13 +38,8 @@ SecureServerDialog::SecureServerDialog(PreferencesDraft& draft, Ui& ui, QWidget*
   layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
 }
 
-void SecureServerDialog::Write(PreferencesDraft& entered) const {
-  entered.Set("Server Path To Secure CGI", sql::Value(S(path_->text())));
-  entered.Set("Server URL To Secure CGI", sql::Value(S(url_->text())));
-}
-
-std::optional<Field> SecureServerDialog::Check(PreferencesDraft& entered) {
-  return CheckSecureServerPreferences(entered, ui_);
+std::optional<Refusal> SecureServerDialog::Check(PreferencesDraft& entered, const Answers&) {
+  return CheckSecureServerPreferences(entered);
 }
 
 }  // namespace wareloom

@@ -17,8 +17,7 @@ class SecureServerDialog : public PreferencesSubDialog {
   QLineEdit* url() const { return url_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QLineEdit* path_;

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/text.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/server_preferences_dialog_rules.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
 
@@ -14,15 +14,6 @@ namespace wareloom {
 namespace {
 
 constexpr int kUnixEntry = 1;
-
-// Selects the entry that `stored` names, without regard to case; anything
-// else selects `otherwise`.
-void SelectEntry(QComboBox* list, const std::string& stored, int otherwise) {
-  list->setCurrentIndex(otherwise);
-  for (int i = 0; i < list->count(); ++i) {
-    if (EqualsNoCase(S(list->itemText(i)), Trim(stored))) list->setCurrentIndex(i);
-  }
-}
 
 QLabel* Note(const QString& text) {
   auto* note = new QLabel(text);
@@ -86,23 +77,17 @@ ServerPreferencesDialog::ServerPreferencesDialog(PreferencesDraft& draft, Ui& ui
   };
   connect(server_type_, &QComboBox::currentIndexChanged, this, follow_type);
 
-  SelectEntry(server_type_, draft.Text("Server Type"), kUnixEntry);
+  // A stored system the list does not offer shows as Unix.
+  server_type_->setCurrentIndex(kUnixEntry);
   follow_type(server_type_->currentIndex());
-  SelectEntry(script_name_, draft.Text("Server Script Name"), 0);
-  force_update_->setChecked(draft.Bool("Server Force CGI Update"));
-  nt_catalog_->setText(Q(draft.Text("server NT path to catalog")));
-  nt_cgi_->setText(Q(draft.Text("server NT path to CGI")));
-  perl_->setText(Q(draft.Text("preferences perl path")));
-  sendmail_->setText(Q(draft.Text("preferences sendmail path")));
-  true_path_->setText(Q(draft.Text("Server True Path To Cat HTML")));
-  Shows("Server Type", server_type_);
-  Shows("Server Script Name", script_name_);
-  Shows("Server Force CGI Update", force_update_);
-  Shows("server NT path to catalog", nt_catalog_);
-  Shows("server NT path to CGI", nt_cgi_);
-  Shows("preferences perl path", perl_);
-  Shows("preferences sendmail path", sendmail_);
-  Shows("Server True Path To Cat HTML", true_path_);
+  Bind("Server Type", server_type_);
+  Bind("Server Script Name", script_name_);
+  Bind("Server Force CGI Update", force_update_);
+  Bind("server NT path to catalog", nt_catalog_);
+  Bind("server NT path to CGI", nt_cgi_);
+  Bind("preferences perl path", perl_);
+  Bind("preferences sendmail path", sendmail_);
+  Bind("Server True Path To Cat HTML", true_path_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(cgi_frame);
@@ -112,19 +97,8 @@ ServerPreferencesDialog::ServerPreferencesDialog(PreferencesDraft& draft, Ui& ui
   layout->addLayout(DialogButtons(this, "OK", "&Cancel", " Help"));
 }
 
-void ServerPreferencesDialog::Write(PreferencesDraft& entered) const {
-  entered.Set("Server Type", sql::Value(S(server_type_->currentText())));
-  entered.Set("Server Script Name", sql::Value(S(script_name_->currentText())));
-  entered.Set("Server Force CGI Update", sql::Value(force_update_->isChecked()));
-  entered.Set("server NT path to catalog", sql::Value(S(nt_catalog_->text())));
-  entered.Set("server NT path to CGI", sql::Value(S(nt_cgi_->text())));
-  entered.Set("preferences perl path", sql::Value(S(perl_->text())));
-  entered.Set("preferences sendmail path", sql::Value(S(sendmail_->text())));
-  entered.Set("Server True Path To Cat HTML", sql::Value(S(true_path_->text())));
-}
-
-std::optional<Field> ServerPreferencesDialog::Check(PreferencesDraft& entered) {
-  return CheckServerPreferences(entered, draft_, ui_);
+std::optional<Refusal> ServerPreferencesDialog::Check(PreferencesDraft& entered, const Answers& answers) {
+  return CheckServerPreferences(entered, draft_, answers);
 }
 
 }  // namespace wareloom

@@ -28,8 +28,7 @@ class ServerPreferencesDialog : public PreferencesSubDialog {
   QLineEdit* true_path() const { return true_path_; }
 
  protected:
-  void Write(PreferencesDraft& entered) const override;
-  std::optional<Field> Check(PreferencesDraft& entered) override;
+  std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
   QComboBox* server_type_;

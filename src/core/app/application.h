@@ -1,7 +1,10 @@
-// The process state of one run of the program and its spine: the start-up
-// sequence, the reading of the command line, the choice of the catalog, the
-// autorun step and the shutdown steps that need no window. The main window
-// (or, without one, the headless driver) calls these and reacts to the state.
+// One run of the program: the process state (settings, activity log, program
+// directory, the open catalog and the autorun request) and its start-up spine
+// (reading the command line, choosing and opening the catalog, the autorun
+// step, the shutdown steps that need no window). Both front ends drive it: the
+// Qt one (GuiApp, whose main window calls these and draws the state) and the
+// headless one in main(), which runs an autorun without any window. Each gives
+// it its Ui and plugs in the generate and publish actions it runs them with.
 #ifndef WARELOOM_CORE_APP_APPLICATION_H_
 #define WARELOOM_CORE_APP_APPLICATION_H_
 
@@ -77,8 +80,8 @@ class Application {
   std::optional<int> ReplaceCatalog(const std::string& catalog_path);
 
   // The actions of an autorun. Each returns true when it completed without a
-  // recorded error. Until the generator and publisher are connected they log
-  // nothing and succeed.
+  // recorded error. The front end sets them; one left unset succeeds
+  // without doing anything.
   std::function<bool(Application&)> generate_action;
   std::function<bool(Application&)> publish_action;
   // Shows the splash window at the first start unless the settings say not to;

@@ -164,6 +164,12 @@ std::string PageBuilder::HeaderGraphic(Field header_field, Field alt_field, Page
          HtmlAttribute(prefs_.Text(alt_field)) + "\">";
 }
 
+std::string PageBuilder::Framed(std::string page, std::string_view title, const PageFrame& frame) const {
+  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(title));
+  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag(frame.background, frame.page));
+  return ReplaceAll(page, "<!-- GHeader Data -->", HeaderGraphic(frame.header, frame.header_alt, frame.page));
+}
+
 std::string PageBuilder::BrandingIcon(Page page) const {
   if (!run_.options().show_wareloom_icon) return "";
   return "<img src=\"" + ImagePrefix(page) + "wareloom.gif\" ALT=\" Created by Quorvin Wareloom \" ALIGN=\"RIGHT\" " +
@@ -418,11 +424,9 @@ bool PageBuilder::BuildStorefrontListing(const std::vector<Row>& categories, con
 }
 
 void PageBuilder::WriteStorefront() {
-  std::string page = index_template_;
-  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(prefs_.Text("Store Name")));
-  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Store Front Background", Page::kCatalog));
-  page = ReplaceAll(page, "<!-- GHeader Data -->",
-                    HeaderGraphic("Images Store Front Header", "Popup Text Storefront Header", Page::kCatalog));
+  std::string page = Framed(
+      index_template_, prefs_.Text("Store Name"),
+      {"Images Store Front Background", "Images Store Front Header", "Popup Text Storefront Header", Page::kCatalog});
   page = ReplaceAll(page, "<!-- Search Data -->", search_form_);
   const std::string welcome = prefs_.Text("Preferences Welcome Message");
   if (!welcome.empty()) {
@@ -502,13 +506,11 @@ void PageBuilder::GenerateCategoryPage(const Row& category) {
   const std::string title = Breadcrumb(Page::kCatalog, nullptr, nullptr) + "<B>" + name + "</B>";
   std::string page = cat_template_;
   page = ReplaceAll(page, "<!-- CategoryPage Data -->", listing);
-  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Category Background", Page::kCatalog));
-  page = ReplaceAll(page, "<!-- GHeader Data -->",
-                    HeaderGraphic("Images Category Header", "Popup Text Category Header", Page::kCatalog));
+  page = Framed(std::move(page), store + ": " + name,
+                {"Images Category Background", "Images Category Header", "Popup Text Category Header", Page::kCatalog});
   if (!category.Text("welcome").empty()) {
     page = ReplaceAll(page, "<!-- Welcome Data -->", DescriptionText(Trim(category.Text("welcome")), "</font>"));
   }
-  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(store + ": " + name));
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", page_bar_);
   page = ReplaceAll(page, "<!-- CategoryPage Title -->", Font(label_size_) + title + "</FONT>");
   run_.WritePage(run_.catalog_directory() + "cat" + Counter(category) + ext_, page);
@@ -525,10 +527,9 @@ void PageBuilder::GenerateSubCategoryPage(const Row& category, const Row& sub_ca
   const std::string title = Breadcrumb(Page::kCatalog, &category, nullptr) + "<B>" + name + "</B>";
   std::string page = subcat_template_;
   page = ReplaceAll(page, "<!-- SubCategoryPage Data -->", list);
-  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Sub Category Background", Page::kCatalog));
-  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(store + ": " + name));
-  page = ReplaceAll(page, "<!-- GHeader Data -->",
-                    HeaderGraphic("Images Sub Category Header", "Popup Text SubCategory Header", Page::kCatalog));
+  page = Framed(std::move(page), store + ": " + name,
+                {"Images Sub Category Background", "Images Sub Category Header", "Popup Text SubCategory Header",
+                 Page::kCatalog});
   if (!sub_category.Text("welcome").empty()) {
     page = ReplaceAll(page, "<!-- Welcome Data -->", DescriptionText(Trim(sub_category.Text("welcome")), "</FONT>"));
   }
@@ -711,10 +712,8 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
 
   std::string page = item_template_;
   page = ReplaceAll(page, "<!-- ItemPage Data -->", block);
-  page = ReplaceAll(page, "<!-- Body Data -->", BodyTag("Images Product Background", Page::kItem));
-  page = ReplaceAll(page, "<!-- Head Data -->", HeadData(store + ": " + name));
-  page = ReplaceAll(page, "<!-- GHeader Data -->",
-                    HeaderGraphic("Images Product Header", "Popup Text Product Header", Page::kItem));
+  page = Framed(std::move(page), store + ": " + name,
+                {"Images Product Background", "Images Product Header", "Popup Text Product Header", Page::kItem});
   page = ReplaceAll(page, "<!-- ItemPage Title -->", Font(label_size_) + title + "</FONT>");
   if (run_.order_enabled()) page = ReplaceAll(page, "<!-- Navigation Data -->", item_bar_);
   run_.WritePage(path, page);

@@ -54,6 +54,15 @@ class PageBuilder {
   std::string HeadData(std::string_view title) const;
   std::string BodyTag(Field background_field, Page page) const;
   std::string HeaderGraphic(Field header_field, Field alt_field, Page page) const;
+  // What every page shares: the head with its title, the body tag with the
+  // page's background and the margins, and the header graphic.
+  struct PageFrame {
+    Field background;
+    Field header;
+    Field header_alt;
+    Page page;
+  };
+  std::string Framed(std::string page, std::string_view title, const PageFrame& frame) const;
   std::string BrandingIcon(Page page) const;
   std::string BrandingFooter(Page page, int cell_padding) const;
   std::string NewIcon(Page page) const;

@@ -178,18 +178,17 @@ Field OrderFormStatement(OrderForm form) {
   return IsInitial(form) ? Field("Order Initial Form Statement") : Field("Order Form Statement");
 }
 
-bool StoreStatement(PreferencesDraft& draft, Field statement, std::string_view text, Ui& ui) {
+std::optional<Refusal> StoreStatement(PreferencesDraft& draft, Field statement, std::string_view text) {
   const std::string trimmed = Trim(WithCrLfLineEnds(text));
   if (EqualsNoCase(statement.name(), kPostOrderStatement.name()) &&
       CutToCharacters(trimmed, kLongestPostOrderStatement) != trimmed) {
-    Tell(ui,
-         "The statement displayed after the order form has been processed may be at most 1000 characters long, "
-         "please shorten it.",
-         "Illegal Setting", MessageIcon::kWarning);
-    return false;
+    return Refuse(
+        "The statement displayed after the order form has been processed may be at most 1000 characters long, "
+        "please shorten it.",
+        "Illegal Setting", MessageIcon::kWarning, statement);
   }
   draft.Set(statement, Value(trimmed));
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace wareloom

@@ -14,6 +14,7 @@
 #include "core/catalog/catalog.h"
 #include "core/catalog/field.h"
 #include "core/catalog/preferences_draft.h"
+#include "core/catalog/refusal.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {
@@ -97,9 +98,9 @@ Field OrderFormStatement(OrderForm form);
 
 // A statement box's OK: the text (line ends as the catalog keeps them),
 // trimmed, into the working copy `statement`. The post order statement holds
-// at most 1000 characters; a longer one is told and refused (false), with the
-// working copy left as it was.
-bool StoreStatement(PreferencesDraft& draft, Field statement, std::string_view text, Ui& ui);
+// at most 1000 characters; a longer one is refused, with the working copy left
+// as it was.
+std::optional<Refusal> StoreStatement(PreferencesDraft& draft, Field statement, std::string_view text);
 
 }  // namespace wareloom
 

@@ -14,6 +14,7 @@
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "tests/support/generation_fixture.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -39,7 +40,7 @@ std::string Shell(const std::string& command, int* status = nullptr) {
   return output;
 }
 
-class OrderScriptsTest : public ::testing::Test {
+class OrderScriptsTest : public testing::GenerationFixture {
  protected:
   void SetUp() override {
     settings_.logging_level = "Verbose";
@@ -48,50 +49,13 @@ class OrderScriptsTest : public ::testing::Test {
       // Templates older than anything the runs write.
       fs::last_write_time(scripts_ + name, fs::file_time_type::clock::now() - std::chrono::hours(24));
     }
-    catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
-    site_ = program_.work("site/");
     cgi_bin_ = site_ + "cgi-bin/";
-    catalog_->preferences().Set({{"Preferences Set", Value(true)},
-                                 {"HTML File", Value(site_ + "index.htm")},
-                                 {"Store Name", Value("Kite & Co")},
-                                 {"Order Enabled", Value(true)},
-                                 {"Server Type", Value("UNIX")},
-                                 {"Server Script Name", Value("wareloom.cgi")},
-                                 {"Server URL To HTML", Value("http://h.example")},
-                                 {"Server URL To Catalog CGI", Value("http://h.example/cgi-bin/")},
-                                 {"Publish Path To Catalog HTML", Value("\\www\\shop\\")},
-                                 {"Server Path To HTML", Value("\\www\\")},
-                                 {"Server Force CGI Update", Value(false)}});
-  }
-
-  GenerationResult Run(bool autorun = false) {
-    NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
-                                        GenerationMode::kGenerate, autorun,
-                                        program_.program_directory() + "templates/_default/", scripts_, 2026});
-    return run.Run();
-  }
-
-  std::map<std::string, std::string> Markers() {
-    NoGeneratorImages images;
-    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
-                                        GenerationMode::kGenerate, false,
-                                        program_.program_directory() + "templates/_default/", scripts_, 2026});
-    run.Run();  // sets up the run state (page extension, web path)
-    std::map<std::string, std::string> markers;
-    for (const auto& [marker, value] : SetupMarkers(run)) markers[marker] = value;
-    return markers;
+    catalog_->preferences().Set("Server Force CGI Update", Value(false));
   }
 
   std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
 
-  testing::ProgramFixture program_;
-  std::string scripts_, site_, cgi_bin_;
-  std::unique_ptr<Catalog> catalog_;
-  Settings settings_;
-  testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
-  testing::ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
+  std::string scripts_, cgi_bin_;
 };
 
 TEST(PerlTextTest, StringsAndTheThankYouText) {

@@ -15,8 +15,8 @@
 #include "core/generator/order_scripts.h"
 #include "core/ordering/payment.h"
 #include "core/platform/files.h"
-#include "core/preferences/settings.h"
 #include "core/publisher/publish.h"
+#include "tests/support/generation_fixture.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
@@ -78,33 +78,14 @@ TEST(NewShiftScheduleTest, SixteenToThirtyTwoAmountsOfOneToEleven) {
   }
 }
 
-class BillingSettingsTest : public ::testing::Test {
+class BillingSettingsTest : public testing::GenerationFixture {
  protected:
-  void SetUp() override {
-    catalog_ = Catalog::Open(program_.MakeCatalog("shop.qwl"));
-    site_ = program_.work("site/");
-    catalog_->preferences().Set({{"Preferences Set", Value(true)},
-                                 {"HTML File", Value(site_ + "index.htm")},
-                                 {"Store Name", Value("Kite Shop")},
-                                 {"Order Enabled", Value(true)},
-                                 {"Server Type", Value("UNIX")},
-                                 {"Server Script Name", Value("wareloom.cgi")},
-                                 {"Server URL To HTML", Value("http://h.example")},
-                                 {"Server URL To Catalog CGI", Value("http://h.example/cgi-bin/")},
-                                 {"Publish Path To Catalog HTML", Value("\\www\\shop\\")},
-                                 {"Server Path To HTML", Value("\\www\\")}});
-  }
-
   // Generates the catalog; the settings file's markers of the run, which
   // must end without a problem unless `problems` says otherwise.
   std::map<std::string, std::string> Generate(bool problems = false) {
-    NoGeneratorImages images;
-    GenerationRun run(GenerationContext{
-        *catalog_, GenerationOptionsOf(settings_), log_, ui_, images, GenerationMode::kGenerate, false,
-        program_.program_directory() + "templates/_default/", program_.script_directory(), 2026});
-    EXPECT_EQ(run.Run().ok(), !problems);
-    std::map<std::string, std::string> markers;
-    for (const auto& [marker, value] : SetupMarkers(run)) markers[marker] = value;
+    GenerationResult result;
+    auto markers = Markers(&result);
+    EXPECT_EQ(result.ok(), !problems);
     return markers;
   }
 
@@ -120,13 +101,6 @@ class BillingSettingsTest : public ::testing::Test {
     return files;
   }
 
-  testing::ProgramFixture program_;
-  std::string site_;
-  std::unique_ptr<Catalog> catalog_;
-  Settings settings_;
-  testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
-  testing::ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
   testing::MemorySecretStore store_;
   ScopedSecretStore installed_store_{store_};
 };

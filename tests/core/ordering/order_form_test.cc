@@ -359,15 +359,15 @@ TEST_F(OrderFormTest, Statements) {
   };
   for (const auto& c : cases) {
     PreferencesDraft entered = draft;
-    testing::ScriptedUi ui;
-    EXPECT_EQ(StoreStatement(entered, c.field, c.text, ui), c.stored) << c.field.name();
+    const std::optional<Refusal> refusal = StoreStatement(entered, c.field, c.text);
+    EXPECT_EQ(!refusal, c.stored) << c.field.name();
     if (c.stored) {
       EXPECT_EQ(entered.Text(c.field), c.kept) << c.field.name();
-      EXPECT_TRUE(ui.messages.empty());
     } else {
       EXPECT_EQ(entered.values(), draft.values()) << c.field.name();
-      ASSERT_EQ(ui.messages.size(), 1u);
-      EXPECT_EQ(ui.messages[0].title, "Illegal Setting");
+      ASSERT_TRUE(refusal);
+      EXPECT_EQ(refusal->box, c.field);
+      EXPECT_EQ(refusal->message.title, "Illegal Setting");
     }
   }
   EXPECT_EQ(OrderFormStatement(OrderForm::kInitial), Field("Order Initial Form Statement"));

@@ -7,13 +7,15 @@
 
 #include "core/generator/generation.h"
 #include "core/generator/images.h"
-#include "core/ordering/sales_tax.h"
+#include "core/ordering/international_dialog_rules.h"
+#include "core/ordering/sales_tax_dialog_rules.h"
 #include "core/ordering/shipping.h"
 #include "core/platform/files.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/catalog_preferences_dialog_rules.h"
 #include "core/preferences/settings.h"
 #include "core/ui/log.h"
 #include "tests/support/mock_clock.h"
+#include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
 
@@ -45,10 +47,10 @@ TEST(OrderSettingsTest, ConfirmedDialogsReachTheSettingsFile) {
   entered.Set(kSalesTaxPercentage, Value("6%"));
   entered.Set(kSalesTaxValues, Value("MI,Michigan,"));
   entered.Set(kSalesTaxField, Value(" State "));
-  ASSERT_EQ(CheckSalesTax(entered, ui), std::nullopt);
+  ASSERT_EQ(testing::Settle(ui, entered, CheckSalesTax), std::nullopt);
   entered.Set(kCurrencySymbol, Value(" EUR "));
   entered.Set(kSymbolAfterValue, Value(true));
-  ASSERT_EQ(CheckInternational(entered, ui), std::nullopt);
+  ASSERT_EQ(testing::Settle(ui, entered, CheckInternational), std::nullopt);
   draft = entered;
 
   // "Shipping": one range added, confirmed; the table is written at once.

@@ -9,10 +9,14 @@
 #include "core/catalog/transaction_key.h"
 #include "core/generator/generation.h"
 #include "core/generator/images.h"
+#include "core/ordering/billing_encryption_dialog_rules.h"
+#include "core/ordering/merchant_settings_dialog_rules.h"
+#include "core/ordering/ordering_options_dialog_rules.h"
+#include "core/ordering/quorvin_secure_server_dialog_rules.h"
 #include "core/platform/files.h"
 #include "core/platform/openpgp.h"
 #include "core/platform/secrets.h"
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/catalog_preferences_dialog_rules.h"
 #include "core/preferences/settings.h"
 #include "core/ui/log.h"
 #include "tests/support/gpg_home.h"
@@ -112,7 +116,7 @@ TEST(MerchantSettingsTest, LoginNames) {
     entered.Set("Order Processor Login Name", Value(c.login));
     entered.Set("Order Processor Transaction Key", Value("7aB3kQ9x"));
     testing::ScriptedUi ui;
-    const std::optional<Field> refused = CheckMerchantSettings(entered, ui);
+    const std::optional<Field> refused = testing::Settle(ui, entered, CheckMerchantSettings);
     EXPECT_EQ(!refused, c.accepted) << c.login;
     EXPECT_EQ(ui.messages.empty(), std::string(c.first_title).empty()) << c.login;
     if (!ui.messages.empty()) {
@@ -165,7 +169,7 @@ TEST(QuorvinSecureServerTest, RedirectAndPaymentMethods) {
     entered.Set("Order Accept Visa", Value(c.cards));
     entered.Set("Order Accept Checks", Value(c.checks));
     testing::ScriptedUi ui;
-    const std::optional<Field> refused = CheckQuorvinSecureServer(entered, ui);
+    const std::optional<Field> refused = testing::Settle(ui, entered, CheckQuorvinSecureServer);
     if (std::string(c.refused_title).empty()) {
       EXPECT_FALSE(refused) << c.address;
       EXPECT_TRUE(ui.messages.empty()) << c.address;
@@ -180,12 +184,12 @@ TEST(QuorvinSecureServerTest, RedirectAndPaymentMethods) {
   testing::ProgramFixture program;
   PreferencesDraft entered = DraftOf(program);
   testing::ScriptedUi ui;
-  EXPECT_EQ(CheckQuorvinSecureServer(entered, ui), Field("Order Quorvin Secure Redirect"));
+  EXPECT_EQ(testing::Settle(ui, entered, CheckQuorvinSecureServer), Field("Order Quorvin Secure Redirect"));
   EXPECT_EQ(ui.messages[0].text, "The redirect web address must be provided.  This setting must begin with http://");
   entered.Set("Order Quorvin Secure Redirect", Value("http://shop.example/"));
   entered.Set("Order Accept Visa", Value(false));
   entered.Set("Order Accept Checks", Value(false));
-  EXPECT_EQ(CheckQuorvinSecureServer(entered, ui), Field("Order Accept Visa"));
+  EXPECT_EQ(testing::Settle(ui, entered, CheckQuorvinSecureServer), Field("Order Accept Visa"));
   EXPECT_EQ(ui.messages[1].text, "You must specify a payment method.");
 }
 
@@ -235,7 +239,7 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
   PreferencesDraft entered = PreferencesDraft::Load(catalog->preferences(), path);
   entered.Set("AuthorizeNet Version", Value(std::string(kAuthorizeNetVersions[1])));
   entered.Set("Order Processor Transaction Key", Value("7aB3kQ9x"));
-  ASSERT_FALSE(CheckMerchantSettings(entered, ui));
+  ASSERT_FALSE(testing::Settle(ui, entered, CheckMerchantSettings));
   WritePreferences(catalog->preferences(), entered, program.program_directory() + "templates/_default/");
   EXPECT_EQ(prepared_gateway(), settings.authorize_net30_url);
 }
@@ -251,7 +255,7 @@ TEST(MerchantSettingsTest, TheTransactionKeyIsRequiredAndKeptInTheSecretStore) {
     entered.Set("Order Processor Login Name", Value("merchant7"));
     entered.Set("Order Processor Transaction Key", Value(c.key));
     testing::ScriptedUi ui;
-    const std::optional<Field> refused = CheckMerchantSettings(entered, ui);
+    const std::optional<Field> refused = testing::Settle(ui, entered, CheckMerchantSettings);
     EXPECT_EQ(!refused, c.accepted) << c.key;
     if (c.accepted) {
       EXPECT_EQ(entered.Text("Order Processor Transaction Key"), "7aB3kQ9x");
@@ -295,24 +299,24 @@ TEST(CardPaymentWarningTest, BillingFieldsNeedASecureAddress) {
     CardPaymentSetup setup;
     bool warned;
   } cases[] = {
-      {"card number over http", {true, false, {"Card Number"}, "", "http://h.example/cgi-bin/"}, true},
-      {"expiry date", {true, false, {"Name", "Expiry Date"}, "", "http://h.example/cgi-bin/"}, true},
-      {"expiration date", {true, false, {"EXPIRATION"}, "", "http://h.example/cgi-bin/"}, true},
-      {"security code", {true, false, {"CVV2"}, "", "http://h.example/cgi-bin/"}, true},
-      {"card code", {true, false, {"cvc"}, "", "http://h.example/cgi-bin/"}, true},
-      {"exp date", {true, false, {"Exp Date"}, "", "http://h.example/cgi-bin/"}, true},
-      {"exp alone", {true, false, {"Exp"}, "", "http://h.example/cgi-bin/"}, true},
-      {"a word holding exp", {true, false, {"Express Delivery"}, "", "http://h.example/cgi-bin/"}, false},
+      {"card number over http", {true, false, {"Card Number"}, "", "http://h.example/cgi-bin/", {}}, true},
+      {"expiry date", {true, false, {"Name", "Expiry Date"}, "", "http://h.example/cgi-bin/", {}}, true},
+      {"expiration date", {true, false, {"EXPIRATION"}, "", "http://h.example/cgi-bin/", {}}, true},
+      {"security code", {true, false, {"CVV2"}, "", "http://h.example/cgi-bin/", {}}, true},
+      {"card code", {true, false, {"cvc"}, "", "http://h.example/cgi-bin/", {}}, true},
+      {"exp date", {true, false, {"Exp Date"}, "", "http://h.example/cgi-bin/", {}}, true},
+      {"exp alone", {true, false, {"Exp"}, "", "http://h.example/cgi-bin/", {}}, true},
+      {"a word holding exp", {true, false, {"Express Delivery"}, "", "http://h.example/cgi-bin/", {}}, false},
       {"a card field on the initial form", {true, false, {}, "", "http://h.example/cgi-bin/", {"Card Number"}}, true},
       {"an ordinary initial form field", {true, false, {}, "", "http://h.example/cgi-bin/", {"Name", "Email"}}, false},
       {"the initial form is not encrypted as a whole", {true, true, {}, "", "http://h/", {"Comments"}}, false},
-      {"any field when billing is encrypted", {true, true, {"Comments"}, "", "http://h.example/cgi-bin/"}, true},
-      {"no billing field", {true, false, {"Comments", "Gift Wrap"}, "", "http://h.example/cgi-bin/"}, false},
-      {"no final form field", {true, true, {}, "", "http://h.example/cgi-bin/"}, false},
-      {"a secure CGI address", {true, false, {"Card Number"}, " HTTPS://secure.example/", "http://h/"}, false},
-      {"the CGI address itself secure", {true, false, {"Card Number"}, "", "https://h.example/cgi-bin/"}, false},
-      {"a secure address without the scheme", {true, false, {"Card Number"}, "secure.example/", "http://h/"}, true},
-      {"ordering off", {false, true, {"Card Number"}, "", "http://h.example/cgi-bin/"}, false},
+      {"any field when billing is encrypted", {true, true, {"Comments"}, "", "http://h.example/cgi-bin/", {}}, true},
+      {"no billing field", {true, false, {"Comments", "Gift Wrap"}, "", "http://h.example/cgi-bin/", {}}, false},
+      {"no final form field", {true, true, {}, "", "http://h.example/cgi-bin/", {}}, false},
+      {"a secure CGI address", {true, false, {"Card Number"}, " HTTPS://secure.example/", "http://h/", {}}, false},
+      {"the CGI address itself secure", {true, false, {"Card Number"}, "", "https://h.example/cgi-bin/", {}}, false},
+      {"a secure address without the scheme", {true, false, {"Card Number"}, "secure.example/", "http://h/", {}}, true},
+      {"ordering off", {false, true, {"Card Number"}, "", "http://h.example/cgi-bin/", {}}, false},
   };
   for (const auto& c : cases) {
     const std::optional<std::string> shown = CardPaymentWarning(c.setup);
@@ -379,7 +383,7 @@ TEST(BillingEncryptionTest, OnlyAPublicKeyThatCanEncryptIsKept) {
     PreferencesDraft entered = DraftOf(program);
     entered.Set("Order Billing Public Key", Value(c.entered));
     testing::ScriptedUi ui;
-    const std::optional<Field> result = CheckBillingEncryption(entered, ui);
+    const std::optional<Field> result = testing::Settle(ui, entered, CheckBillingEncryption);
     if (c.kept.empty() && !c.message.empty()) {
       EXPECT_EQ(result, Field("Order Billing Public Key")) << c.what;
       ASSERT_EQ(ui.messages.size(), 1u) << c.what;
@@ -412,7 +416,7 @@ TEST(BillingEncryptionTest, OnlyAPublicKeyThatCanEncryptIsKept) {
   PreferencesDraft entered = DraftOf(program);
   entered.Set("Order Billing Public Key", Value(key));
   testing::ScriptedUi ui;
-  EXPECT_EQ(CheckBillingEncryption(entered, ui), Field("Order Billing Public Key"));
+  EXPECT_EQ(testing::Settle(ui, entered, CheckBillingEncryption), Field("Order Billing Public Key"));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, refused + "GnuPG (gpg) is not installed.");
 }

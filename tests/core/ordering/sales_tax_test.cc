@@ -1,4 +1,3 @@
-#include "core/ordering/sales_tax.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,9 @@
 #include <vector>
 
 #include "core/catalog/schema.h"
+#include "core/ordering/international_dialog_rules.h"
+#include "core/ordering/sales_tax_dialog_rules.h"
+#include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
 
@@ -109,7 +111,7 @@ TEST_F(SalesTaxTest, OkChecksValuesThenPercentage) {
     entered.Set(kSalesTaxValues, Value(c.values));
     entered.Set(kSalesTaxField, Value(" State "));
     ScriptedUi ui;
-    EXPECT_EQ(CheckSalesTax(entered, ui), c.refused) << c.percentage << " " << c.values;
+    EXPECT_EQ(testing::Settle(ui, entered, CheckSalesTax), c.refused) << c.percentage << " " << c.values;
     if (c.refused) {
       ASSERT_EQ(ui.messages.size(), 1u);
       EXPECT_TRUE(ui.messages[0].text.starts_with(c.message)) << ui.messages[0].text;
@@ -149,7 +151,8 @@ TEST_F(SalesTaxTest, InternationalNeedsASymbolAndAUnit) {
     entered.Set(kCurrencySymbol, Value(c.symbol));
     entered.Set(kWeightUnits, Value(c.units));
     ScriptedUi ui;
-    EXPECT_EQ(CheckInternational(entered, ui), c.refused) << "\"" << c.symbol << "\" \"" << c.units << "\"";
+    EXPECT_EQ(testing::Settle(ui, entered, CheckInternational), c.refused)
+        << "\"" << c.symbol << "\" \"" << c.units << "\"";
     if (c.refused) {
       ASSERT_EQ(ui.messages.size(), 1u);
       EXPECT_EQ(ui.messages[0].title, c.title);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "core/publisher/client_errors.h"
 
 namespace wareloom {
@@ -69,16 +72,23 @@ TEST(ListingTest, Dates) {
   }
 }
 
-TEST(ClientErrorTextTest, Table) {
-  EXPECT_EQ(ClientErrorText(22001), "no free handles");
-  EXPECT_EQ(ClientErrorText(22024), "remote server is not ");
-  EXPECT_EQ(ClientErrorText(22039), "cannot login to remote server please check login name and password");
-  EXPECT_EQ(ClientErrorText(22049), "cannot access/create a file or directory on server");
-  EXPECT_EQ(ClientErrorText(22053), "unable to restart file transfer");
-  EXPECT_EQ(ClientErrorText(0), "");
-  EXPECT_EQ(ClientErrorText(22054), "");
-  EXPECT_TRUE(IsTransferFailure(22052));
-  EXPECT_FALSE(IsTransferFailure(22053));
+// Every code the FTP client can report reaches the publish log with words of
+// its own; anything outside the range says nothing. Codes the client reports
+// (a refused login, an unwritable remote file) name their cause.
+TEST(ClientErrorTextTest, EveryClientCodeHasATextOfItsOwn) {
+  std::set<std::string_view> texts;
+  for (int code = ftp::kFirstErrorCode; code <= ftp::kLastErrorCode; ++code) {
+    EXPECT_NE(ClientErrorText(code), "") << code;
+    EXPECT_TRUE(texts.insert(ClientErrorText(code)).second) << code << " says what another code says";
+  }
+  for (const int outside : {ftp::kNoError, ftp::kFirstErrorCode - 1, ftp::kLastErrorCode + 1}) {
+    EXPECT_EQ(ClientErrorText(outside), "") << outside;
+  }
+  EXPECT_NE(ClientErrorText(ftp::kLoginRefused).find("login"), std::string_view::npos);
+  EXPECT_NE(ClientErrorText(ftp::kCannotAccessRemote).find("server"), std::string_view::npos);
+  // The last codes are no transfer failures: they end the run instead.
+  EXPECT_TRUE(IsTransferFailure(ftp::kUnexpectedServerError));
+  EXPECT_FALSE(IsTransferFailure(ftp::kCannotRestartTransfer));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -13,33 +14,6 @@ namespace wareloom {
 namespace {
 
 const std::string kHelpSource = std::string(WARELOOM_SOURCE_DIR) + "/resources/help/";
-
-constexpr HelpTopic kTopics[] = {
-    kHelpContents,
-    kHelpGettingStarted,
-    kHelpMainWindow,
-    kHelpCategories,
-    kHelpItems,
-    kHelpPublishing,
-    kHelpCommandLine,
-    kHelpOrderScripts,
-    kHelpUserPreferences,
-    kHelpBackup,
-    kHelpAdministration,
-    kHelpPreferencesTab,
-    kHelpAppearance,
-    kHelpShoppingCart,
-    kHelpPublishingTab,
-    kHelpRemotePublishing,
-    kHelpServerPreferences,
-    kHelpSecureServer,
-    kHelpInitialPageChooser,
-    kHelpMetaTags,
-    kHelpInitialPagePreferences,
-    kHelpCategoryPagePreferences,
-    kHelpItemPagePreferences,
-    kHelpImagePreferences,
-};
 
 // Whether `page` ("file.html" or "file.html#anchor") is a file of `directory`
 // and, with an anchor, holds an element of that id. Empty when it is, else
@@ -71,26 +45,34 @@ std::string PathOfFileUrl(const std::string& url) {
 }
 
 // Every Help button and F1 opens a page that exists, at an anchor that exists,
-// also from a program directory whose name holds a blank and a "#".
+// also from a program directory whose name holds a blank and a "#": every
+// context number a window can carry is tried, so a topic added later is
+// checked without being listed here.
 TEST(HelpTopicsTest, EveryTopicOpensAnExistingPageAtItsAnchor) {
   testing::TempDir home;
   const std::string help_directory = home / "my shop #2/help/";
   ASSERT_TRUE(CopyMissingFiles(kHelpSource, help_directory));
 
-  for (const HelpTopic topic : kTopics) {
-    const std::string page = HelpPage(topic);
-    EXPECT_EQ(Unresolved(kHelpSource, page), "") << "topic " << topic;
-    if (topic != kHelpContents) {
-      EXPECT_NE(page, "index.html") << "topic " << topic << " has no page of its own";
+  // Each topic has a page (or anchor) of its own; whatever no topic names
+  // opens the contents.
+  std::map<std::string, int> topic_of;
+  for (int context = kHelpContents; context < 10000; ++context) {
+    const std::string page = HelpPage(context);
+    const auto [seen, added] = topic_of.emplace(page, context);
+    if (!added) {
+      EXPECT_EQ(page, "index.html") << "contexts " << seen->second << " and " << context << " share " << page;
+      continue;
     }
+    EXPECT_EQ(Unresolved(kHelpSource, page), "") << "context " << context;
 
-    const std::string url = HelpUrl(help_directory, topic);
+    const std::string url = HelpUrl(help_directory, context);
     ASSERT_TRUE(url.starts_with("file:///")) << url;
     const size_t hash = page.find('#');
     EXPECT_EQ(PathOfFileUrl(url), help_directory + page.substr(0, hash)) << url;
     EXPECT_EQ(url.substr(std::min(url.find('#'), url.size())), hash == std::string::npos ? "" : page.substr(hash))
         << url;
   }
+  EXPECT_EQ(HelpPage(kHelpContents), "index.html");
   for (const int unknown : {-1, 1, 4001, 99999}) EXPECT_EQ(HelpPage(unknown), "index.html") << unknown;
 }
 

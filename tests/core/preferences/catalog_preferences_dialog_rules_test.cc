@@ -1,4 +1,4 @@
-#include "core/preferences/preference_rules.h"
+#include "core/preferences/catalog_preferences_dialog_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,11 @@
 #include "tests/support/failing_file_system.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
-#include "tests/support/scripted_ui.h"
 
 namespace wareloom {
 namespace {
 
 using sql::Value;
-using testing::ScriptedUi;
 
 class PreferencesDialogTest : public ::testing::Test {
  protected:
@@ -49,7 +47,6 @@ class PreferencesDialogTest : public ::testing::Test {
 };
 
 TEST_F(PreferencesDialogTest, OkChecksRefuseTheFirstWrongValue) {
-  using enum PreferencesTab;
   constexpr auto kError = MessageIcon::kCritical;
   constexpr auto kWarning = MessageIcon::kWarning;
   WriteFileAtomically(program_.work("plain"), "a file where a directory should be");
@@ -60,52 +57,47 @@ TEST_F(PreferencesDialogTest, OkChecksRefuseTheFirstWrongValue) {
     std::string text;
     std::string title;
     MessageIcon icon;
-    PreferencesTab tab;
     Field box;
     bool order_options = false;
   } cases[] = {
       {"blank name", [](auto& d) { d.Set("Store Name", "  "); }, "You must give this catalog a name.",
-       "Additional information required", kError, kAdministration, "Store Name"},
+       "Additional information required", kError, "Store Name"},
       {"no initial page", [](auto& d) { d.Set("HTML File", ""); },
-       "You must supply a path to the initial catalog page.", "Additional information required", kError,
-       kAdministration, "HTML File"},
+       "You must supply a path to the initial catalog page.", "Additional information required", kError, "HTML File"},
       {"extension in capitals", [this](auto& d) { d.Set("HTML File", program_.work("Index.HTM")); },
        "The file specified for the initial catalog page must end with a valid HTML extension (.htm, "
        ".html,.asp,.shtml).",
-       "Invalid File Name Supplied", kError, kAdministration, "HTML File"},
+       "Invalid File Name Supplied", kError, "HTML File"},
       {"directory under a file", [this](auto& d) { d.Set("HTML File", program_.work("plain/html/index.htm")); },
        "The path specified for the initial catalog page is invalid, please check the drive specified for this "
        "setting.",
-       "Invalid Drive Specifiation", kError, kAdministration, "HTML File"},
+       "Invalid Drive Specifiation", kError, "HTML File"},
       {"blank admin address", [](auto& d) { d.Set("Admin Email", " "); },
-       "You must supply a valid admin email address.", "Additional information required", kWarning, kAdministration,
-       "Admin Email"},
+       "You must supply a valid admin email address.", "Additional information required", kWarning, "Admin Email"},
       {"placeholder admin address", [](auto& d) { d.Set("Admin Email", std::string(kPlaceholderAdminEmail)); },
-       "You must supply a valid admin email address.", "Additional information required", kWarning, kAdministration,
-       "Admin Email"},
+       "You must supply a valid admin email address.", "Additional information required", kWarning, "Admin Email"},
       {"admin address without at sign", [](auto& d) { d.Set("Admin Email", "admin.shop.test"); },
        "The admin email address that you've specified does not appear to be a valid email address, please enter a "
        "valid email address (e.g. webmaster@example.com).",
-       "Additional information required", kWarning, kAdministration, "Admin Email"},
+       "Additional information required", kWarning, "Admin Email"},
       {"blank order address", [](auto& d) { d.Set("Order Email", ""); },
-       "Please enter an email address orders should be sent to", "Email Address Required", kWarning, kShoppingCart,
-       "Order Email"},
+       "Please enter an email address orders should be sent to", "Email Address Required", kWarning, "Order Email"},
       {"order address without at sign", [](auto& d) { d.Set("Order Email", "orders"); },
        "The email address you've specified to send orders to does not appear to be a valid email address, please "
        "enter a valid email address (e.g. orders@example.com).",
-       "Additional information required", kWarning, kShoppingCart, "Order Email"},
+       "Additional information required", kWarning, "Order Email"},
       {"top margin -1",
        [](auto& d) {
          d.Set("Margin Use Top", true);
          d.Set("Margin Top", -1);
        },
-       kMarginMessage, "Invalid Margin Settings", kWarning, kAppearance, "Margin Top"},
+       kMarginMessage, "Invalid Margin Settings", kWarning, "Margin Top"},
       {"left margin 1025",
        [](auto& d) {
          d.Set("Margin Use Left", true);
          d.Set("Margin Left", 1025);
        },
-       kMarginMessage, "Invalid Margin Settings", kWarning, kAppearance, "Margin Left"},
+       kMarginMessage, "Invalid Margin Settings", kWarning, "Margin Left"},
       {"processor login missing",
        [](auto& d) {
          d.Set("Order Use Payment Processor", true);
@@ -113,63 +105,58 @@ TEST_F(PreferencesDialogTest, OkChecksRefuseTheFirstWrongValue) {
          d.Set("Order Processor Login Name", " ");
        },
        "When using a third party merchant service, you must specify account information.", "Incorrect Setting",
-       kWarning, kShoppingCart, "Order Processor To Use", true},
+       kWarning, "Order Processor To Use", true},
       {"relative html path", [](auto& d) { d.Set("Server Path To HTML", "www/"); },
        "The path to the HTML directory must be a full path from the server root, this setting must begin with either "
        "the / or the \\ character.",
-       "Incorrect Setting", kWarning, kPublishing, "Server Path To HTML"},
+       "Incorrect Setting", kWarning, "Server Path To HTML"},
       {"empty publish path", [](auto& d) { d.Set("Publish Path To Catalog HTML", ""); },
        "When in shopping cart mode, the path to place catalog pages must be a full path from the server root, this "
        "setting must begin with either the / or the \\ character.",
-       "Incorrect Setting", kWarning, kPublishing, "Publish Path To Catalog HTML"},
+       "Incorrect Setting", kWarning, "Publish Path To Catalog HTML"},
       {"cgi address by ftp", [](auto& d) { d.Set("Server URL To Catalog CGI", "ftp://shop.test/cgi-bin"); },
        "The full URL to the CGI directory must be provided.  This setting must begin with http:// or https://",
-       "Incorrect Setting", kWarning, kPublishing, "Server URL To Catalog CGI"},
+       "Incorrect Setting", kWarning, "Server URL To Catalog CGI"},
       {"publish path beside the html path", [](auto& d) { d.Set("Publish Path To Catalog HTML", "/shop/"); },
        "When in shopping cart mode, the path to place catalog pages must be equal to or in a lower directory than the "
        "path to HTML directory on remote server.",
-       "Incorrect Setting", kWarning, kPublishing, "Publish Path To Catalog HTML"},
+       "Incorrect Setting", kWarning, "Publish Path To Catalog HTML"},
       {"publish path above the html path", [](auto& d) { d.Set("Server Path To HTML", "/www/shop/pages"); },
        "When in shopping cart mode, the path to place catalog pages must be equal to or in a lower directory than the "
        "path to HTML directory on remote server.",
-       "Incorrect Setting", kWarning, kPublishing, "Publish Path To Catalog HTML"},
+       "Incorrect Setting", kWarning, "Publish Path To Catalog HTML"},
       {"html address without scheme", [](auto& d) { d.Set("Server URL To HTML", "shop.test"); },
        "The full URL to the HTML directory must be provided.  This setting must begin with http:// or https://",
-       "Incorrect Setting", kWarning, kPublishing, "Server URL To HTML"},
+       "Incorrect Setting", kWarning, "Server URL To HTML"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PreferencesDraft draft = Valid();
     c.change(draft);
-    ScriptedUi ui;
-    const auto refusal = CheckPreferences(draft, ui, [] { FAIL() << "the order options opened"; });
+    const auto refusal = CheckPreferences(draft);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->tab, c.tab);
+    EXPECT_TRUE(refusal->question.empty());
     EXPECT_EQ(refusal->box, c.box);
     EXPECT_EQ(refusal->open_order_options, c.order_options);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, c.text);
-    EXPECT_EQ(ui.messages[0].title, c.title);
-    EXPECT_EQ(ui.messages[0].icon, c.icon);
+    EXPECT_EQ(refusal->message.text, c.text);
+    EXPECT_EQ(refusal->message.title, c.title);
+    EXPECT_EQ(refusal->message.icon, c.icon);
+    EXPECT_EQ(refusal->message.buttons, MessageButtons::kOk);
   }
 }
 
 TEST_F(PreferencesDialogTest, OkChecksPassAValidDraftAndMakeThePageDirectory) {
-  ScriptedUi ui;
-  EXPECT_FALSE(CheckPreferences(Valid(), ui, {}));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(CheckPreferences(Valid()));
   EXPECT_TRUE(IsDirectory(program_.work("site")));
 }
 
 TEST_F(PreferencesDialogTest, APageDirectoryThatCannotBeMadeIsRefused) {
   testing::FailingFileSystem failing(testing::FailingFileSystem::Operation::kMakeDirectory, 1, EACCES, "site");
   const ScopedFileSystem installed(failing);
-  ScriptedUi ui;
-  const auto refusal = CheckPreferences(Valid(), ui, {});
+  const auto refusal = CheckPreferences(Valid());
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->box, Field("HTML File"));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].title, "Invalid Drive Specifiation");
+  EXPECT_EQ(refusal->message.title, "Invalid Drive Specifiation");
 }
 
 TEST_F(PreferencesDialogTest, OrderingOffSkipsTheOrderingChecks) {
@@ -179,9 +166,7 @@ TEST_F(PreferencesDialogTest, OrderingOffSkipsTheOrderingChecks) {
   draft.Set("Server Path To HTML", "");
   draft.Set("Server URL To HTML", "");
   draft.Set("Order Use Payment Processor", true);
-  ScriptedUi ui;
-  EXPECT_FALSE(CheckPreferences(draft, ui, {}));
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(CheckPreferences(draft));
 }
 
 TEST_F(PreferencesDialogTest, AcceptedPagesAndAddresses) {
@@ -203,16 +188,14 @@ TEST_F(PreferencesDialogTest, AcceptedPagesAndAddresses) {
   for (const auto& c : cases) {
     PreferencesDraft draft = Valid();
     draft.Set(c.field, c.value);
-    ScriptedUi ui;
-    EXPECT_FALSE(CheckPreferences(draft, ui, {})) << c.field << " " << c.value.AsText();
+    EXPECT_FALSE(CheckPreferences(draft)) << c.field << " " << c.value.AsText();
   }
   PreferencesDraft margins = Valid();
   margins.Set("Margin Use Top", true);
   margins.Set("Margin Top", 1024);
   margins.Set("Margin Use Left", true);
   margins.Set("Margin Left", 0);
-  ScriptedUi ui;
-  EXPECT_FALSE(CheckPreferences(margins, ui, {}));
+  EXPECT_FALSE(CheckPreferences(margins));
 }
 
 TEST_F(PreferencesDialogTest, AMissingSecureRedirectOpensTheOrderOptionsAndGoesOn) {
@@ -220,35 +203,20 @@ TEST_F(PreferencesDialogTest, AMissingSecureRedirectOpensTheOrderOptionsAndGoesO
   draft.Set("Use Quorvin Secure Server", true);
   draft.Set("Order Quorvin Secure Redirect", " ");
   draft.Set("Server URL To HTML", "");
-  ScriptedUi ui;
-  int opened = 0;
-  const auto refusal = CheckPreferences(draft, ui, [&] { ++opened; });
-  EXPECT_EQ(opened, 1);
-  ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[0].text,
+  const auto notice = CheckPreferences(draft);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->question, kSecureRedirectNotice);
+  EXPECT_TRUE(notice->open_order_options);
+  EXPECT_EQ(notice->message.text,
             "When using the Quorvin Network secure server, you must specify a valid customer redirection web "
             "address.");
-  EXPECT_EQ(ui.messages[0].title, "Incorrect Setting");
-  EXPECT_EQ(ui.messages[0].icon, MessageIcon::kWarning);
-  ASSERT_TRUE(refusal);  // the later checks still ran
+  EXPECT_EQ(notice->message.title, "Incorrect Setting");
+  EXPECT_EQ(notice->message.icon, MessageIcon::kWarning);
+  EXPECT_EQ(notice->message.buttons, MessageButtons::kOk);
+  // Once shown, the later checks still run.
+  const auto refusal = CheckPreferences(draft, {{std::string(kSecureRedirectNotice), Answer::kOk}});
+  ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->box, Field("Server URL To HTML"));
-}
-
-TEST(ServerPathTest, PathsAndAddressesAreNormalised) {
-  const struct {
-    std::string text, path, url;
-  } cases[] = {
-      {"", "", ""},
-      {"   ", "", ""},
-      {"/www/shop", "\\www\\shop\\", "/www/shop/"},
-      {" /www/shop/ ", "\\www\\shop\\", "/www/shop/"},
-      {"\\www\\shop\\", "\\www\\shop\\", "/www/shop/"},
-      {"http://shop.test\\cgi-bin", "http:\\\\shop.test\\cgi-bin\\", "http://shop.test/cgi-bin/"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ServerPath(c.text), c.path) << c.text;
-    EXPECT_EQ(ServerUrl(c.text), c.url) << c.text;
-  }
 }
 
 TEST_F(PreferencesDialogTest, WritingStoresEveryCopyInOneEdit) {
@@ -356,23 +324,6 @@ TEST_F(PreferencesDialogTest, AFailedWriteWritesNothing) {
   EXPECT_NE(Catalog::Open(path_)->preferences().Text("Store Name"), "Never Written");
 }
 
-TEST(TimeZoneTest, EarlierIsNegativeAndRoundTrips) {
-  EXPECT_EQ(TimeZoneOffset(3, false), -3);
-  EXPECT_EQ(TimeZoneOffset(-3, false), -3);
-  EXPECT_EQ(TimeZoneOffset(3, true), 3);
-  EXPECT_EQ(TimeZoneOffset(-3, true), 3);
-  EXPECT_EQ(TimeZoneOffset(0, true), 0);
-
-  const TimeZoneEntry shown = TimeZoneShown(-3);
-  EXPECT_EQ(shown.hours, -3);
-  EXPECT_FALSE(shown.later);
-  EXPECT_EQ(TimeZoneOffset(shown.hours, shown.later), -3);
-
-  EXPECT_FALSE(TimeZoneShown(0).later);
-  EXPECT_TRUE(TimeZoneShown(5).later);
-  EXPECT_EQ(TimeZoneOffset(TimeZoneShown(5).hours, TimeZoneShown(5).later), 5);
-}
-
 TEST(FontSizeTest, StoredSizesSelectTheirEntries) {
   const struct {
     Value stored;
@@ -386,6 +337,55 @@ TEST(FontSizeTest, StoredSizesSelectTheirEntries) {
     EXPECT_EQ(TextFontIndex(c.stored), c.text) << c.stored.AsText();
   }
   EXPECT_EQ(kTitleFontSizes[TitleFontIndex("5")], "5 (16 pt)");
+}
+
+TEST_F(PreferencesDialogTest, InitialPageNames) {
+  const std::string kRefused =
+      "Due to the naming convention of catalog pages, the initial catalog page may not be named similar to the "
+      "following:\r\n\r\ncat*.htm\r\nsubcat*.htm\r\norder*.htm\r\n\r\nPlease select another name for the initial "
+      "catalog page";
+  const std::string directory = program_.work("site");
+  const struct {
+    std::string name;
+    std::optional<std::string> chosen;
+  } cases[] = {
+      {"Catalog.htm", std::nullopt},
+      {"orders.htm", std::nullopt},
+      {" SubCategory.html", std::nullopt},
+      {"index.htm", directory + "/index.htm"},
+      {" Index.HTM ", directory + "/index.htm"},
+      {"my catalog.htm", directory + "/my catalog.htm"},
+  };
+  for (const auto& c : cases) {
+    const InitialPageChoice choice = ChooseInitialPage(directory, c.name);
+    EXPECT_EQ(choice.path, c.chosen) << c.name;
+    if (!c.chosen) {
+      ASSERT_TRUE(choice.refusal) << c.name;
+      EXPECT_EQ(choice.refusal->text, kRefused);
+      EXPECT_EQ(choice.refusal->title, "Invalid Name");
+      EXPECT_EQ(choice.refusal->icon, MessageIcon::kWarning);
+    } else {
+      EXPECT_FALSE(choice.refusal);
+    }
+  }
+}
+
+TEST_F(PreferencesDialogTest, InitialPageChooserStartsAtTheCurrentPage) {
+  MakeDirectories(program_.work("site"));
+  const std::string html = program_.program_directory() + "html/";
+  const struct {
+    std::string current;
+    std::string directory, name;
+  } cases[] = {
+      {program_.work("site/shop.htm"), program_.work("site/"), "shop.htm"},
+      {program_.work("gone/shop.htm"), html, "index.htm"},
+      {"", html, "index.htm"},
+  };
+  for (const auto& c : cases) {
+    const InitialPageStart start = InitialPageChooserStart(c.current, program_.program_directory());
+    EXPECT_EQ(start.directory, c.directory) << c.current;
+    EXPECT_EQ(start.name, c.name) << c.current;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// Sales tax and the international settings: the rules of the "Sales Tax" and
-// "International" dialogs of the catalog preferences. Both edit working
-// copies of the preferences dialog's draft, which reach the catalog only on
-// that dialog's OK.
-#ifndef WARELOOM_CORE_ORDERING_SALES_TAX_H_
-#define WARELOOM_CORE_ORDERING_SALES_TAX_H_
+// Sales tax: the rules of the "Sales Tax" dialog of the catalog preferences.
+// It edits working copies of the preferences dialog's draft, which reach the
+// catalog only on that dialog's OK.
+#ifndef WARELOOM_CORE_ORDERING_SALES_TAX_DIALOG_RULES_H_
+#define WARELOOM_CORE_ORDERING_SALES_TAX_DIALOG_RULES_H_
 
 #include <cstddef>
 #include <optional>
@@ -14,16 +13,13 @@
 #include "core/catalog/catalog.h"
 #include "core/catalog/field.h"
 #include "core/catalog/preferences_draft.h"
-#include "core/ui/ui.h"
+#include "core/catalog/refusal.h"
 
 namespace wareloom {
 
 inline constexpr Field kSalesTaxPercentage = "Order Sales Tax Percentage";
 inline constexpr Field kSalesTaxValues = "Order Sales Tax Charge From";
 inline constexpr Field kSalesTaxField = "Order Sales Tax Related Field";
-inline constexpr Field kCurrencySymbol = "International Currency Symbol";
-inline constexpr Field kSymbolAfterValue = "International Symbol After Value";
-inline constexpr Field kWeightUnits = "International Weight Units";
 
 // The percentage box takes at most this many characters.
 inline constexpr int kSalesTaxPercentageLength = 4;
@@ -54,15 +50,10 @@ std::optional<std::string> NormalizedTaxValues(std::string_view text);
 // OK of "Sales Tax". `entered` is a copy of the working copies holding the
 // dialog's texts as typed: the percentage box in kSalesTaxPercentage, the
 // values box in kSalesTaxValues and the drop-down's text in kSalesTaxField.
-// The first refused box is told and returned; otherwise the copy holds the
+// The first refused box is given back; otherwise the copy holds the
 // percentage as a number, the normalised values and the trimmed field.
-std::optional<Field> CheckSalesTax(PreferencesDraft& entered, Ui& ui);
-
-// OK of "International". `entered` holds the symbol box, the check box and the
-// units box; a blank symbol or unit is told and its box returned, otherwise
-// both are trimmed.
-std::optional<Field> CheckInternational(PreferencesDraft& entered, Ui& ui);
+std::optional<Refusal> CheckSalesTax(PreferencesDraft& entered);
 
 }  // namespace wareloom
 
-#endif  // WARELOOM_CORE_ORDERING_SALES_TAX_H_
+#endif  // WARELOOM_CORE_ORDERING_SALES_TAX_DIALOG_RULES_H_

@@ -1,4 +1,4 @@
-#include "core/ordering/sales_tax.h"
+#include "core/ordering/sales_tax_dialog_rules.h"
 
 #include <algorithm>
 
@@ -13,9 +13,8 @@ namespace {
 
 using sql::Value;
 
-std::optional<Field> Refuse(Ui& ui, std::string_view text, std::string_view title, Field box) {
-  ui.Ask({.text = std::string(text), .title = std::string(title), .icon = MessageIcon::kWarning});
-  return box;
+Refusal RefuseBox(std::string_view text, std::string_view title, Field box) {
+  return Refuse(text, title, MessageIcon::kWarning, box);
 }
 
 }  // namespace
@@ -57,43 +56,31 @@ std::optional<std::string> NormalizedTaxValues(std::string_view text) {
   return values;
 }
 
-std::optional<Field> CheckSalesTax(PreferencesDraft& entered, Ui& ui) {
+std::optional<Refusal> CheckSalesTax(PreferencesDraft& entered) {
   const std::string values = entered.Text(kSalesTaxValues);
   if (!IsCleanText(values)) {
-    return Refuse(ui,
-                  "Locations may not contain the following special characters: \n\n<   >   '   \\   /   \"  | | \n\n"
-                  "Please remove these special characters from the location.",
-                  "Illegal Characters", kSalesTaxValues);
+    return RefuseBox(
+        "Locations may not contain the following special characters: \n\n<   >   '   \\   /   \"  | | \n\n"
+        "Please remove these special characters from the location.",
+        "Illegal Characters", kSalesTaxValues);
   }
   const std::optional<std::string> normalized = NormalizedTaxValues(values);
   if (!normalized) {
-    return Refuse(ui,
-                  "Please remove the spaces before and after the commas in the list of values, for example "
-                  "MI,Michigan,Mich.",
-                  "Illegal Characters", kSalesTaxValues);
+    return RefuseBox(
+        "Please remove the spaces before and after the commas in the list of values, for example "
+        "MI,Michigan,Mich.",
+        "Illegal Characters", kSalesTaxValues);
   }
   // A text that is no percentage is refused rather than read as 0, which
   // would quietly charge no tax.
   const std::optional<double> percentage = EnteredPercentage(entered.Text(kSalesTaxPercentage));
   if (!percentage || *percentage < 0 || *percentage > 1000) {
-    return Refuse(ui, "Valid sales tax value range from 0% to 1000%, please correct the sales tax percentage value.",
-                  "Illegal Characters", kSalesTaxPercentage);
+    return RefuseBox("Valid sales tax value range from 0% to 1000%, please correct the sales tax percentage value.",
+                     "Illegal Characters", kSalesTaxPercentage);
   }
   entered.Set(kSalesTaxField, Value(Trim(entered.Text(kSalesTaxField))));
   entered.Set(kSalesTaxPercentage, Value(*percentage));
   entered.Set(kSalesTaxValues, Value(*normalized));
-  return std::nullopt;
-}
-
-std::optional<Field> CheckInternational(PreferencesDraft& entered, Ui& ui) {
-  const std::string symbol = Trim(entered.Text(kCurrencySymbol));
-  const std::string units = Trim(entered.Text(kWeightUnits));
-  if (symbol.empty()) {
-    return Refuse(ui, "You must specify a currency symbol", "Currency Symbol Required", kCurrencySymbol);
-  }
-  if (units.empty()) return Refuse(ui, "You must specify a weight unit", "Weight Units Required", kWeightUnits);
-  entered.Set(kCurrencySymbol, Value(symbol));
-  entered.Set(kWeightUnits, Value(units));
   return std::nullopt;
 }
 
