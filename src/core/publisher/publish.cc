@@ -29,8 +29,8 @@ constexpr int kSecureScriptItem = 7;
 std::string Padded(const std::string& name) { return name + std::string(name.size() < 25 ? 25 - name.size() : 0, ' '); }
 
 LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
-  const std::optional<std::uintmax_t> file_length = FileLength(path);
-  const std::optional<std::int64_t> nanoseconds = ModifiedNanoseconds(path);
+  const auto file_length = FileLength(path);
+  const auto nanoseconds = ModifiedNanoseconds(path);
   if (!file_length || !nanoseconds) return LocalDateTime{};
   length = *file_length;
   const std::time_t modified = static_cast<std::time_t>(*nanoseconds / 1'000'000'000);
@@ -44,7 +44,7 @@ LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
 // without directories and hidden files other than `access_rules_file`.
 std::vector<std::string> LocalFiles(const std::string& directory, const std::string& access_rules_file) {
   std::vector<std::string> files;
-  for (const std::string& name : ListFiles(directory)) {
+  for (const std::string& name : ListFiles(directory).value_or({})) {
     if (!name.starts_with(".") || (!access_rules_file.empty() && name == access_rules_file)) {
       files.push_back(directory + name);
     }
