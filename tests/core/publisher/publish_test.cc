@@ -258,32 +258,22 @@ class FailingClient : public FtpClientWrapper {
   FailingClient(FtpClient* target, int code, int times, std::string file)
       : FtpClientWrapper(target), code_(code), connections_to_fail_(times), file_(std::move(file)) {}
 
-  void Connect() override {
+  Status Connect() override {
     if (connections_to_fail_ > 0) {
       --connections_to_fail_;
-      error_ = code_;  // and the client it wraps stays unconnected
-      return;
+      return ftp::ClientStatus(code_, "127.0.0.1");  // and the client it wraps stays unconnected
     }
-    FtpClientWrapper::Connect();
+    return FtpClientWrapper::Connect();
   }
-  void PutFile(const std::string& remote_name, const std::string& local_path) override {
-    if (remote_name == file_) {
-      error_ = code_;
-      return;
-    }
-    FtpClientWrapper::PutFile(remote_name, local_path);
-  }
-  int error() const override { return error_ != ftp::kNoError ? error_ : FtpClientWrapper::error(); }
-  void clear_error() override {
-    error_ = ftp::kNoError;
-    FtpClientWrapper::clear_error();
+  Status PutFile(const std::string& remote_name, const std::string& local_path) override {
+    if (remote_name == file_) return ftp::ClientStatus(code_, remote_name);
+    return FtpClientWrapper::PutFile(remote_name, local_path);
   }
 
  private:
   int code_;
   int connections_to_fail_;
   std::string file_;
-  int error_ = ftp::kNoError;
 };
 
 // Failures a real server hardly gives on demand end, for the item they hit, in
