@@ -67,9 +67,8 @@ std::string DirectoryOf(const std::string& path) {
 
 std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
                                                      Ui& ui, ActivityLog& log) {
-  bool held_elsewhere = false;
-  std::optional<FileLock> lock = FileLock::TryLock(path, &held_elsewhere);
-  if (held_elsewhere) {
+  Result<FileLock> locked = FileLock::TryLock(path);
+  if (locked.status().code() == StatusCode::kBusy) {
     ui.Ask(Warning(InUseText(path), std::string(kUnableTitle)));
     return OpenFailure::kUnusable;
   }
@@ -99,6 +98,8 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
         if (AddMissingFields(catalog->db())) continue;
         CreateIndexes(catalog->db());
         OpenCatalogState state = DeriveState(*catalog, path, program_directory);
+        std::optional<FileLock> lock;
+        if (locked.ok()) lock = std::move(locked).value();
         return OpenedCatalog{std::move(catalog), std::move(state), std::move(lock)};
       }
       // One upgrade pass on the closed catalog, then open it again.

@@ -12,8 +12,8 @@ constexpr std::string_view kCheckAndRetry =
 
 }  // namespace
 
-std::string_view DatabaseFailureCause(StatusCode failure) {
-  switch (failure) {
+std::string_view DatabaseFailureCause(const Status& failure) {
+  switch (failure.code()) {
     case StatusCode::kDiskFull:
       return "the disk is full";
     case StatusCode::kBusy:
@@ -36,10 +36,10 @@ std::string_view DatabaseFailureCause(StatusCode failure) {
 Message CommandFailureMessage(const std::exception& failure) {
   std::string text = "Wareloom could not finish this command. " + std::string(failure.what()) + ".";
   if (const auto* database = dynamic_cast<const sql::DatabaseError*>(&failure)) {
-    const StatusCode kind = database->status().code();
-    if (kind == StatusCode::kDiskFull || kind == StatusCode::kBusy) {
+    const Status& status = database->status();
+    if (status.code() == StatusCode::kDiskFull || status.code() == StatusCode::kBusy) {
       text += kCheckAndRetry;
-    } else if (const std::string_view cause = DatabaseFailureCause(kind); !cause.empty()) {
+    } else if (const std::string_view cause = DatabaseFailureCause(status); !cause.empty()) {
       // The engine's own words are technical; the cause tells the user what is wrong.
       text += " This happened because " + std::string(cause) + ".";
     }

@@ -20,7 +20,7 @@ class ActivityLog;
 // "because ...": "the disk is full", "the catalog file is read-only", ...
 // Empty when the failure names no cause beyond the engine's own text (and for
 // the program's own refusals).
-std::string_view DatabaseFailureCause(StatusCode failure);
+std::string_view DatabaseFailureCause(const Status& failure);
 
 // What the user is told about a failure that ended a command. A catalog engine
 // failure names its cause; a full disk or a catalog in use by another program

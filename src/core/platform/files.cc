@@ -244,17 +244,16 @@ Result<std::int64_t> PosixFileSystem::ModifiedNanoseconds(const std::string& pat
   return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-std::optional<FileLock> FileLock::TryLock(const std::string& path, bool* held_elsewhere) {
-  if (held_elsewhere != nullptr) *held_elsewhere = false;
+Result<FileLock> FileLock::TryLock(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return Failure(path);
   // flock locks belong to this open file, so the engine's own opening and
   // closing of the file never drops them (as it would drop fcntl locks).
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK && held_elsewhere != nullptr) *held_elsewhere = true;
+    const Status failure = Failure(path);
     ::close(fd);
-    return std::nullopt;
+    return failure;
   }
   return FileLock(fd);
 }

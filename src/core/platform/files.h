@@ -236,9 +236,9 @@ inline Status MakePrivateFile(const std::string& path) { return CurrentFileSyste
 // locks, which last only while the engine reads or writes.
 class FileLock {
  public:
-  // The lock on the file at `path`, or nothing when another process holds it
-  // (`held_elsewhere` is set) or the file cannot be opened.
-  static std::optional<FileLock> TryLock(const std::string& path, bool* held_elsewhere = nullptr);
+  // The lock on the file at `path`; StatusCode::kBusy when another process
+  // holds it, another failure when the file cannot be opened.
+  static Result<FileLock> TryLock(const std::string& path);
 
   FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   FileLock& operator=(FileLock&& other) noexcept;

@@ -134,7 +134,7 @@ TEST(DatabaseFailureCauseTest, NamesTheCauseOfEachPrimaryCodeAndOfItsExtendedCod
       {"own_refusal", -1, ""},
   };
   for (const CauseCase& c : cases) {
-    EXPECT_EQ(DatabaseFailureCause(sql::DatabaseError(c.code, "Engine text").status().code()), c.cause) << c.name;
+    EXPECT_EQ(DatabaseFailureCause(sql::DatabaseError(c.code, "Engine text").status()), c.cause) << c.name;
   }
 }
 
