@@ -1,11 +1,10 @@
 // A file system that fails on purpose: the Nth call of one operation (counting
-// only calls whose path contains a given text) fails with a chosen errno, as a
-// full disk or a refused rename would; every other call reaches the real
-// file system.
+// only calls whose path contains a given text) fails with a Status made from a
+// chosen errno, as a full disk or a refused rename would; every other call
+// reaches the real file system.
 #ifndef WARELOOM_TESTS_SUPPORT_FAILING_FILE_SYSTEM_H_
 #define WARELOOM_TESTS_SUPPORT_FAILING_FILE_SYSTEM_H_
 
-#include <cerrno>
 #include <string>
 
 #include "core/platform/files.h"
@@ -26,30 +25,37 @@ class FailingFileSystem : public FileSystemWrapper {
   // How many calls were made to fail.
   int failures() const { return failures_; }
 
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    if (Fails(Operation::kRead, path)) return std::nullopt;
+  Result<std::string> ReadFile(const std::string& path) override {
+    if (Fails(Operation::kRead, path)) return Failure(path);
     return FileSystemWrapper::ReadFile(path);
   }
-  bool WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) override {
-    return !Fails(Operation::kWrite, path) && FileSystemWrapper::WriteFileAtomically(path, content, flush);
+  Status WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) override {
+    if (Fails(Operation::kWrite, path)) return Failure(path);
+    return FileSystemWrapper::WriteFileAtomically(path, content, flush);
   }
-  bool CopyFileAtomically(const std::string& from, const std::string& to) override {
-    return !Fails(Operation::kCopy, to) && FileSystemWrapper::CopyFileAtomically(from, to);
+  Status CopyFileAtomically(const std::string& from, const std::string& to) override {
+    if (Fails(Operation::kCopy, to)) return Failure(to);
+    return FileSystemWrapper::CopyFileAtomically(from, to);
   }
-  bool RenameFile(const std::string& from, const std::string& to) override {
-    return !Fails(Operation::kRename, to) && FileSystemWrapper::RenameFile(from, to);
+  Status RenameFile(const std::string& from, const std::string& to) override {
+    if (Fails(Operation::kRename, to)) return Failure(to);
+    return FileSystemWrapper::RenameFile(from, to);
   }
-  bool SwapFiles(const std::string& a, const std::string& b, const std::string& spare) override {
-    return !Fails(Operation::kSwap, a) && FileSystemWrapper::SwapFiles(a, b, spare);
+  Status SwapFiles(const std::string& a, const std::string& b, const std::string& spare) override {
+    if (Fails(Operation::kSwap, a)) return Failure(a);
+    return FileSystemWrapper::SwapFiles(a, b, spare);
   }
-  bool AppendToFile(const std::string& path, const std::string& text) override {
-    return !Fails(Operation::kAppend, path) && FileSystemWrapper::AppendToFile(path, text);
+  Status AppendToFile(const std::string& path, const std::string& text) override {
+    if (Fails(Operation::kAppend, path)) return Failure(path);
+    return FileSystemWrapper::AppendToFile(path, text);
   }
-  bool MakeDirectory(const std::string& path) override {
-    return !Fails(Operation::kMakeDirectory, path) && FileSystemWrapper::MakeDirectory(path);
+  Status MakeDirectory(const std::string& path) override {
+    if (Fails(Operation::kMakeDirectory, path)) return Failure(path);
+    return FileSystemWrapper::MakeDirectory(path);
   }
-  bool RemoveFile(const std::string& path) override {
-    return !Fails(Operation::kRemove, path) && FileSystemWrapper::RemoveFile(path);
+  Status RemoveFile(const std::string& path) override {
+    if (Fails(Operation::kRemove, path)) return Failure(path);
+    return FileSystemWrapper::RemoveFile(path);
   }
 
  private:
@@ -57,9 +63,10 @@ class FailingFileSystem : public FileSystemWrapper {
     if (operation != operation_ || path.find(path_contains_) == std::string::npos) return false;
     if (++calls_ != nth_) return false;
     ++failures_;
-    errno = error_;
     return true;
   }
+
+  Status Failure(const std::string& path) const { return Status::FromErrno(error_, path); }
 
   PosixFileSystem posix_;
   Operation operation_;

@@ -9,6 +9,7 @@ purpose:
                   of a file whose name starts with "drop"
   refuse-cwd      changing into a directory named "forbidden" fails
   refuse-delete   every deletion fails
+  refuse-list     every listing fails
   dos             listings come in the DOS form
 A file "commands.log" beside ROOT (ROOT + ".commands") receives every command
 the server got, one a line, so tests can count and check them.
@@ -49,6 +50,12 @@ def main():
                 self.respond("550 Deleting is not allowed.")
                 return
             return super().ftp_DELE(path)
+
+        def ftp_LIST(self, path):
+            if args.mode == "refuse-list":
+                self.respond("550 Listing is not allowed.")
+                return
+            return super().ftp_LIST(path)
 
         def ftp_STOR(self, file, mode="w"):
             if args.mode == "drop-upload" and file.rsplit("/", 1)[-1].startswith("drop"):

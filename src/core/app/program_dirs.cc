@@ -43,9 +43,12 @@ bool PrepareProgramDirectory(const std::string& program_directory, const std::st
   // The help pages are the program's own, never the user's: they follow the
   // installed program, so a newer version's pages replace the old ones.
   const std::string help = resource_directory + "help/";
-  for (const std::string& name : ListFiles(help)) {
+  for (const std::string& name : ListFiles(help).value_or({})) {
     const std::string target = program_directory + "help/" + name;
-    if (ReadFile(help + name) != ReadFile(target) && !CopyFileAtomically(help + name, target)) return false;
+    const auto page = ReadFile(help + name);
+    const auto installed = ReadFile(target);
+    const bool same = page.ok() ? installed.ok() && *installed == *page : !installed.ok();
+    if (!same && !CopyFileAtomically(help + name, target)) return false;
   }
   return true;
 }

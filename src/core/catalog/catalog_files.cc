@@ -1,6 +1,5 @@
 #include "core/catalog/catalog_files.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "core/base/paths.h"
@@ -26,18 +25,15 @@ std::string InUseText(const std::string& path) {
 
 // What to tell the user about a catalog the engine could not open.
 std::string OpenErrorText(const std::string& path, const sql::DatabaseError& error) {
-  switch (error.failure()) {
-    case sql::DatabaseFailure::kBusy:
+  switch (error.status().code()) {
+    case StatusCode::kBusy:
       return InUseText(path);
-    case sql::DatabaseFailure::kCannotOpen:
+    case StatusCode::kCannotOpen:
       return "The catalog " + path + " does not exist or cannot be read.";
-    case sql::DatabaseFailure::kNotADatabase:
-    case sql::DatabaseFailure::kRefused:
+    case StatusCode::kCorrupt:
+    case StatusCode::kInvalid:
       return path + " is not a Wareloom catalog.";
-    case sql::DatabaseFailure::kReadOnly:
-    case sql::DatabaseFailure::kFull:
-    case sql::DatabaseFailure::kIoError:
-    case sql::DatabaseFailure::kOther:
+    default:
       break;
   }
   return "The catalog " + path + " could not be opened (" + error.what() + ").";
@@ -71,9 +67,8 @@ std::string DirectoryOf(const std::string& path) {
 
 std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
                                                      Ui& ui, ActivityLog& log) {
-  bool held_elsewhere = false;
-  std::optional<FileLock> lock = FileLock::TryLock(path, &held_elsewhere);
-  if (held_elsewhere) {
+  Result<FileLock> locked = FileLock::TryLock(path);
+  if (locked.status().code() == StatusCode::kBusy) {
     ui.Ask(Warning(InUseText(path), std::string(kUnableTitle)));
     return OpenFailure::kUnusable;
   }
@@ -103,6 +98,8 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
         if (AddMissingFields(catalog->db())) continue;
         CreateIndexes(catalog->db());
         OpenCatalogState state = DeriveState(*catalog, path, program_directory);
+        std::optional<FileLock> lock;
+        if (locked.ok()) lock = std::move(locked).value();
         return OpenedCatalog{std::move(catalog), std::move(state), std::move(lock)};
       }
       // One upgrade pass on the closed catalog, then open it again.
@@ -161,9 +158,12 @@ std::optional<std::string> CopyCatalogFile(const std::string& from, const std::s
     RemoveFile(copy);
     return std::string(error.what());
   }
-  if (!SyncToDisk(copy) || !RenameFile(copy, to) || !SyncToDisk(DirectoryOf(to))) {
-    const int error = errno;
+  Status stored = SyncToDisk(copy);
+  if (stored.ok()) stored = RenameFile(copy, to);
+  if (stored.ok()) stored = SyncToDisk(DirectoryOf(to));
+  if (!stored.ok()) {
     RemoveFile(copy);
+    const int error = stored.system_code();
     return std::string(error != 0 ? std::strerror(error) : "the copy could not be stored");
   }
   return std::nullopt;

@@ -12,22 +12,22 @@ constexpr std::string_view kCheckAndRetry =
 
 }  // namespace
 
-std::string_view DatabaseFailureCause(sql::DatabaseFailure failure) {
-  switch (failure) {
-    case sql::DatabaseFailure::kFull:
+std::string_view DatabaseFailureCause(const Status& failure) {
+  switch (failure.code()) {
+    case StatusCode::kDiskFull:
       return "the disk is full";
-    case sql::DatabaseFailure::kBusy:
+    case StatusCode::kBusy:
       return "another program is using the catalog";
-    case sql::DatabaseFailure::kReadOnly:
+    case StatusCode::kReadOnly:
       return "the catalog file is read-only";
-    case sql::DatabaseFailure::kNotADatabase:
+    case StatusCode::kCorrupt:
       return "the catalog file is damaged";
-    case sql::DatabaseFailure::kCannotOpen:
+    case StatusCode::kCannotOpen:
       return "the catalog file cannot be opened";
-    case sql::DatabaseFailure::kIoError:
+    case StatusCode::kIoError:
       return "the disk failed to read or write the catalog file";
-    case sql::DatabaseFailure::kRefused:
-    case sql::DatabaseFailure::kOther:
+    default:
+      // Our own refusals and the rest: the engine's text says all there is.
       break;
   }
   return {};
@@ -36,10 +36,10 @@ std::string_view DatabaseFailureCause(sql::DatabaseFailure failure) {
 Message CommandFailureMessage(const std::exception& failure) {
   std::string text = "Wareloom could not finish this command. " + std::string(failure.what()) + ".";
   if (const auto* database = dynamic_cast<const sql::DatabaseError*>(&failure)) {
-    const sql::DatabaseFailure kind = database->failure();
-    if (kind == sql::DatabaseFailure::kFull || kind == sql::DatabaseFailure::kBusy) {
+    const Status& status = database->status();
+    if (status.code() == StatusCode::kDiskFull || status.code() == StatusCode::kBusy) {
       text += kCheckAndRetry;
-    } else if (const std::string_view cause = DatabaseFailureCause(kind); !cause.empty()) {
+    } else if (const std::string_view cause = DatabaseFailureCause(status); !cause.empty()) {
       // The engine's own words are technical; the cause tells the user what is wrong.
       text += " This happened because " + std::string(cause) + ".";
     }

@@ -16,11 +16,11 @@ namespace wareloom {
 
 class ActivityLog;
 
-// The cause behind a catalog engine's failure, in a few words that finish
+// The cause behind a catalog engine's failure (its Status's kind), in a few words that finish
 // "because ...": "the disk is full", "the catalog file is read-only", ...
 // Empty when the failure names no cause beyond the engine's own text (and for
 // the program's own refusals).
-std::string_view DatabaseFailureCause(sql::DatabaseFailure failure);
+std::string_view DatabaseFailureCause(const Status& failure);
 
 // What the user is told about a failure that ended a command. A catalog engine
 // failure names its cause; a full disk or a catalog in use by another program

@@ -1,7 +1,6 @@
 #include "core/generator/generation.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "core/base/paths.h"
@@ -57,9 +56,10 @@ void GenerationRun::WritePage(const std::string& path, const std::string& text) 
   const std::string content = text + "\r\n";
   // An unchanged page keeps its file and date, so publishing sends nothing.
   if (const auto existing = ReadFile(path); existing && *existing == content) return;
-  if (!WriteFileAtomically(path, content, Flush::kNo)) {
-    const int error = errno;
-    throw GenerationError(error == 0 ? 75 : error, "Unable to write " + path + ": " + std::strerror(error));
+  if (Status written = WriteFileAtomically(path, content, Flush::kNo); !written.ok()) {
+    const int error = written.system_code();
+    if (error == 0) written = Status(written.code(), kFileAccessNumber, path);
+    throw GenerationError(written, "Unable to write " + path + ": " + std::strerror(error));
   }
 }
 
@@ -83,7 +83,7 @@ bool GenerationRun::Guarded(const std::function<void()>& step) {
     number = error.number();
     description = error.what();
   } catch (const sql::DatabaseError& error) {
-    number = error.code();
+    number = error.status().system_code();
     description = error.what();
   } catch (const std::exception& error) {
     number = 1;
@@ -305,7 +305,7 @@ void RemovePreview(std::string_view html_file) {
   RemoveFile(directory + "searchresults~" + extension);
   const std::string preview_suffix = "~" + extension;
   for (const std::string& folder : {directory, directory + "items/"}) {
-    for (const std::string& name : ListFiles(folder)) {
+    for (const std::string& name : ListFiles(folder).value_or({})) {
       if (name.size() > preview_suffix.size() && name.ends_with(preview_suffix)) RemoveFile(folder + name);
     }
   }

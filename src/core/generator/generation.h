@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/base/status.h"
 #include "core/catalog/catalog.h"
 #include "core/generator/generation_options.h"
 #include "core/generator/images.h"
@@ -22,14 +24,22 @@ namespace wareloom {
 
 enum class GenerationMode { kGenerate, kPreview };
 
-// A failure inside the run, shown by the run's error prompt.
+// The numbers the run's error prompt and log have always shown for the
+// generator's own failures, carried as the Status's system code.
+inline constexpr int kFileNotFoundNumber = 53;
+inline constexpr int kFileAccessNumber = 75;
+
+// A failure inside the run, shown by the run's error prompt: the cause (whose
+// system code is the number shown) and the description.
 class GenerationError : public std::runtime_error {
  public:
-  GenerationError(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
-  int number() const { return number_; }
+  GenerationError(Status cause, const std::string& description)
+      : std::runtime_error(description), cause_(std::move(cause)) {}
+  const Status& cause() const { return cause_; }
+  int number() const { return cause_.system_code(); }
 
  private:
-  int number_;
+  Status cause_;
 };
 
 // What a run needs from the program.

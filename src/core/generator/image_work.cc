@@ -47,8 +47,10 @@ constexpr Field kGraphicFields[] = {
 bool DatesOrSizesDiffer(const std::string& source, const std::string& copy) {
   // A file that cannot be looked at counts as older than any other.
   constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
+  const auto length_source = FileLength(source);
+  const auto length_copy = FileLength(copy);
   return ModifiedNanoseconds(source).value_or(kNever) > ModifiedNanoseconds(copy).value_or(kNever) ||
-         FileLength(source) != FileLength(copy);
+         length_source.ok() != length_copy.ok() || (length_source.ok() && *length_source != *length_copy);
 }
 
 void Warn(GenerationRun& run, const std::string& text, const std::string& title) {
@@ -87,8 +89,8 @@ bool FilesAreIdentical(const std::string& a, const std::string& b,
   const auto length_b = FileLength(b);
   if (!length_a || !length_b || *length_a != *length_b || *length_a == 0) return false;
   // Theme graphics and branding icons are small: compared whole.
-  const std::optional<std::string> content_a = ReadFile(a);
-  const std::optional<std::string> content_b = ReadFile(b);
+  const auto content_a = ReadFile(a);
+  const auto content_b = ReadFile(b);
   if (!content_a || !content_b || content_a->size() != *length_a || content_b->size() != *length_b) {
     log_error("Error byte comparing files " + a + " to " + b);
     return false;
@@ -360,7 +362,7 @@ void ImageWork::CleanUpOldFiles(GenerationRun& run) {
   // false when the run was cancelled.
   auto sweep = [&](const std::string& directory, std::string_view prefix, std::string_view suffix,
                    const std::function<bool(std::int64_t)>& keep) {
-    for (const std::string& name : ListFiles(directory)) {
+    for (const std::string& name : ListFiles(directory).value_or({})) {
       run.ui().Yield();
       if (run.cancelled()) return false;
       if (directory == run.catalog_directory() && name == storefront) continue;

@@ -104,12 +104,15 @@ void MissingTemplate(GenerationRun& run, const std::string& text) {
 
 std::string ReadScript(const std::string& path) {
   const auto text = ReadFile(path);
-  if (!text) throw GenerationError(53, "File not found: " + path);
+  if (!text) throw GenerationError(Status(text.status().code(), kFileNotFoundNumber, path), "File not found: " + path);
   return *text;
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
-  if (!WriteFileAtomically(path, text, Flush::kNo)) throw GenerationError(75, "Unable to write " + path);
+  if (const Status written = WriteFileAtomically(path, text, Flush::kNo); !written.ok()) {
+    // The prompt has always shown the generator's own number here, whatever the system said.
+    throw GenerationError(Status(written.code(), kFileAccessNumber, path), "Unable to write " + path);
+  }
 }
 
 // Writes a prepared file; one that already holds exactly this text keeps its
@@ -450,7 +453,9 @@ void PrepareOrderScripts(GenerationRun& run) {
   // The settings file holds the transaction key: on this computer only its
   // owner reads it.
   const std::string setup_file = cgi_bin + "wareloom.setup";
-  if (!MakePrivateFile(setup_file)) throw GenerationError(75, "Unable to write " + setup_file);
+  if (const Status made = MakePrivateFile(setup_file); !made.ok()) {
+    throw GenerationError(Status(made.code(), kFileAccessNumber, setup_file), "Unable to write " + setup_file);
+  }
   // One pass over the template: a value is never searched for the markers
   // that come after it.
   WriteScript(setup_file, FilledTemplate(templates + "wareloom.setup", SetupMarkers(run), server_type));

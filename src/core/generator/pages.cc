@@ -197,7 +197,7 @@ std::string PageBuilder::Price(double price) const {
 std::string PageBuilder::ReadTemplate(const std::string& name) const {
   const std::string path = run_.theme_directory() + name;
   const auto text = ReadFile(path);
-  if (!text) throw GenerationError(53, "File not found: " + path);
+  if (!text) throw GenerationError(Status(text.status().code(), kFileNotFoundNumber, path), "File not found: " + path);
   return PageBanner(run_.current_year()) + *text;
 }
 

@@ -36,15 +36,19 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// The failure errno describes now, for `path`.
+Status Failure(const std::string& path) { return Status::FromErrno(errno, path); }
+
 }  // namespace
 
-std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
+Result<std::string> PosixFileSystem::ReadFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return Failure(path);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const Status failure = S_ISDIR(info.st_mode) ? Status::FromErrno(EISDIR, path) : Failure(path);
     ::close(fd);
-    return std::nullopt;
+    return failure;
   }
   std::string content;
   content.resize(static_cast<size_t>(info.st_size));
@@ -54,8 +58,9 @@ std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
     const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
+      const Status failure = Failure(path);
       ::close(fd);
-      return std::nullopt;
+      return failure;
     }
     if (got == 0) break;
     filled += static_cast<size_t>(got);
@@ -65,12 +70,12 @@ std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
   return content;
 }
 
-bool PosixFileSystem::WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) {
+Status PosixFileSystem::WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) {
   const fs::path target(path);
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0) return Failure(path);
 
   mode_t mode = 0644;
   struct stat existing {};
@@ -82,87 +87,103 @@ bool PosixFileSystem::WriteFileAtomically(const std::string& path, const std::st
     mode = 0666 & ~mask;
   }
 
-  const bool ok = WriteAll(fd, content.data(), content.size()) && ::fchmod(fd, mode) == 0 &&
-                  (flush == Flush::kNo || ::fsync(fd) == 0);
-  if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
+  Status status;
+  if (!WriteAll(fd, content.data(), content.size()) || ::fchmod(fd, mode) != 0 ||
+      (flush == Flush::kToDisk && ::fsync(fd) != 0)) {
+    status = Failure(path);
   }
-  return true;
+  if (::close(fd) != 0 && status.ok()) status = Failure(path);
+  if (status.ok() && ::rename(temp.c_str(), path.c_str()) != 0) status = Failure(path);
+  if (!status.ok()) ::unlink(temp.c_str());
+  return status;
 }
 
-bool PosixFileSystem::CopyFileAtomically(const std::string& from, const std::string& to) {
+Status PosixFileSystem::CopyFileAtomically(const std::string& from, const std::string& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0) return Failure(from);
   const fs::path target(to);
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
   const int out = ::mkstemp(temp.data());
   if (out < 0) {
+    const Status failure = Failure(to);
     ::close(in);
-    return false;
+    return failure;
   }
-  bool ok = true;
+  Status status;
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(in, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
+    if (got < 0) status = Failure(from);
+    if (got <= 0) break;
     if (!WriteAll(out, buffer, static_cast<size_t>(got))) {
-      ok = false;
+      status = Failure(to);
       break;
     }
   }
   struct stat source {};
-  ok = ok && ::fstat(in, &source) == 0 && ::fchmod(out, source.st_mode & 07777) == 0 && ::fsync(out) == 0;
+  if (status.ok() && (::fstat(in, &source) != 0 || ::fchmod(out, source.st_mode & 07777) != 0 || ::fsync(out) != 0)) {
+    status = Failure(to);
+  }
   ::close(in);
-  if (::close(out) != 0 || !ok || ::rename(temp.c_str(), to.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  if (::close(out) != 0 && status.ok()) status = Failure(to);
+  if (status.ok() && ::rename(temp.c_str(), to.c_str()) != 0) status = Failure(to);
+  if (!status.ok()) ::unlink(temp.c_str());
+  return status;
 }
 
-bool PosixFileSystem::SwapFiles(const std::string& a, const std::string& b, const std::string& spare) {
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
+Status PosixFileSystem::SwapFiles(const std::string& a, const std::string& b, const std::string& spare) {
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return Status();
+  if (errno != EINVAL && errno != ENOSYS) return Failure(a);
   // No exchange on this file system: every file keeps a name at every moment.
-  if (::rename(a.c_str(), spare.c_str()) != 0) return false;
+  if (::rename(a.c_str(), spare.c_str()) != 0) return Failure(a);
   if (::rename(b.c_str(), a.c_str()) != 0) {
+    const Status failure = Failure(b);
     ::rename(spare.c_str(), a.c_str());
-    return false;
+    return failure;
   }
-  return ::rename(spare.c_str(), b.c_str()) == 0;
+  if (::rename(spare.c_str(), b.c_str()) != 0) return Failure(b);
+  return Status();
 }
 
-bool PosixFileSystem::SyncToDisk(const std::string& path) {
+Status PosixFileSystem::SyncToDisk(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
+  if (fd < 0) return Failure(path);
+  Status status;
+  if (::fsync(fd) != 0) status = Failure(path);
+  if (::close(fd) != 0 && status.ok()) status = Failure(path);
+  return status;
 }
 
-bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+Status PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return Failure(to);
+  return Status();
 }
 
-bool PosixFileSystem::AppendToFile(const std::string& path, const std::string& text) {
+Status PosixFileSystem::AppendToFile(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool ok = WriteAll(fd, text.data(), text.size());
-  return ::close(fd) == 0 && ok;
+  if (fd < 0) return Failure(path);
+  Status status;
+  if (!WriteAll(fd, text.data(), text.size())) status = Failure(path);
+  if (::close(fd) != 0 && status.ok()) status = Failure(path);
+  return status;
 }
 
-bool PosixFileSystem::MakePrivateFile(const std::string& path) {
+Status PosixFileSystem::MakePrivateFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return Failure(path);
   struct stat info {};
-  const bool ok =
-      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ((info.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
-  return ::close(fd) == 0 && ok;
+  Status status;
+  if (::fstat(fd, &info) != 0) {
+    status = Failure(path);
+  } else if (!S_ISREG(info.st_mode)) {
+    status = Status::FromErrno(EISDIR, path);
+  } else if ((info.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
+    status = Failure(path);
+  }
+  if (::close(fd) != 0 && status.ok()) status = Failure(path);
+  return status;
 }
 
 bool PosixFileSystem::IsRegularFile(const std::string& path) {
@@ -177,58 +198,62 @@ bool PosixFileSystem::IsDirectory(const std::string& path) {
 
 bool PosixFileSystem::IsWritableDirectory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }
 
-bool PosixFileSystem::MakeDirectory(const std::string& path) {
+Status PosixFileSystem::MakeDirectory(const std::string& path) {
   std::error_code error;
   fs::create_directory(path, error);
-  return IsDirectory(path);
+  if (IsDirectory(path)) return Status();
+  return Status::FromErrno(error ? error.value() : EEXIST, path);
 }
 
-bool PosixFileSystem::MakeDirectories(const std::string& path) {
+Status PosixFileSystem::MakeDirectories(const std::string& path) {
   std::error_code error;
   fs::create_directories(path, error);
-  return IsDirectory(path);
+  if (IsDirectory(path)) return Status();
+  return Status::FromErrno(error ? error.value() : EEXIST, path);
 }
 
-bool PosixFileSystem::RemoveFile(const std::string& path) {
+Status PosixFileSystem::RemoveFile(const std::string& path) {
   std::error_code error;
   fs::remove(path, error);
-  return !fs::exists(fs::symlink_status(path, error));
+  std::error_code status_error;
+  if (!fs::exists(fs::symlink_status(path, status_error))) return Status();
+  return Status::FromErrno(error ? error.value() : EEXIST, path);
 }
 
-std::vector<std::string> PosixFileSystem::ListFiles(const std::string& directory) {
+Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& directory) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     std::error_code status_error;
     if (it->is_regular_file(status_error)) names.push_back(it->path().filename().string());
   }
+  if (error) return Status::FromErrno(error.value(), directory);
   return names;
 }
 
-std::optional<std::uintmax_t> PosixFileSystem::FileLength(const std::string& path) {
+Result<std::uintmax_t> PosixFileSystem::FileLength(const std::string& path) {
   std::error_code error;
   const auto size = fs::file_size(path, error);
-  if (error) return std::nullopt;
+  if (error) return Status::FromErrno(error.value(), path);
   return size;
 }
 
-std::optional<std::int64_t> PosixFileSystem::ModifiedNanoseconds(const std::string& path) {
+Result<std::int64_t> PosixFileSystem::ModifiedNanoseconds(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (::stat(path.c_str(), &info) != 0) return Failure(path);
   return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-std::optional<FileLock> FileLock::TryLock(const std::string& path, bool* held_elsewhere) {
-  if (held_elsewhere != nullptr) *held_elsewhere = false;
+Result<FileLock> FileLock::TryLock(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return Failure(path);
   // flock locks belong to this open file, so the engine's own opening and
   // closing of the file never drops them (as it would drop fcntl locks).
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK && held_elsewhere != nullptr) *held_elsewhere = true;
+    const Status failure = Failure(path);
     ::close(fd);
-    return std::nullopt;
+    return failure;
   }
   return FileLock(fd);
 }
@@ -245,21 +270,28 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool PosixFileSystem::CopyMissingFiles(const std::string& from, const std::string& to) {
+Status PosixFileSystem::CopyMissingFiles(const std::string& from, const std::string& to) {
   std::error_code error;
-  if (!fs::is_directory(from, error)) return false;
-  bool ok = MakeDirectories(to);
+  if (!fs::is_directory(from, error)) return Status::FromErrno(error ? error.value() : ENOTDIR, from);
+  // Copies what it can; the first failure is the one reported.
+  Status status = MakeDirectories(to);
+  const auto keep_first = [&status](Status next) {
+    if (status.ok()) status = std::move(next);
+  };
   for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
     const fs::path target = fs::path(to) / fs::relative(it->path(), from, error);
-    if (error) return false;
+    if (error) return Status::FromErrno(error.value(), it->path().string());
     std::error_code entry_error;
     if (it->is_directory(entry_error)) {
-      ok = MakeDirectories(target.string()) && ok;
+      keep_first(MakeDirectories(target.string()));
     } else if (!fs::exists(target, entry_error)) {
-      ok = fs::copy_file(it->path(), target, entry_error) && ok;
+      if (!fs::copy_file(it->path(), target, entry_error)) {
+        keep_first(Status::FromErrno(entry_error ? entry_error.value() : EIO, target.string()));
+      }
     }
   }
-  return ok && !error;
+  if (error) keep_first(Status::FromErrno(error.value(), from));
+  return status;
 }
 
 bool PathExists(bool create, std::string_view path) {
@@ -273,7 +305,7 @@ bool PathExists(bool create, std::string_view path) {
   for (size_t slash = directories.find('/'); slash != std::string::npos; slash = directories.find('/', slash + 1)) {
     const std::string directory = directories.substr(0, slash + 1);
     if (IsDirectory(directory)) continue;
-    if (!create || !MakeDirectory(directory.substr(0, slash))) return false;
+    if (!create || !MakeDirectory(directory.substr(0, slash)).ok()) return false;
   }
   return name.empty() || IsRegularFile(directories + name);
 }

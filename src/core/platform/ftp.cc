@@ -153,7 +153,8 @@ std::string CurlFtpClient::Url(const std::string& path, bool directory) const {
   return url;
 }
 
-bool CurlFtpClient::Perform(const std::string& path, bool directory, const std::vector<std::string>& commands) {
+Status CurlFtpClient::Perform(const std::string& path, bool directory, const std::vector<std::string>& commands,
+                              const std::string& context) {
   CURL* curl = handle_->curl;
   curl_easy_setopt(curl, CURLOPT_URL, Url(path, directory).c_str());
   curl_slist* quote = nullptr;
@@ -167,15 +168,14 @@ bool CurlFtpClient::Perform(const std::string& path, bool directory, const std::
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-  error_ = ClientCode(code);
   if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_LOGIN_DENIED ||
       code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_OPERATION_TIMEDOUT) {
     connected_ = false;
   }
-  return code == CURLE_OK;
+  return ftp::ClientStatus(ClientCode(code), context);
 }
 
-void CurlFtpClient::Connect() {
+Status CurlFtpClient::Connect() {
   Disconnect();
   handle_->curl = curl_easy_init();
   CURL* curl = handle_->curl;
@@ -205,44 +205,46 @@ void CurlFtpClient::Connect() {
   connected_ = true;
   current_.clear();
   login_directory_.clear();
-  if (!Perform("", true, {})) {
+  if (Status connected = Perform("", true, {}, host_); !connected.ok()) {
     connected_ = false;
-    return;
+    return connected;
   }
   char* entry = nullptr;
   if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry != nullptr) {
     login_directory_ = entry;
   }
   current_ = login_directory_;
+  return Status();
 }
 
-std::string CurlFtpClient::PrintWorkingDirectory() {
+Result<std::string> CurlFtpClient::PrintWorkingDirectory() {
   if (!connected_ || login_directory_.empty()) {
-    error_ = ftp::kCommandNotImplemented;  // the server does not tell its directory
-    return "";
+    return ftp::ClientStatus(ftp::kCommandNotImplemented, "PWD");  // the server does not tell its directory
   }
-  error_ = ftp::kNoError;
   return login_directory_;
 }
 
-void CurlFtpClient::ChangeDirectory(const std::string& directory) {
+Status CurlFtpClient::ChangeDirectory(const std::string& directory) {
   std::string target = directory;
   if (target.empty() || target.front() != '/') target = (current_ == "/" ? "" : current_) + "/" + directory;
-  if (Perform(target, true, {})) current_ = target;
+  Status changed = Perform(target, true, {}, target);
+  if (changed.ok()) current_ = target;
+  return changed;
 }
 
-void CurlFtpClient::MakeDirectory(const std::string& name) { Perform(current_, true, {"MKD " + name}); }
+Status CurlFtpClient::MakeDirectory(const std::string& name) { return Perform(current_, true, {"MKD " + name}, name); }
 
-void CurlFtpClient::DeleteFile(const std::string& remote_name) { Perform(current_, true, {"DELE " + remote_name}); }
+Status CurlFtpClient::DeleteFile(const std::string& remote_name) {
+  return Perform(current_, true, {"DELE " + remote_name}, remote_name);
+}
 
-void CurlFtpClient::SendCommand(const std::string& command) { Perform(current_, true, {"*" + command}); }
+Status CurlFtpClient::SendCommand(const std::string& command) {
+  return Perform(current_, true, {"*" + command}, command);
+}
 
-void CurlFtpClient::PutFile(const std::string& remote_name, const std::string& local_path) {
+Status CurlFtpClient::PutFile(const std::string& remote_name, const std::string& local_path) {
   FILE* file = std::fopen(local_path.c_str(), "rb");
-  if (file == nullptr) {
-    error_ = ftp::kCannotOpenLocalFile;
-    return;
-  }
+  if (file == nullptr) return ftp::ClientStatus(ftp::kCannotOpenLocalFile, local_path);
   std::fseek(file, 0, SEEK_END);
   const long length = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);
@@ -252,21 +254,22 @@ void CurlFtpClient::PutFile(const std::string& remote_name, const std::string& l
   curl_easy_setopt(curl, CURLOPT_READDATA, file);
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, nullptr);  // fread on READDATA
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(length));
-  Perform((current_ == "/" ? "" : current_) + "/" + remote_name, false, {});
+  Status sent = Perform((current_ == "/" ? "" : current_) + "/" + remote_name, false, {}, remote_name);
   std::fclose(file);
+  return sent;
 }
 
-std::vector<std::string> CurlFtpClient::List() {
+Result<std::vector<std::string>> CurlFtpClient::List() {
   std::string text;
   CURL* curl = handle_->curl;
   curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "LIST");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
-  const bool ok = Perform(current_, true, {});
+  Status listed = Perform(current_, true, {}, current_);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+  if (!listed.ok()) return listed;
   std::vector<std::string> lines;
-  if (!ok) return lines;
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find('\n', start);

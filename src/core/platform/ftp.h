@@ -1,6 +1,7 @@
 // The FTP client the publisher drives: one control connection per session
-// item, synchronous operations that leave an error code (ftp::kNoError for
-// success, one of the codes in ftp_errors.h otherwise). The publisher sees only
+// item, synchronous operations that each return a Status (ok, or one whose
+// system code is one of the numbers in ftp_errors.h and whose context is the
+// remote name). The publisher sees only
 // the FtpClient interface, so that a test can hand it a client that fails where
 // a real server hardly would; CurlFtpClient is the one the program uses.
 #ifndef WARELOOM_CORE_PLATFORM_FTP_H_
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/status.h"
 #include "core/platform/ftp_errors.h"
 
 namespace wareloom {
@@ -35,27 +37,24 @@ class FtpClient {
                          int timeout_seconds) = 0;
   virtual void SetHooks(ProgressHook on_progress, WaitHook on_wait) = 0;
 
-  // Opens the control connection and logs in; `connected()` tells the outcome.
-  virtual void Connect() = 0;
+  // Opens the control connection and logs in; `connected()` tells whether it
+  // is still open.
+  virtual Status Connect() = 0;
   virtual bool connected() const = 0;
 
-  // The error code of the last operation; set to ftp::kNoError by clear_error.
-  virtual int error() const = 0;
-  virtual void clear_error() = 0;
-
-  // The directory the server reported at login ("/home/shop"); empty on failure.
-  virtual std::string PrintWorkingDirectory() = 0;
+  // The directory the server reported at login ("/home/shop").
+  virtual Result<std::string> PrintWorkingDirectory() = 0;
   // Changes to a directory, absolute or relative to the current one;
   // ftp::kCannotAccessRemote when it does not exist.
-  virtual void ChangeDirectory(const std::string& directory) = 0;
-  virtual void MakeDirectory(const std::string& name) = 0;
+  virtual Status ChangeDirectory(const std::string& directory) = 0;
+  virtual Status MakeDirectory(const std::string& name) = 0;
   // Uploads `local_path` as `remote_name` into the current directory.
-  virtual void PutFile(const std::string& remote_name, const std::string& local_path) = 0;
-  virtual void DeleteFile(const std::string& remote_name) = 0;
-  // Sends a raw command; its reply is not examined.
-  virtual void SendCommand(const std::string& command) = 0;
+  virtual Status PutFile(const std::string& remote_name, const std::string& local_path) = 0;
+  virtual Status DeleteFile(const std::string& remote_name) = 0;
+  // Sends a raw command; only a failure to deliver it is reported.
+  virtual Status SendCommand(const std::string& command) = 0;
   // The long listing of the current directory, one line each as the server sent it.
-  virtual std::vector<std::string> List() = 0;
+  virtual Result<std::vector<std::string>> List() = 0;
 
   // Asks the operation under way to stop (called from the progress hook).
   virtual void Cancel() = 0;
@@ -76,19 +75,17 @@ class FtpClientWrapper : public FtpClient {
   void SetHooks(ProgressHook on_progress, WaitHook on_wait) override {
     target_->SetHooks(std::move(on_progress), std::move(on_wait));
   }
-  void Connect() override { target_->Connect(); }
+  Status Connect() override { return target_->Connect(); }
   bool connected() const override { return target_->connected(); }
-  int error() const override { return target_->error(); }
-  void clear_error() override { target_->clear_error(); }
-  std::string PrintWorkingDirectory() override { return target_->PrintWorkingDirectory(); }
-  void ChangeDirectory(const std::string& directory) override { target_->ChangeDirectory(directory); }
-  void MakeDirectory(const std::string& name) override { target_->MakeDirectory(name); }
-  void PutFile(const std::string& remote_name, const std::string& local_path) override {
-    target_->PutFile(remote_name, local_path);
+  Result<std::string> PrintWorkingDirectory() override { return target_->PrintWorkingDirectory(); }
+  Status ChangeDirectory(const std::string& directory) override { return target_->ChangeDirectory(directory); }
+  Status MakeDirectory(const std::string& name) override { return target_->MakeDirectory(name); }
+  Status PutFile(const std::string& remote_name, const std::string& local_path) override {
+    return target_->PutFile(remote_name, local_path);
   }
-  void DeleteFile(const std::string& remote_name) override { target_->DeleteFile(remote_name); }
-  void SendCommand(const std::string& command) override { target_->SendCommand(command); }
-  std::vector<std::string> List() override { return target_->List(); }
+  Status DeleteFile(const std::string& remote_name) override { return target_->DeleteFile(remote_name); }
+  Status SendCommand(const std::string& command) override { return target_->SendCommand(command); }
+  Result<std::vector<std::string>> List() override { return target_->List(); }
   void Cancel() override { target_->Cancel(); }
   void Disconnect() override { target_->Disconnect(); }
 
@@ -105,25 +102,24 @@ class CurlFtpClient final : public FtpClient {
   void Configure(const std::string& host, int port, const std::string& login, const std::string& password,
                  int timeout_seconds) override;
   void SetHooks(ProgressHook on_progress, WaitHook on_wait) override;
-  void Connect() override;
+  Status Connect() override;
   bool connected() const override { return connected_; }
-  int error() const override { return error_; }
-  void clear_error() override { error_ = ftp::kNoError; }
-  std::string PrintWorkingDirectory() override;
-  void ChangeDirectory(const std::string& directory) override;
+  Result<std::string> PrintWorkingDirectory() override;
+  Status ChangeDirectory(const std::string& directory) override;
   const std::string& current_directory() const { return current_; }
-  void MakeDirectory(const std::string& name) override;
-  void PutFile(const std::string& remote_name, const std::string& local_path) override;
-  void DeleteFile(const std::string& remote_name) override;
-  void SendCommand(const std::string& command) override;
-  std::vector<std::string> List() override;
+  Status MakeDirectory(const std::string& name) override;
+  Status PutFile(const std::string& remote_name, const std::string& local_path) override;
+  Status DeleteFile(const std::string& remote_name) override;
+  Status SendCommand(const std::string& command) override;
+  Result<std::vector<std::string>> List() override;
   void Cancel() override { cancel_ = true; }
   void Disconnect() override;
 
  private:
   struct Handle;
-  // Runs one request on the connection; sets the error code from its outcome.
-  bool Perform(const std::string& path, bool directory, const std::vector<std::string>& commands);
+  // Runs one request on the connection; its outcome about `context`.
+  Status Perform(const std::string& path, bool directory, const std::vector<std::string>& commands,
+                 const std::string& context);
   std::string Url(const std::string& path, bool directory) const;
 
   std::unique_ptr<Handle> handle_;
@@ -133,7 +129,6 @@ class CurlFtpClient final : public FtpClient {
   int timeout_ = 60;
   bool connected_ = false;
   bool cancel_ = false;
-  int error_ = ftp::kNoError;
   std::string login_directory_;
   std::string current_;
   ProgressHook on_progress_;

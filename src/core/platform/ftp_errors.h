@@ -1,9 +1,14 @@
-// The error codes the FTP client leaves behind: 0 for success, otherwise one
-// of 22001 to 22053. The numbers are the ones the activity log has always
+// The error numbers of the FTP client's failures, carried as the system code
+// of the Status each operation returns: one of 22001 to 22053. The numbers are the ones the activity log has always
 // shown, so they stay as they are; publisher/client_errors holds their texts.
 // Only the codes the client produces or the publisher tests for have a name.
 #ifndef WARELOOM_CORE_PLATFORM_FTP_ERRORS_H_
 #define WARELOOM_CORE_PLATFORM_FTP_ERRORS_H_
+
+#include <string>
+#include <utility>
+
+#include "core/base/status.h"
 
 namespace wareloom::ftp {
 
@@ -36,6 +41,48 @@ inline constexpr int kLastErrorCode = kCannotRestartTransfer;
 // retried or skipped.
 inline constexpr int kFirstTransferFailure = kFirstErrorCode;
 inline constexpr int kLastTransferFailure = kUnexpectedServerError;
+
+// The Status for client error `number` (ok for kNoError) about `context`, the
+// remote name or directory.
+inline Status ClientStatus(int number, std::string context) {
+  StatusCode code = StatusCode::kOther;
+  switch (number) {
+    case kNoError:
+      return Status();
+    case kInvalidHostname:
+    case kCannotConnect:
+      code = StatusCode::kCannotConnect;
+      break;
+    case kTimedOut:
+      code = StatusCode::kTimedOut;
+      break;
+    case kLoginRefused:
+      code = StatusCode::kLoginRefused;
+      break;
+    case kCannotAccessRemote:
+    case kCommandNotImplemented:
+      code = StatusCode::kRemoteRefused;
+      break;
+    case kTransferAborted:
+      code = StatusCode::kCancelled;
+      break;
+    case kInsufficientStorage:
+      code = StatusCode::kDiskFull;
+      break;
+    case kCannotOpenLocalFile:
+      code = StatusCode::kNotFound;
+      break;
+    case kCannotReadFromSocket:
+    case kCannotWriteToSocket:
+    case kEndOfFileOnDataConnection:
+    case kCannotReadLocalFile:
+      code = StatusCode::kIoError;
+      break;
+    default:
+      break;
+  }
+  return Status(code, number, std::move(context));
+}
 
 }  // namespace wareloom::ftp
 

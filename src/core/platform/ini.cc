@@ -142,9 +142,11 @@ std::string IniFile::Text() const {
   return text;
 }
 
-bool IniFile::Save(const std::string& path) const {
+Status IniFile::Save(const std::string& path) const {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty() && !MakeDirectories(parent.string())) return false;
+  if (!parent.empty()) {
+    if (Status made = MakeDirectories(parent.string()); !made.ok()) return made;
+  }
   return WriteFileAtomically(path, Text());
 }
 

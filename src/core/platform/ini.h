@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/status.h"
+
 namespace wareloom {
 
 class IniFile {
@@ -42,8 +44,8 @@ class IniFile {
   // The whole file text.
   std::string Text() const;
 
-  // Writes the file crash-safely (creating its directory). False on failure.
-  bool Save(const std::string& path) const;
+  // Writes the file crash-safely (creating its directory).
+  Status Save(const std::string& path) const;
 
  private:
   struct Line {

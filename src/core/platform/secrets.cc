@@ -267,7 +267,7 @@ std::string NetrcStore::path() const {
 std::optional<std::string> NetrcStore::Lookup(const std::string& server, const std::string& login) {
   const std::string file = path();
   if (file.empty()) return std::nullopt;
-  const std::optional<std::string> text = ReadFile(file);
+  const auto text = ReadFile(file);
   if (!text) return std::nullopt;
   const NetrcFile netrc = ParseNetrc(*text);
   const Entry* entry = FindEntry(netrc, server, login);
@@ -279,7 +279,7 @@ bool NetrcStore::Store(const std::string& server, const std::string& login, cons
   if (!PlainWord(server) || !PlainWord(login) || !PlainWord(password)) return false;
   const std::string file = path();
   if (file.empty() || !MakePrivateFile(file)) return false;
-  const std::optional<std::string> read = ReadFile(file);
+  const auto read = ReadFile(file);
   if (!read) return false;
   std::string text = *read;
   const NetrcFile netrc = ParseNetrc(text);
@@ -307,14 +307,14 @@ bool NetrcStore::Store(const std::string& server, const std::string& login, cons
     }
     text.insert(at, line);
   }
-  return WriteFileAtomically(file, text);
+  return WriteFileAtomically(file, text).ok();
 }
 
 bool NetrcStore::Erase(const std::string& server, const std::string& login) {
   const std::string file = path();
   if (file.empty()) return true;
   if (!IsRegularFile(file)) return true;
-  const std::optional<std::string> read = ReadFile(file);
+  const auto read = ReadFile(file);
   if (!read) return false;
   std::string text = *read;
   for (;;) {

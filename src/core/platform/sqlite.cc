@@ -226,33 +226,33 @@ Value Statement::Column(int column) const {
 
 namespace {
 
-DatabaseFailure Classify(int code) {
-  if (code == -1) return DatabaseFailure::kRefused;
+StatusCode Classify(int code) {
+  if (code == -1) return StatusCode::kInvalid;
   // Extended result codes are on: the primary code is in the low byte.
   switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return DatabaseFailure::kBusy;
+      return StatusCode::kBusy;
     case SQLITE_CANTOPEN:
-      return DatabaseFailure::kCannotOpen;
+      return StatusCode::kCannotOpen;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-      return DatabaseFailure::kNotADatabase;
+      return StatusCode::kCorrupt;
     case SQLITE_READONLY:
-      return DatabaseFailure::kReadOnly;
+      return StatusCode::kReadOnly;
     case SQLITE_FULL:
-      return DatabaseFailure::kFull;
+      return StatusCode::kDiskFull;
     case SQLITE_IOERR:
-      return DatabaseFailure::kIoError;
+      return StatusCode::kIoError;
     default:
-      return DatabaseFailure::kOther;
+      return StatusCode::kOther;
   }
 }
 
 }  // namespace
 
 DatabaseError::DatabaseError(int code, const std::string& message)
-    : std::runtime_error(message), code_(code), failure_(Classify(code)) {}
+    : std::runtime_error(message), status_(Classify(code), code, message) {}
 
 // ---------------------------------------------------------------- Database
 

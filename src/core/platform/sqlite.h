@@ -23,6 +23,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/base/status.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -69,30 +71,19 @@ inline void PrintTo(const Value& value, std::ostream* out) {
   *out << (value.is_null() ? std::string("Null") : value.is_text() ? '"' + value.AsText() + '"' : value.AsText());
 }
 
-// What kind of failure a DatabaseError reports, so that callers can tell the
-// user without knowing the engine's result codes.
-enum class DatabaseFailure {
-  kBusy,          // another connection holds a lock
-  kCannotOpen,    // the file is missing or cannot be opened
-  kNotADatabase,  // the file is no database, or a damaged one
-  kReadOnly,      // a write to a database that can only be read
-  kFull,          // the disk (or the database's own size limit) is full
-  kIoError,       // the system failed to read or write the file
-  kRefused,       // our own refusal (code -1): an unusable name, a missing table or field
-  kOther,
-};
-
+// A failure of the catalog engine: its Status carries the kind (busy,
+// read-only, damaged, ...), the engine's result code and the engine's text.
 class DatabaseError : public std::runtime_error {
  public:
-  // Classifies `code`, the SQLite result code or -1 for our own refusals.
+  // Classifies `code`, the SQLite result code or -1 for our own refusals
+  // (an unusable name, a missing table or field: StatusCode::kInvalid).
   DatabaseError(int code, const std::string& message);
   // The SQLite result code (SQLITE_BUSY, SQLITE_NOTADB, ...), or -1 for our own refusals.
-  int code() const { return code_; }
-  DatabaseFailure failure() const { return failure_; }
+  int code() const { return status_.system_code(); }
+  const Status& status() const { return status_; }
 
  private:
-  int code_;
-  DatabaseFailure failure_;
+  Status status_;
 };
 
 // `name` in double quotes for a statement. Throws DatabaseError for a name

@@ -115,7 +115,7 @@ Settings LoadSettings(const std::string& path) {
 bool SaveSettings(const std::string& path, const Settings& settings) {
   IniFile file = IniFile::Load(path);
   for (const SettingsKey& key : kKeys) file.Set(kSettingsSection, key.name, KeyText(key, settings));
-  return file.Save(path);
+  return file.Save(path).ok();
 }
 
 std::optional<Message> SaveSettingsOrTell(const std::string& path, const Settings& settings) {

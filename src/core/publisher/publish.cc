@@ -29,8 +29,8 @@ constexpr int kSecureScriptItem = 7;
 std::string Padded(const std::string& name) { return name + std::string(name.size() < 25 ? 25 - name.size() : 0, ' '); }
 
 LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
-  const std::optional<std::uintmax_t> file_length = FileLength(path);
-  const std::optional<std::int64_t> nanoseconds = ModifiedNanoseconds(path);
+  const auto file_length = FileLength(path);
+  const auto nanoseconds = ModifiedNanoseconds(path);
   if (!file_length || !nanoseconds) return LocalDateTime{};
   length = *file_length;
   const std::time_t modified = static_cast<std::time_t>(*nanoseconds / 1'000'000'000);
@@ -44,7 +44,7 @@ LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
 // without directories and hidden files other than `access_rules_file`.
 std::vector<std::string> LocalFiles(const std::string& directory, const std::string& access_rules_file) {
   std::vector<std::string> files;
-  for (const std::string& name : ListFiles(directory)) {
+  for (const std::string& name : ListFiles(directory).value_or({})) {
     if (!name.starts_with(".") || (!access_rules_file.empty() && name == access_rules_file)) {
       files.push_back(directory + name);
     }
@@ -181,10 +181,8 @@ PublishResult Publisher::Run(int first, int last) {
     }
     client_.Configure(item.host, item.port, item.login, item.password, item.timeout_seconds);
     Log("Connecting to: " + item.host, LogLevel::kTerse);
-    client_.clear_error();
-    client_.Connect();
-    if (!client_.connected()) {
-      const std::string text(ClientErrorText(client_.error()));
+    if (const Status connected = client_.Connect(); !connected.ok()) {
+      const std::string text(ClientErrorText(connected));
       client_.Disconnect();
       if (RetryOrSkip(item, text, FailedWhile::kConnecting) == Outcome::kSkipped) ++number;
       continue;  // after a retry, the same item again
@@ -242,14 +240,12 @@ Publisher::Outcome Publisher::RetryOrSkip(const SessionItem& item, const std::st
                   std::to_string(item.retry_limit),
         LogLevel::kVerbose);
     WaitSeconds(static_cast<float>(RetryWait(item)), context_.ui, context_.clock);
-    client_.clear_error();
     return Outcome::kRetry;
   }
   const std::string line = failure + ": Skipping " + item.name + " and trying next session item";
   Log(line, LogLevel::kErrorsOnly);
   Record(line);
   retries_used_ = 0;
-  client_.clear_error();
   return Outcome::kSkipped;
 }
 
@@ -257,17 +253,18 @@ bool Publisher::ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>
   // The scratch copy of the listing, as it was read; gone once it is parsed.
   const std::string scratch = context_.program_directory + "~dirlist.tmp";
   RemoveFile(scratch);
-  client_.clear_error();
-  const std::vector<std::string> lines = client_.List();
+  const Result<std::vector<std::string>> listed = client_.List();
+  const std::vector<std::string> lines = listed.value_or({});
   std::string text;
   for (const std::string& line : lines) text += line;
   WriteFileAtomically(scratch, text, Flush::kNo);
   const RemoteListing listing = ParseListing(lines);
   RemoveFile(scratch);
-  if (client_.error() != 0 || listing.error) {
-    const int number = client_.error() != 0 ? client_.error() : ftp::kUnexpectedServerError;
+  if (!listed.ok() || listing.error) {
+    const Status failure = listed.ok() ? ftp::ClientStatus(ftp::kUnexpectedServerError, "listing") : listed.status();
+    const int number = failure.system_code();
     const std::string description =
-        client_.error() != 0 ? std::string(ClientErrorText(number)) : "cannot read the listing line: " + *listing.error;
+        !listed.ok() ? std::string(ClientErrorText(failure)) : "cannot read the listing line: " + *listing.error;
     Log("Error getting remote file information: " + std::to_string(number) + " : " + description + " for " +
             Padded(item.name),
         LogLevel::kErrorsOnly);
@@ -298,43 +295,40 @@ std::optional<std::vector<std::string>> Publisher::LocalFilesToPublish(const Ses
 
 Publisher::Outcome Publisher::Synchronise(const SessionItem& item, const std::vector<std::string>& local_files) {
   // Login directory.
-  client_.clear_error();
-  std::string login = Trim(client_.PrintWorkingDirectory());
-  if (client_.error() != 0) {
+  const Result<std::string> working_directory = client_.PrintWorkingDirectory();
+  if (!working_directory.ok()) {
     return Fail(item,
                 "Unable to determine login directory using PWD. The server does not support the PWD command "
                 "unable to continue");
   }
+  const std::string login = Trim(*working_directory);
   const std::string root = login.substr(0, 1);
 
   // The remote directory walk.
   Log("Processing " + ToLowerAscii(item.local_directory), LogLevel::kTerse);
   Log("Changing remote directory to: " + login, LogLevel::kVerbose);
-  client_.clear_error();
-  client_.ChangeDirectory(login);
-  if (client_.error() != 0) return Fail(item, "Can not change to directory " + login);
+  if (!client_.ChangeDirectory(login).ok()) return Fail(item, "Can not change to directory " + login);
   const std::string remote = Trim(item.remote_directory);
-  client_.clear_error();
   if (!remote.empty() && (remote[0] == '/' || remote[0] == '\\')) {
     Log("Changing remote directory to: " + root, LogLevel::kVerbose);
-    client_.ChangeDirectory(root);
-    if (client_.error() != 0) return Fail(item, "Can not change to directory " + root);
+    if (!client_.ChangeDirectory(root).ok()) return Fail(item, "Can not change to directory " + root);
   }
   for (size_t start = 0, slash = remote.find('\\'); slash != std::string::npos;
        start = slash + 1, slash = remote.find('\\', start)) {
     const std::string part = remote.substr(start, slash - start);
     if (Trim(part).empty()) continue;
     if (context_.ui.CancelRequested()) return Outcome::kCompleted;
-    client_.clear_error();
     Log("Changing remote directory to: " + part, LogLevel::kVerbose);
-    client_.ChangeDirectory(Trim(part));
-    if (client_.error() == ftp::kCannotAccessRemote) {
-      client_.clear_error();
+    // Only a directory that is not there is made; any other failure is left
+    // for the listing to meet, as it always was.
+    if (client_.ChangeDirectory(Trim(part)).system_code() == ftp::kCannotAccessRemote) {
       Log("Directory does not exist, creating and changing to: " + part, LogLevel::kTerse);
-      client_.MakeDirectory(Trim(part));
-      if (client_.error() != 0) return Fail(item, "Unable to create remote directory " + ToLowerAscii(part));
-      client_.ChangeDirectory(Trim(part));
-      if (client_.error() != 0) return Fail(item, "Unable to change to newly created " + ToLowerAscii(part));
+      if (!client_.MakeDirectory(Trim(part)).ok()) {
+        return Fail(item, "Unable to create remote directory " + ToLowerAscii(part));
+      }
+      if (!client_.ChangeDirectory(Trim(part)).ok()) {
+        return Fail(item, "Unable to change to newly created " + ToLowerAscii(part));
+      }
     }
   }
 
@@ -375,9 +369,7 @@ Publisher::Outcome Publisher::Execute(const SessionItem& item, const SyncPlan& p
     for (const std::string& line : decision.log_lines) Log(line, LogLevel::kVerbose);
     if (decision.send) {
       Log("Sending " + ToLowerAscii(upload.local_path) + " as " + decision.remote_name, LogLevel::kVerbose);
-      client_.clear_error();
-      client_.PutFile(decision.remote_name, upload.local_path);
-      if (client_.error() != 0) return Fail(item, upload.failure);
+      if (!client_.PutFile(decision.remote_name, upload.local_path).ok()) return Fail(item, upload.failure);
       context_.ui.SetProgress(0);
       ++result_.files_transferred;
     } else if (verbose) {
@@ -393,17 +385,13 @@ Publisher::Outcome Publisher::Execute(const SessionItem& item, const SyncPlan& p
     Log("Login directory detected, aborting file deletion", LogLevel::kVerbose);
   }
   for (const PlannedDeletion& deletion : plan.deletions) {
-    client_.clear_error();
     Log("Deleting unreferenced remote file: " + deletion.remote_name, LogLevel::kVerbose);
-    client_.DeleteFile(deletion.remote_name);
-    if (client_.error() != 0) return Fail(item, deletion.failure);
+    if (!client_.DeleteFile(deletion.remote_name).ok()) return Fail(item, deletion.failure);
     ++result_.files_deleted;
   }
 
   if (plan.rights) {
-    client_.clear_error();
-    client_.SendCommand(plan.rights->command);
-    if (client_.error() != 0) return Fail(item, plan.rights->failure);
+    if (!client_.SendCommand(plan.rights->command).ok()) return Fail(item, plan.rights->failure);
   }
   return Outcome::kCompleted;
 }

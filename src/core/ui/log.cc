@@ -74,7 +74,7 @@ void ActivityLog::WriteLog(std::string_view text, LogLevel level) {
 
 void PruneLogs(const std::string& directory, bool auto_prune_log, int auto_prune_log_days, const Date& today) {
   if (!auto_prune_log) return;
-  for (const std::string& name : ListFiles(directory)) {
+  for (const std::string& name : ListFiles(directory).value_or({})) {
     const auto date = LogFileDate(name);
     if (date && DaysBetween(*date, today) > auto_prune_log_days) RemoveFile(directory + name);
   }
@@ -82,7 +82,7 @@ void PruneLogs(const std::string& directory, bool auto_prune_log, int auto_prune
 
 std::vector<std::string> ListLogEntries(const std::string& directory) {
   std::vector<std::string> entries;
-  for (const std::string& name : ListFiles(directory)) {
+  for (const std::string& name : ListFiles(directory).value_or({})) {
     if (const auto date = LogFileDate(name)) entries.push_back(name + " - " + LongDate(*date));
   }
   std::sort(entries.begin(), entries.end());
@@ -100,7 +100,7 @@ std::string LogViewerFile(const std::string& directory, std::string_view entry) 
 }
 
 std::string LogViewerText(const std::string& path) {
-  const std::optional<std::string> content = ReadFile(path);
+  const auto content = ReadFile(path);
   if (!content) return "No Log Data To Display...";
 
   std::string text;

@@ -66,8 +66,9 @@ TEST_F(CommandFailureTest, AFullDiskWhileAPageIsWrittenEndsInTheRunsErrorMessage
   EXPECT_FALSE(generated.result.ok());
   ASSERT_FALSE(ui_.messages.empty());
   const std::string& text = ui_.messages.back().text;
-  EXPECT_NE(text.find("Unable to write " + program_.work("site/items/item1.htm") + ": No space left on device"),
-            std::string::npos)
+  // The errno the file system gave is the number the run shows.
+  EXPECT_TRUE(text.starts_with("Wareloom HTML Generation error: " + std::to_string(ENOSPC) + " Unable to write " +
+                               program_.work("site/items/item1.htm") + ": No space left on device"))
       << text;
   EXPECT_EQ(ui_.messages.back().title, "Error");
   EXPECT_FALSE(IsRegularFile(program_.work("site/items/item1.htm")));
@@ -134,7 +135,7 @@ TEST(DatabaseFailureCauseTest, NamesTheCauseOfEachPrimaryCodeAndOfItsExtendedCod
       {"own_refusal", -1, ""},
   };
   for (const CauseCase& c : cases) {
-    EXPECT_EQ(DatabaseFailureCause(sql::DatabaseError(c.code, "Engine text").failure()), c.cause) << c.name;
+    EXPECT_EQ(DatabaseFailureCause(sql::DatabaseError(c.code, "Engine text").status()), c.cause) << c.name;
   }
 }
 

@@ -36,11 +36,11 @@ class RecordingImages : public GeneratorImages {
  public:
   bool MakeThumbnail(GenerationRun& run, const Row& item) override {
     thumbnails.push_back(item.rowid());
-    return WriteFileAtomically(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg", "jpg");
+    return WriteFileAtomically(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg", "jpg").ok();
   }
   bool MakeItemImage(GenerationRun& run, const Row& item) override {
     item_images.push_back(item.rowid());
-    return WriteFileAtomically(run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg", "jpg");
+    return WriteFileAtomically(run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg", "jpg").ok();
   }
   void RefreshBrandingIcon(GenerationRun&) override { ++branding; }
   void RefreshThemeGraphics(GenerationRun&) override { ++graphics; }
@@ -763,7 +763,7 @@ TEST_F(PriceFileTest, AFailedWriteKeepsTheWholeOldFile) {
     EXPECT_EQ(ui_.messages.back().title, "Error");
     EXPECT_EQ(Prices(), before);
     // Nothing half written beside it, and the rest of the run went on.
-    for (const std::string& name : ListFiles(site_ + "cgi-bin/")) {
+    for (const std::string& name : ListFiles(site_ + "cgi-bin/").value_or({})) {
       EXPECT_TRUE(name == "wareloom.prices" || name.find("prices") == std::string::npos) << name;
     }
     EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
@@ -895,7 +895,7 @@ TEST_F(GenerationTest, PreviewWritesTildePagesAndPlaceholdersAndCleansUp) {
   EXPECT_EQ(ReadFile(site_ + "index.htm"), "the published storefront");
   EXPECT_FALSE(IsRegularFile(site_ + "~pindex.tmp"));
   for (const std::string& folder : {site_, site_ + "items/"}) {
-    for (const std::string& name : ListFiles(folder)) EXPECT_EQ(name.find('~'), std::string::npos) << name;
+    for (const std::string& name : ListFiles(folder).value_or({})) EXPECT_EQ(name.find('~'), std::string::npos) << name;
   }
   EXPECT_NE(PreviewNoticeText(site_ + "index.htm").find("double click on the file " + site_ + "index.htm.  When"),
             std::string::npos);

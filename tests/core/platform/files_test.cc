@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "tests/support/temp_dir.h"
@@ -25,12 +26,32 @@ TEST(FilesTest, AtomicWriteReplacesWholeAndKeepsMode) {
   EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"page.htm"});
 }
 
-TEST(FilesTest, FailedWriteLeavesNothing) {
+TEST(FilesTest, FailuresCarryTheSystemsCauseAndThePath) {
   const TempDir dir;
-  EXPECT_FALSE(WriteFileAtomically(dir / "missing/page.htm", "x"));
-  EXPECT_FALSE(AppendToFile(dir / "missing/log.log", "x"));
-  EXPECT_EQ(ReadFile(dir / "missing/page.htm"), std::nullopt);
-  EXPECT_EQ(ReadFile(dir.path()), std::nullopt);  // a directory is not a file
+  const std::string page = dir / "missing/page.htm";
+  const std::string log = dir / "missing/log.log";
+  struct Case {
+    const char* name;
+    Status status;
+    std::string path;
+    StatusCode code;
+    int error;
+  };
+  const Case cases[] = {
+      {"write into a missing directory", WriteFileAtomically(page, "x"), page, StatusCode::kNotFound, ENOENT},
+      {"append into a missing directory", AppendToFile(log, "x"), log, StatusCode::kNotFound, ENOENT},
+      {"read a missing file", ReadFile(page).status(), page, StatusCode::kNotFound, ENOENT},
+      {"read a directory", ReadFile(dir.path()).status(), dir.path(), StatusCode::kInvalid, EISDIR},
+      {"list a missing directory", ListFiles(dir / "missing").status(), dir / "missing", StatusCode::kNotFound, ENOENT},
+      {"length of a missing file", FileLength(page).status(), page, StatusCode::kNotFound, ENOENT},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.status.code(), c.code) << c.name;
+    EXPECT_EQ(c.status.system_code(), c.error) << c.name;
+    EXPECT_EQ(c.status.context(), c.path) << c.name;
+  }
+  // A failed write leaves nothing behind.
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 TEST(FilesTest, CopyMissingFilesNeverReplaces) {

@@ -172,20 +172,19 @@ TEST(DatabaseErrorTest, FailuresAreClassified) {
   const struct {
     const char* label;
     std::function<void()> fail;
-    DatabaseFailure failure;
+    StatusCode failure;
   } cases[] = {
-      {"missing file", [&] { Database::Open(dir / "missing.db", Database::Mode::kExisting); },
-       DatabaseFailure::kCannotOpen},
-      {"directory", [&] { Database::Open(dir.path(), Database::Mode::kCreate); }, DatabaseFailure::kCannotOpen},
+      {"missing file", [&] { Database::Open(dir / "missing.db", Database::Mode::kExisting); }, StatusCode::kCannotOpen},
+      {"directory", [&] { Database::Open(dir.path(), Database::Mode::kCreate); }, StatusCode::kCannotOpen},
       {"text file", [&] { Database::Open(dir.Write("text.db", std::string(600, 'x')), Database::Mode::kExisting); },
-       DatabaseFailure::kNotADatabase},
+       StatusCode::kCorrupt},
       {"locked by another connection",
        [&] {
          Transaction hold(*db);
          db->Execute("INSERT INTO Items VALUES ('kite')");
          other->Execute("INSERT INTO Items VALUES ('string')");
        },
-       DatabaseFailure::kBusy},
+       StatusCode::kBusy},
       {"moved away since it was opened",
        [&] {
          auto moved = Database::Open(dir / "moved.db", Database::Mode::kCreate);
@@ -193,7 +192,7 @@ TEST(DatabaseErrorTest, FailuresAreClassified) {
          std::filesystem::rename(dir / "moved.db", dir / "elsewhere.db");
          moved->Execute("INSERT INTO t VALUES (1)");
        },
-       DatabaseFailure::kReadOnly},
+       StatusCode::kReadOnly},
       {"damaged",
        [&] {
          {
@@ -205,17 +204,17 @@ TEST(DatabaseErrorTest, FailuresAreClassified) {
          dir.Write("damaged.db", bytes);
          Database::Open(dir / "damaged.db", Database::Mode::kExisting);
        },
-       DatabaseFailure::kNotADatabase},
-      {"unusable name", [] { QuoteName("a\"b"); }, DatabaseFailure::kRefused},
-      {"missing field", [&] { db->DeleteField("Items", "Price"); }, DatabaseFailure::kRefused},
-      {"constraint", [&] { db->Execute("INSERT INTO Items VALUES (NULL)"); }, DatabaseFailure::kOther},
+       StatusCode::kCorrupt},
+      {"unusable name", [] { QuoteName("a\"b"); }, StatusCode::kInvalid},
+      {"missing field", [&] { db->DeleteField("Items", "Price"); }, StatusCode::kInvalid},
+      {"constraint", [&] { db->Execute("INSERT INTO Items VALUES (NULL)"); }, StatusCode::kOther},
   };
   for (const auto& c : cases) {
     try {
       c.fail();
       ADD_FAILURE() << c.label << ": no error";
     } catch (const DatabaseError& error) {
-      EXPECT_EQ(error.failure(), c.failure) << c.label << ": " << error.code() << " " << error.what();
+      EXPECT_EQ(error.status().code(), c.failure) << c.label << ": " << error.code() << " " << error.what();
     }
   }
 }

@@ -11,6 +11,8 @@
 #include "core/generator/order_scripts.h"
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "core/platform/ftp.h"
+#include "core/publisher/client_errors.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
@@ -259,32 +261,22 @@ class FailingClient : public FtpClientWrapper {
   FailingClient(FtpClient* target, int code, int times, std::string file)
       : FtpClientWrapper(target), code_(code), connections_to_fail_(times), file_(std::move(file)) {}
 
-  void Connect() override {
+  Status Connect() override {
     if (connections_to_fail_ > 0) {
       --connections_to_fail_;
-      error_ = code_;  // and the client it wraps stays unconnected
-      return;
+      return ftp::ClientStatus(code_, "127.0.0.1");  // and the client it wraps stays unconnected
     }
-    FtpClientWrapper::Connect();
+    return FtpClientWrapper::Connect();
   }
-  void PutFile(const std::string& remote_name, const std::string& local_path) override {
-    if (remote_name == file_) {
-      error_ = code_;
-      return;
-    }
-    FtpClientWrapper::PutFile(remote_name, local_path);
-  }
-  int error() const override { return error_ != ftp::kNoError ? error_ : FtpClientWrapper::error(); }
-  void clear_error() override {
-    error_ = ftp::kNoError;
-    FtpClientWrapper::clear_error();
+  Status PutFile(const std::string& remote_name, const std::string& local_path) override {
+    if (remote_name == file_) return ftp::ClientStatus(code_, remote_name);
+    return FtpClientWrapper::PutFile(remote_name, local_path);
   }
 
  private:
   int code_;
   int connections_to_fail_;
   std::string file_;
-  int error_ = ftp::kNoError;
 };
 
 // Failures a real server hardly gives on demand end, for the item they hit, in
@@ -321,6 +313,73 @@ TEST_F(PublishTest, FailuresOfTheClientAreRetriedThenTheItemSkipped) {
     EXPECT_TRUE(fs::exists(root + "www/shop/images/item1.jpg"));
     EXPECT_TRUE(fs::exists(root + "www/shop/items/item1.htm"));
   }
+}
+
+// What the real client reports for each kind of refusal a server gives.
+TEST_F(PublishTest, TheClientReportsEachRefusalAsAStatus) {
+  struct Case {
+    const char* label;
+    const char* mode;
+    std::function<Status(CurlFtpClient&)> operation;
+    StatusCode code;
+    int number;
+    std::string context;
+  };
+  const Case cases[] = {
+      {"login refused", "refuse-login", [](CurlFtpClient& client) { return client.Connect(); },
+       StatusCode::kLoginRefused, ftp::kLoginRefused, "127.0.0.1"},
+      {"deletion refused", "refuse-delete", [](CurlFtpClient& client) { return client.DeleteFile("old.htm"); },
+       StatusCode::kRemoteRefused, ftp::kCannotAccessRemote, "old.htm"},
+      {"missing directory", "normal", [](CurlFtpClient& client) { return client.ChangeDirectory("/missing"); },
+       StatusCode::kRemoteRefused, ftp::kCannotAccessRemote, "/missing"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string root = program_.work("refusing" + std::to_string(n++) + "/");
+    MakeDirectories(root);
+    WriteFileAtomically(root + "old.htm", "stale");
+    testing::FtpServer server(root, c.mode);
+    CurlFtpClient client;
+    client.Configure("127.0.0.1", server.port(), "shop", "secret", 10);
+    if (std::string(c.mode) != "refuse-login") {
+      ASSERT_TRUE(client.Connect().ok());
+    }
+    const Status status = c.operation(client);
+    EXPECT_EQ(status.code(), c.code);
+    EXPECT_EQ(status.system_code(), c.number);
+    EXPECT_EQ(status.context(), c.context);
+  }
+}
+
+// Keeps the Status of every listing the client it wraps returned.
+class ListingRecorder : public FtpClientWrapper {
+ public:
+  using FtpClientWrapper::FtpClientWrapper;
+  Result<std::vector<std::string>> List() override {
+    Result<std::vector<std::string>> listed = FtpClientWrapper::List();
+    statuses.push_back(listed.status());
+    return listed;
+  }
+  std::vector<Status> statuses;
+};
+
+// The failure the server caused reaches the user's report with the client's
+// number and text, as the client gave them.
+TEST_F(PublishTest, ARefusedListingReachesTheReportUnchanged) {
+  testing::FtpServer server(root_, "refuse-list");
+  CurlFtpClient curl;
+  ListingRecorder client(&curl);
+  const PublishResult result = Publish(server, &client);
+  ASSERT_FALSE(client.statuses.empty());
+  const Status& refused = client.statuses.front();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(IsTransferFailure(refused));
+  const std::string expected = "Error getting remote file information: " + std::to_string(refused.system_code()) +
+                               " : " + std::string(ClientErrorText(refused)) + " for catalog pages";
+  ASSERT_FALSE(result.errors.empty());
+  EXPECT_TRUE(result.errors.front().starts_with(expected)) << result.errors.front() << "\n" << expected;
+  EXPECT_TRUE(Logged("unable to retrieve remote file list: Retrying catalog pages in 0 seconds."));
 }
 
 TEST_F(PublishTest, RefusedDeletionsAndDirectoriesEndInSkips) {

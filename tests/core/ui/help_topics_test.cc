@@ -21,7 +21,7 @@ const std::string kHelpSource = std::string(WARELOOM_SOURCE_DIR) + "/resources/h
 std::string Unresolved(const std::string& directory, const std::string& page) {
   const size_t hash = page.find('#');
   const std::string file = page.substr(0, hash);
-  const std::optional<std::string> text = ReadFile(directory + file);
+  const auto text = ReadFile(directory + file);
   if (!text) return "no file " + directory + file;
   if (hash == std::string::npos) return "";
   const std::string id = "id=\"" + page.substr(hash + 1) + "\"";

@@ -148,7 +148,7 @@ TEST(PruneLogsTest, DeletesOnlyLogFilesPastTheLimit) {
     settings.auto_prune_log = c.auto_prune;
     settings.auto_prune_log_days = c.days;
     PruneLogs(dir.path(), settings.auto_prune_log, settings.auto_prune_log_days, c.today);
-    auto kept = ListFiles(dir.path());
+    auto kept = ListFiles(dir.path()).value();
     std::sort(kept.begin(), kept.end());
     auto expected = c.kept;
     std::sort(expected.begin(), expected.end());

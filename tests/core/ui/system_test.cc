@@ -55,7 +55,7 @@ TEST(WaitSecondsTest, ZeroYieldsOnce) {
 // Waits for a file a background process writes.
 std::optional<std::string> AwaitFile(const std::string& path) {
   for (int i = 0; i < 500; ++i) {
-    if (auto content = ReadFile(path); content && content->find('\n') != std::string::npos) return content;
+    if (auto content = ReadFile(path); content && content->find('\n') != std::string::npos) return *content;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return std::nullopt;
