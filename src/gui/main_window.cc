@@ -1,69 +1,37 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDropEvent>
-#include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 
-#include "core/base/numbers.h"
-#include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/billing/decoder.h"
 #include "core/billing/schedule.h"
-#include "core/catalog/catalog_files.h"
-#include "core/catalog/provider_import.h"
 #include "core/catalog/schema.h"
 #include "core/commands/catalog_commands.h"
 #include "core/commands/guard.h"
-#include "core/commands/publish_command.h"
-#include "core/editor/categories.h"
-#include "core/editor/image_acquire.h"
-#include "core/editor/item_images.h"
-#include "core/editor/items.h"
 #include "core/editor/main_window_rules.h"
-#include "core/editor/options.h"
 #include "core/preferences/preference_rules.h"
-#include "core/publisher/publish.h"
+#include "gui/catalog_file_commands.h"
 #include "gui/catalog_lists.h"
 #include "gui/catalog_preferences_dialog.h"
-#include "gui/compact_dialog.h"
 #include "gui/decrypt_dialog.h"
-#include "gui/destination_dialog.h"
-#include "gui/generation_dialog.h"
-#include "gui/global_options_dialog.h"
 #include "gui/guarded_connect.h"
-#include "gui/image_properties_window.h"
-#include "gui/item_options_dialog.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/main_toolbar.h"
-#include "gui/name_dialog.h"
-#include "gui/preview_notice.h"
 #include "gui/progress_window.h"
-#include "gui/properties_dialog.h"
-#include "gui/publish_complete_dialog.h"
-#include "gui/publish_window.h"
-#include "gui/scan_progress_dialog.h"
-#include "gui/scanner_source_dialog.h"
-#include "gui/search_dialog.h"
-#include "gui/status_window.h"
+#include "gui/run_commands.h"
 #include "gui/user_preferences_dialog.h"
 #include "gui/wait_cursor.h"
 
@@ -92,7 +60,7 @@ constexpr const char* kDisplayModes[4] = {"Actual Size", "Stretch To Fit", "Fit 
 }  // namespace
 
 MainWindow::MainWindow(Application& app, QtUi& ui, std::function<void(std::function<std::optional<int>()>)> replace)
-    : app_(app), ui_(ui), replace_(std::move(replace)), images_(app.program_directory()) {
+    : app_(app), ui_(ui), replace_(std::move(replace)) {
   InitIconResources();
   setWindowTitle(Q(app.open_state().window_title));
   setWindowIcon(QIcon(":/icons/wareloom.svg"));
@@ -108,6 +76,29 @@ MainWindow::MainWindow(Application& app, QtUi& ui, std::function<void(std::funct
                             .store_current_item = [this] { return StoreCurrentItem(); },
                             .refresh = [this] { Refresh(); }},
       image_properties_action_);
+  file_commands_ = std::make_unique<CatalogFileCommands>(
+      CatalogFileCommands::Host{.app = app_,
+                                .ui = ui_,
+                                .window = this,
+                                .store_current_item = [this] { return StoreCurrentItem(); },
+                                .replace = replace_});
+  run_commands_ =
+      std::make_unique<RunCommands>(RunCommands::Host{.app = app_,
+                                                      .ui = ui_,
+                                                      .model = *model_,
+                                                      .window = this,
+                                                      .store_current_item = [this] { return StoreCurrentItem(); },
+                                                      .refresh = [this] { Refresh(); },
+                                                      .catalog_preferences = [this] { CatalogPreferencesCommand(); }});
+  edit_commands_ = std::make_unique<EditCommands>(
+      EditCommands::Host{.app = app_,
+                         .ui = ui_,
+                         .model = *model_,
+                         .window = this,
+                         .run_edit = [this](const std::function<EditResult()>& command) { return RunEdit(command); },
+                         .store_current_item = [this] { return StoreCurrentItem(); },
+                         .refresh = [this] { Refresh(); },
+                         .slot_option = [this](size_t slot) { return tabs_->SlotOption(slot); }});
   BuildToolbar();
   BuildBody();
 
@@ -138,11 +129,11 @@ std::function<void()> MainWindow::Guarded(std::function<void()> run) {
 
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
-  Action(file, "&New", QKeySequence("Ctrl+N"), [this] { NewCatalogCommand(); });
-  Action(file, "&Open...", QKeySequence("Ctrl+O"), [this] { OpenCatalogCommand(); });
-  Action(file, "Save &As...", QKeySequence("Ctrl+A"), [this] { SaveAsCommand(); });
+  Action(file, "&New", QKeySequence("Ctrl+N"), [this] { file_commands_->New(); });
+  Action(file, "&Open...", QKeySequence("Ctrl+O"), [this] { file_commands_->Open(); });
+  Action(file, "Save &As...", QKeySequence("Ctrl+A"), [this] { file_commands_->SaveAs(); });
   QMenu* import = file->addMenu("Import");
-  Action(import, "Service Provider Configuration File...", {}, [this] { ImportProviderCommand(); });
+  Action(import, "Service Provider Configuration File...", {}, [this] { file_commands_->ImportProvider(); });
   file->addSeparator();
   Action(file, "E&xit", QKeySequence("F4"), [this] { close(); });
 
@@ -152,23 +143,25 @@ void MainWindow::BuildMenus() {
 
   category_menu_ = menuBar()->addMenu("&Category");
   Action(category_menu_, "&Add...", {}, [this] { AddCategoryCommand(); });
-  category_delete_ = Action(category_menu_, "&Delete", {}, [this] { DeleteCategoryCommand(false); });
-  category_rename_ = Action(category_menu_, "&Rename...", {}, [this] { RenameCategoryCommand(false); });
-  category_properties_ = Action(category_menu_, "&Properties...", {}, [this] { PropertiesCommand(false); });
+  category_delete_ = Action(category_menu_, "&Delete", {}, [this] { edit_commands_->DeleteCategoryCommand(false); });
+  category_rename_ = Action(category_menu_, "&Rename...", {}, [this] { edit_commands_->RenameCategoryCommand(false); });
+  category_properties_ =
+      Action(category_menu_, "&Properties...", {}, [this] { edit_commands_->PropertiesCommand(false); });
 
   sub_category_menu_ = menuBar()->addMenu("&Sub Category");
-  sub_add_ = Action(sub_category_menu_, "&Add...", {}, [this] { AddSubCategoryCommand(); });
-  sub_delete_ = Action(sub_category_menu_, "&Delete", {}, [this] { DeleteCategoryCommand(true); });
-  sub_rename_ = Action(sub_category_menu_, "&Rename...", {}, [this] { RenameCategoryCommand(true); });
-  sub_properties_ = Action(sub_category_menu_, "&Properties", {}, [this] { PropertiesCommand(true); });
+  sub_add_ = Action(sub_category_menu_, "&Add...", {}, [this] { edit_commands_->AddSubCategoryCommand(); });
+  sub_delete_ = Action(sub_category_menu_, "&Delete", {}, [this] { edit_commands_->DeleteCategoryCommand(true); });
+  sub_rename_ = Action(sub_category_menu_, "&Rename...", {}, [this] { edit_commands_->RenameCategoryCommand(true); });
+  sub_properties_ = Action(sub_category_menu_, "&Properties", {}, [this] { edit_commands_->PropertiesCommand(true); });
 
   item_menu_ = menuBar()->addMenu("Item");
-  item_add_ = Action(item_menu_, "&Add...", {}, [this] { AddItemCommand(); });
+  item_add_ = Action(item_menu_, "&Add...", {}, [this] { edit_commands_->AddItemCommand(); });
   QAction* item_delete = Action(item_menu_, "&Delete", {}, [this] { DeleteItemCommand(); });
-  QAction* find = Action(item_menu_, "Find...", QKeySequence("Ctrl+F"), [this] { FindItemCommand(); });
-  QAction* rename = Action(item_menu_, "&Rename...", {}, [this] { RenameItemCommand(); });
-  QAction* copy = Action(item_menu_, "&Copy Item", QKeySequence("Ctrl+D"), [this] { CopyMoveCommand(false); });
-  QAction* move = Action(item_menu_, "&Move Item(s)...", {}, [this] { CopyMoveCommand(true); });
+  QAction* find = Action(item_menu_, "Find...", QKeySequence("Ctrl+F"), [this] { edit_commands_->FindItemCommand(); });
+  QAction* rename = Action(item_menu_, "&Rename...", {}, [this] { edit_commands_->RenameItemCommand(); });
+  QAction* copy =
+      Action(item_menu_, "&Copy Item", QKeySequence("Ctrl+D"), [this] { edit_commands_->CopyMoveCommand(false); });
+  QAction* move = Action(item_menu_, "&Move Item(s)...", {}, [this] { edit_commands_->CopyMoveCommand(true); });
   image_menu_ = item_menu_->addMenu("&Image");
   QMenu* modes = image_menu_->addMenu("Display Mode");
   for (const int mode : {2, 3, 1, 0}) {
@@ -199,18 +192,19 @@ void MainWindow::BuildMenus() {
       Action(tools, "&Generate HTML", QKeySequence("Ctrl+G"), [this] { GenerateHtml(GenerationMode::kGenerate); });
   preview_action_ =
       Action(tools, "&Preview HTML", QKeySequence("Ctrl+P"), [this] { GenerateHtml(GenerationMode::kPreview); });
-  publish_action_ = Action(tools, "&Remote Publish...", QKeySequence("Ctrl+R"), [this] { RemotePublish(); });
+  publish_action_ =
+      Action(tools, "&Remote Publish...", QKeySequence("Ctrl+R"), [this] { run_commands_->RemotePublish(); });
   tools->addSeparator();
   decrypt_action_ = Action(tools, "Decrypt Billing Information", {}, [this] {
     const std::string catalog_schedule =
         app_.catalog() == nullptr ? std::string() : CatalogShiftSchedule(app_.catalog()->preferences());
     DecryptDialog({catalog_schedule, app_.settings().billing_shift_schedule}, ui_, this).exec();
   });
-  Action(tools, "Maintain Global Options...", {}, [this] { GlobalOptionsCommand(); });
+  Action(tools, "Maintain Global Options...", {}, [this] { edit_commands_->GlobalOptionsCommand(); });
   Action(tools, "&View Logs...", {}, [this] { ShowLogs(); });
   tools->addSeparator();
-  Action(tools, "&Backup Catalog...", {}, [this] { BackupRestoreCommand(true); });
-  Action(tools, "Restore Catalog...", {}, [this] { BackupRestoreCommand(false); });
+  Action(tools, "&Backup Catalog...", {}, [this] { file_commands_->BackupRestore(true); });
+  Action(tools, "Restore Catalog...", {}, [this] { file_commands_->BackupRestore(false); });
 
   QMenu* help = menuBar()->addMenu("&Help");
   Action(help, "Contents...", QKeySequence("F1"), [] { OpenHelp(); });
@@ -218,20 +212,20 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::BuildToolbar() {
   toolbar_ = new MainToolbar({
-                                 [this] { NewCatalogCommand(); },
-                                 [this] { OpenCatalogCommand(); },
-                                 [this] { SaveAsCommand(); },
+                                 [this] { file_commands_->New(); },
+                                 [this] { file_commands_->Open(); },
+                                 [this] { file_commands_->SaveAs(); },
                                  [this] { ShowUserPreferences(); },
                                  [this] { CatalogPreferencesCommand(); },
-                                 [this] { FindItemCommand(); },
-                                 [this] { CopyMoveCommand(true); },
+                                 [this] { edit_commands_->FindItemCommand(); },
+                                 [this] { edit_commands_->CopyMoveCommand(true); },
                                  [this] { pictures_->Scan(); },
                                  [this] { ShowLogs(); },
-                                 [this] { RemotePublish(); },
+                                 [this] { run_commands_->RemotePublish(); },
                                  [this] { GenerateHtml(GenerationMode::kGenerate); },
-                                 [this] { GlobalOptionsCommand(); },
-                                 [this] { BackupRestoreCommand(true); },
-                                 [this] { BackupRestoreCommand(false); },
+                                 [this] { edit_commands_->GlobalOptionsCommand(); },
+                                 [this] { file_commands_->BackupRestore(true); },
+                                 [this] { file_commands_->BackupRestore(false); },
                                  [] { OpenHelp(); },
                                  [this] { GenerateHtml(GenerationMode::kPreview); },
                              },
@@ -252,10 +246,10 @@ void MainWindow::BuildToolbar() {
 void MainWindow::BuildBody() {
   QWidget* lists = BuildLists();
   QLayout* selector_row = BuildItemSelector();
-  ItemTabs::Commands commands{.edit_option = [this](size_t slot) { EditOptionCommand(slot); },
-                              .delete_option = [this](size_t slot) { DeleteOptionCommand(slot); },
-                              .add_option = [this] { AddOptionCommand(); },
-                              .global_options = [this] { GlobalOptionsCommand(); }};
+  ItemTabs::Commands commands{.edit_option = [this](size_t slot) { edit_commands_->EditOptionCommand(slot); },
+                              .delete_option = [this](size_t slot) { edit_commands_->DeleteOptionCommand(slot); },
+                              .add_option = [this] { edit_commands_->AddOptionCommand(); },
+                              .global_options = [this] { edit_commands_->GlobalOptionsCommand(); }};
   tabs_ = new ItemTabs(model_->edits(), image_menu_, paste_image_action_, std::move(commands), ui_, &app_.log());
   for (PictureArea* area : tabs_->picture_areas()) {
     area->takes_drop = [this] { return model_->current_row() != nullptr; };
@@ -283,7 +277,7 @@ QWidget* MainWindow::BuildLists() {
   CatalogLists::Commands commands{
       .choose_category = [this](size_t index) { Chosen(model_->ChooseCategory(index)); },
       .choose_sub_category = [this](size_t index) { Chosen(model_->ChooseSubCategory(index)); },
-      .properties = [this](bool sub_category) { PropertiesCommand(sub_category); }};
+      .properties = [this](bool sub_category) { edit_commands_->PropertiesCommand(sub_category); }};
   lists_ = new CatalogLists(category_menu_, sub_category_menu_, std::move(commands), ui_, &app_.log());
   return lists_;
 }
@@ -304,7 +298,8 @@ QLayout* MainWindow::BuildItemSelector() {
   });
   add_item_ = new QPushButton("Add");
   delete_item_ = new QPushButton("  Delete");
-  GuardedConnect(add_item_, &QPushButton::clicked, this, ui_, &app_.log(), [this] { AddItemCommand(); });
+  GuardedConnect(add_item_, &QPushButton::clicked, this, ui_, &app_.log(),
+                 [this] { edit_commands_->AddItemCommand(); });
   GuardedConnect(delete_item_, &QPushButton::clicked, this, ui_, &app_.log(), [this] { DeleteItemCommand(); });
   add_item_->setProperty("tip", " Add a new item ");
   delete_item_->setProperty("tip", "  Delete current item ");
@@ -543,7 +538,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (publish_window_ != nullptr && publish_window_->RefuseClose(this)) {
+  if (run_commands_->RefuseClose()) {
     event->ignore();
     return;
   }
@@ -560,69 +555,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (exit) exit(0);
 }
 
-GenerateCommandResult MainWindow::GenerateHtml(GenerationMode mode) {
-  if (mode == GenerationMode::kGenerate && !StoreCurrentItem()) {
-    GenerateCommandResult held;
-    held.result.cancelled = true;  // as far as a publish waiting on it is concerned
-    return held;
-  }
-  Catalog& catalog = *app_.catalog();
-  if (!GenerationRunsInDialog(catalog.preferences())) {
-    const GenerateCommandResult refused = GenerateCommand(ContextOf(app_), mode, images_);
-    if (refused.open_preferences) CatalogPreferencesCommand();
-    return refused;
-  }
-  const bool preview = mode == GenerationMode::kPreview;
-  const std::string html_file = catalog.preferences().Text("HTML File");
-  GenerateCommandResult command;
-  GenerationDialog dialog(
-      preview, ui_,
-      [this, mode, &command] {
-        // A failure the run could not handle itself ends it like a Cancel.
-        if (!RunGuarded(ui_, &app_.log(), [&] { command = GenerateCommand(ContextOf(app_), mode, images_); }))
-          return true;
-        return command.result.cancelled;
-      },
-      this);
-  dialog.after_run = [&](bool cancelled) {
-    if (preview && !cancelled) ShowPreviewNotice(html_file, &dialog);
-  };
-  dialog.Execute();
-  if (preview) RemovePreview(html_file);
-  // The run clears the items' flags: read the list again, keeping the item.
-  // What was typed before a preview is still pending: the refresh stores it
-  // before it reads the list.
-  model_->RequestItemsKeepingItem();
-  return command;
-}
-
-void MainWindow::RemotePublish() {
-  if (!StoreCurrentItem()) return;
-  PublishRunners runners;
-  runners.generate = [this] { return GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
-  runners.publish = [this](PublishContext context) { return PublishInWindow(std::move(context)); };
-  bool open_preferences = false;
-  const auto result = RemotePublishCommand(ContextOf(app_), images_, runners, &open_preferences);
-  if (open_preferences) CatalogPreferencesCommand();
-  if (result && ShowsPublishCompletion(app_.autorun.running, *result, app_.settings())) {
-    ShowPublishComplete(app_.settings(), static_cast<int>(result->errors.size()),
-                        PublishedCatalogAddress(app_.catalog()->preferences()), this);
-  }
-  Refresh();
-}
-
-PublishResult MainWindow::PublishInWindow(PublishContext context) {
-  PublishWindow window(ui_, std::move(context), app_.program_directory(), this);
-  // Closing the program is refused while the window's run is in progress.
-  publish_window_ = &window;
-  struct Forget {
-    ~Forget() { window = nullptr; }
-    PublishWindow*& window;
-  } forget{publish_window_};
-  window.Execute();
-  return window.result().value_or(PublishResult{});
-}
-
 EditResult MainWindow::RunEdit(const std::function<EditResult()>& command) {
   EditResult result;
   // The search dialog may still be up while the window makes way for another catalog.
@@ -635,169 +567,6 @@ EditResult MainWindow::RunEdit(const std::function<EditResult()>& command) {
     Refresh();
   });
   return result;
-}
-
-namespace {
-
-constexpr const char* kRenamePrompt = "Please enter the new name.";
-
-}  // namespace
-
-void MainWindow::AddCategoryCommand() {
-  NameDialog dialog(
-      "Add New Category", "Enter the new name and press OK..", "",
-      [this](const std::string& text) { return RunEdit([&] { return AddCategory(*app_.catalog(), ui_, text); }); },
-      this);
-  dialog.exec();
-}
-
-void MainWindow::AddSubCategoryCommand() {
-  NameDialog dialog(
-      "Add New Sub Category", "Enter the new name and press OK..", "",
-      [this](const std::string& text) {
-        return RunEdit([&] { return AddSubCategory(*app_.catalog(), ui_, state(), text); });
-      },
-      this);
-  dialog.exec();
-}
-
-void MainWindow::RenameCategoryCommand(bool sub_category) {
-  NameDialog dialog(
-      sub_category ? "Rename Sub Category" : "Rename Category", kRenamePrompt,
-      sub_category ? state().sub_category : state().category,
-      [this, sub_category](const std::string& text) {
-        return RunEdit([&] {
-          return sub_category ? RenameSubCategory(*app_.catalog(), ui_, state(), text)
-                              : RenameCategory(*app_.catalog(), ui_, state(), text);
-        });
-      },
-      this);
-  dialog.exec();
-}
-
-void MainWindow::DeleteCategoryCommand(bool sub_category) {
-  RunEdit([&] {
-    return sub_category ? DeleteSubCategory(*app_.catalog(), ui_, state())
-                        : DeleteCategory(*app_.catalog(), ui_, state());
-  });
-}
-
-void MainWindow::PropertiesCommand(bool sub_category) {
-  const std::string& name = sub_category ? state().sub_category : state().category;
-  if (name.empty()) return;
-  const LevelProperties properties =
-      sub_category ? SubCategoryProperties(*app_.catalog(), state()) : CategoryProperties(*app_.catalog(), state());
-  PropertiesDialog dialog(
-      name, sub_category, properties,
-      [this, sub_category](const LevelProperties& entered) {
-        return RunEdit([&] {
-          return sub_category ? SetSubCategoryProperties(*app_.catalog(), state(), entered)
-                              : SetCategoryProperties(*app_.catalog(), state(), entered);
-        });
-      },
-      this);
-  dialog.exec();
-}
-
-void MainWindow::AddItemCommand() {
-  NameDialog dialog(
-      "Add New Item", "Enter name of the new item.", "",
-      [this](const std::string& text) { return RunEdit([&] { return AddItem(*app_.catalog(), ui_, state(), text); }); },
-      this);
-  dialog.exec();
-}
-
-void MainWindow::RenameItemCommand() {
-  if (state().item.empty()) return;
-  NameDialog dialog(
-      "Rename Item", kRenamePrompt, state().item,
-      [this](const std::string& text) {
-        return RunEdit([&] { return RenameItem(*app_.catalog(), ui_, state(), text); });
-      },
-      this);
-  dialog.exec();
-}
-
-void MainWindow::DeleteItemCommand() {
-  if (state().item.empty()) return;
-  RunEdit([&] { return DeleteItem(*app_.catalog(), ui_, state()); });
-}
-
-void MainWindow::CopyMoveCommand(bool move) {
-  if (state().item.empty()) return;
-  if (!StoreCurrentItem()) return;
-  DestinationDialog dialog(
-      move, *app_.catalog(), state(),
-      [this, move](const std::string& category, const std::string& sub_category, bool all) {
-        return RunEdit([&] {
-          return move ? MoveItems(*app_.catalog(), state(), category, sub_category, all)
-                      : CopyItem(*app_.catalog(), ui_, state(), category, sub_category);
-        });
-      },
-      ui_, &app_.log(), this);
-  dialog.exec();
-}
-
-void MainWindow::FindItemCommand() {
-  if (search_dialog_ == nullptr) {
-    search_dialog_ = new SearchDialog(
-        *app_.catalog(), ui_, state(),
-        [this](const std::function<EditResult()>& step) {
-          RunEdit(step);
-          activateWindow();
-        },
-        this);
-    // Beside the main window, not over it: on its right, or on its left when
-    // the screen ends there, and never off the screen.
-    search_dialog_->adjustSize();
-    const QRect screen = this->screen()->availableGeometry();
-    const QSize size = search_dialog_->frameGeometry().size();
-    QPoint place = frameGeometry().topRight() + QPoint(1, 0);
-    if (place.x() + size.width() > screen.right()) place.setX(frameGeometry().left() - size.width());
-    place.setX(std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.right() - size.width())));
-    place.setY(std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() - size.height())));
-    search_dialog_->move(place);
-  }
-  search_dialog_->Open(!model_->snapshot().items.empty());
-}
-
-// The option name of a slot: its label without the final ":".
-void MainWindow::AddOptionCommand() {
-  if (!StoreCurrentItem()) return;
-  ItemOptionsDialog dialog(
-      UnusedOptions(*app_.catalog(), state()), "",
-      [this](const std::string& option, const std::string& text) {
-        return RunEdit([&] { return SetItemOption(*app_.catalog(), ui_, state(), option, text); });
-      },
-      this);
-  dialog.exec();
-}
-
-void MainWindow::EditOptionCommand(size_t slot) {
-  if (!StoreCurrentItem()) return;
-  const std::string option = tabs_->SlotOption(slot);
-  if (option.empty()) return;
-  ItemOptionsDialog dialog(
-      {option}, OptionEditText(*app_.catalog(), state(), option),
-      [this](const std::string& chosen, const std::string& text) {
-        return RunEdit([&] { return SetItemOption(*app_.catalog(), ui_, state(), chosen, text); });
-      },
-      this);
-  dialog.exec();
-}
-
-void MainWindow::DeleteOptionCommand(size_t slot) {
-  const std::string option = tabs_->SlotOption(slot);
-  if (option.empty()) return;
-  RunEdit([&] { return DeleteItemOption(*app_.catalog(), ui_, state(), option); });
-}
-
-void MainWindow::GlobalOptionsCommand() {
-  state().select.global_option.clear();
-  GlobalOptionsDialog dialog(
-      *app_.catalog(), ui_, [this](const std::function<EditResult()>& command) { return RunEdit(command); }, this);
-  dialog.exec();
-  Refresh();
 }
 
 void MainWindow::CatalogPreferencesCommand() {
@@ -823,63 +592,6 @@ void MainWindow::ShowUserPreferences() {
 void MainWindow::ShowLogs() {
   LogSelectionDialog dialog(app_.log().directory(), this);
   dialog.exec();
-}
-
-std::optional<std::string> MainWindow::ChooseCatalogFile(CatalogFileCommand command) {
-  const CatalogFileDialog spec = CatalogFileDialogFor(app_, command);
-  for (;;) {
-    QFileDialog dialog(this, Q(spec.title), Q(spec.directory), "Wareloom Files (*.qwl)");
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(spec.existing_only ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // the commands ask themselves
-    if (!spec.initial_name.empty()) dialog.selectFile(Q(spec.initial_name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const std::string chosen = S(dialog.selectedFiles().front());
-    if (CheckChosenCatalogFile(app_, command, chosen) == PathChoice::kProceed) return chosen;
-  }
-}
-
-void MainWindow::NewCatalogCommand() {
-  const auto chosen = ChooseCatalogFile(CatalogFileCommand::kNew);
-  if (!chosen) return;
-  if (!StoreCurrentItem()) return;
-  replace_([this, path = *chosen] { return NewCatalog(app_, path); });
-}
-
-void MainWindow::OpenCatalogCommand() {
-  const auto chosen = ChooseCatalogFile(CatalogFileCommand::kOpen);
-  if (!chosen || IsOpenCatalog(app_, *chosen)) return;
-  if (!StoreCurrentItem()) return;
-  replace_([this, path = *chosen] { return OpenOtherCatalog(app_, path); });
-}
-
-void MainWindow::SaveAsCommand() {
-  const auto chosen = ChooseCatalogFile(CatalogFileCommand::kSaveAs);
-  if (!chosen) return;
-  if (!StoreCurrentItem()) return;
-  replace_([this, path = *chosen] { return SaveCatalogAs(app_, path); });
-}
-
-void MainWindow::BackupRestoreCommand(bool backup) {
-  if (!ConfirmCompact(backup ? kBackupExplanation : kRestoreExplanation, this)) return;
-  if (!StoreCurrentItem()) return;
-  replace_([this, backup] {
-    std::optional<int> exit_status;
-    StatusWindow status(backup ? "Backup Catalog" : "Restore Catalog", ui_,
-                        [&] { exit_status = backup ? BackupCatalog(app_) : RestoreCatalog(app_); });
-    status.Execute();
-    return exit_status;
-  });
-}
-
-void MainWindow::ImportProviderCommand() {
-  const QString path = QFileDialog::getOpenFileName(this, "Import", Q(DirectoryPart(app_.current_catalog_path)),
-                                                    "Wareloom Config Files (*.wlc)");
-  // The import also runs after Cancel: it marks the item pages for rewriting
-  // whatever the outcome.
-  const WaitCursor wait;
-  ImportProviderConfiguration(S(path), *app_.catalog(), ui_);
 }
 
 }  // namespace wareloom

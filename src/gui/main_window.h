@@ -32,11 +32,14 @@
 #include "core/generator/image_work.h"
 #include "core/publisher/publish.h"
 #include "core/shell/application.h"
+#include "gui/catalog_file_commands.h"
 #include "gui/catalog_lists.h"
+#include "gui/edit_commands.h"
 #include "gui/item_tabs.h"
 #include "gui/main_toolbar.h"
 #include "gui/picture_commands.h"
 #include "gui/qt_ui.h"
+#include "gui/run_commands.h"
 
 namespace wareloom {
 
@@ -74,29 +77,13 @@ class MainWindow : public QMainWindow {
   bool StoreCurrentItem();
 
   // The commands, for the menus, the toolbar and the tests.
-  void AddCategoryCommand();
-  void AddSubCategoryCommand();
-  // With `sub_category` the command works on the current sub category, else
-  // on the current category.
-  void RenameCategoryCommand(bool sub_category);
-  void DeleteCategoryCommand(bool sub_category);
-  void PropertiesCommand(bool sub_category);
-  void AddItemCommand();
-  void RenameItemCommand();
-  void DeleteItemCommand();
-  // "Move Item" with `move`, else "Copy Item".
-  void CopyMoveCommand(bool move);
-  // Opens "Search For Item" beside the window.
-  void FindItemCommand();
-  GenerateCommandResult GenerateHtml(GenerationMode mode);
-  void RemotePublish();
+  // The editing commands of the menus, the buttons and the lists.
+  EditCommands& edits() { return *edit_commands_; }
+  void AddCategoryCommand() { edit_commands_->AddCategoryCommand(); }
+  void DeleteItemCommand() { edit_commands_->DeleteItemCommand(); }
+  GenerateCommandResult GenerateHtml(GenerationMode mode) { return run_commands_->GenerateHtml(mode); }
+  void RemotePublish() { run_commands_->RemotePublish(); }
   void ShowUserPreferences();
-  // "Product Options": the global option list.
-  void GlobalOptionsCommand();
-  // "Item Options": an option added to the current item, a slot's option edited, a slot's option removed.
-  void AddOptionCommand();
-  void EditOptionCommand(size_t slot);
-  void DeleteOptionCommand(size_t slot);
   // "Catalog Preferences": also where "Preferences Setup Required" leads.
   void CatalogPreferencesCommand();
   void ShowLogs();
@@ -117,7 +104,7 @@ class MainWindow : public QMainWindow {
 
   // Runs the publisher in the publish window; closing this window is refused
   // while it runs.
-  PublishResult PublishInWindow(PublishContext context);
+  PublishResult PublishInWindow(PublishContext context) { return run_commands_->PublishInWindow(std::move(context)); }
 
   BrowsingState& state() { return model_->state(); }
   QTreeWidget* categories() const { return lists_->categories(); }
@@ -135,7 +122,7 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs() const { return tabs_; }
   QString StatusPanel(int index) const { return panels_[static_cast<size_t>(index)]->text(); }
   int item_rows_filled() const { return model_->item_list_builds(); }
-  SearchDialog* search_dialog() const { return search_dialog_; }
+  SearchDialog* search_dialog() const { return edit_commands_->search_dialog(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -180,23 +167,13 @@ class MainWindow : public QMainWindow {
   QAction* Action(QMenu* menu, const QString& caption, const QKeySequence& shortcut, std::function<void()> run);
   // `run` behind the error boundary: a failure it throws becomes a message.
   std::function<void()> Guarded(std::function<void()> run);
-  void NewCatalogCommand();
-  void OpenCatalogCommand();
-  void SaveAsCommand();
-  void BackupRestoreCommand(bool backup);
-  void ImportProviderCommand();
-  // The chosen path, once the rules take it; nothing when the dialog was cancelled.
-  std::optional<std::string> ChooseCatalogFile(CatalogFileCommand command);
 
   Application& app_;
   QtUi& ui_;
   std::function<void(std::function<std::optional<int>()>)> replace_;
-  ImageWork images_;
   std::unique_ptr<MainWindowModel> model_;
   bool first_activation_done_ = false;
   bool retired_ = false;
-  PublishWindow* publish_window_ = nullptr;  // while the publisher runs
-  SearchDialog* search_dialog_ = nullptr;    // once opened, a child of this window
 
   // Widgets.
   CatalogLists* lists_;
@@ -207,6 +184,9 @@ class MainWindow : public QMainWindow {
   QPushButton* delete_item_;
   ItemTabs* tabs_;
   std::unique_ptr<PictureCommands> pictures_;
+  std::unique_ptr<EditCommands> edit_commands_;
+  std::unique_ptr<RunCommands> run_commands_;
+  std::unique_ptr<CatalogFileCommands> file_commands_;
   std::array<QLabel*, 5> panels_;
   MainToolbar* toolbar_;
   std::vector<QWidget*> item_widgets_;
