@@ -123,10 +123,6 @@ QAction* MainWindow::Action(QMenu* menu, const QString& caption, const QKeySeque
   return action;
 }
 
-std::function<void()> MainWindow::Guarded(std::function<void()> run) {
-  return [this, run = std::move(run)] { RunGuarded(ui_, &app_.log(), run); };
-}
-
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   Action(file, "&New", QKeySequence("Ctrl+N"), [this] { file_commands_->New(); });

@@ -44,7 +44,6 @@
 namespace wareloom {
 
 class ImagePropertiesWindow;
-class PublishWindow;
 class SearchDialog;
 
 class MainWindow : public QMainWindow {
@@ -76,8 +75,8 @@ class MainWindow : public QMainWindow {
   // item.
   bool StoreCurrentItem();
 
-  // The commands, for the menus, the toolbar and the tests.
-  // The editing commands of the menus, the buttons and the lists.
+  // The commands, for the menus, the toolbar and the tests: the editing
+  // commands of the menus, the buttons and the lists, then the runs.
   EditCommands& edits() { return *edit_commands_; }
   void AddCategoryCommand() { edit_commands_->AddCategoryCommand(); }
   void DeleteItemCommand() { edit_commands_->DeleteItemCommand(); }
@@ -88,9 +87,8 @@ class MainWindow : public QMainWindow {
   void CatalogPreferencesCommand();
   void ShowLogs();
   // The Image menu: a picture from a file chooser, a file path (also a drop),
-  // the clipboard or dropped data; export; delete; the Image Properties window.
-  // "Select TWAIN Source...": the scanner or camera to scan from, kept in the
-  // settings; "Aquire From Scanner or Digital Camera...": one page from it.
+  // the clipboard or dropped data; export; delete; scanning; the Image
+  // Properties window.
   PictureCommands& pictures() { return *pictures_; }
   // Opens the Image Properties window (also at start when it was open last time).
   void OpenImageProperties() { pictures_->OpenProperties(); }
@@ -165,8 +163,6 @@ class MainWindow : public QMainWindow {
   // reports that its dialog stays open.
   EditResult RunEdit(const std::function<EditResult()>& command);
   QAction* Action(QMenu* menu, const QString& caption, const QKeySequence& shortcut, std::function<void()> run);
-  // `run` behind the error boundary: a failure it throws becomes a message.
-  std::function<void()> Guarded(std::function<void()> run);
 
   Application& app_;
   QtUi& ui_;
