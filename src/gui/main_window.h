@@ -1,12 +1,11 @@
 // The main window: the category and sub category lists, the item selector,
-// the three tabs bound to the current item, the toolbar, the menus and the
-// status bar. It reacts to the browsing state's refresh and selection
-// requests; every command calls a core operation.
+// the item tabs, the toolbar, the menus and the status bar. Where the user is
+// and what the lists hold lives in the window's model; the window forwards
+// choices and commands to it and draws its snapshots.
 #ifndef WARELOOM_GUI_MAIN_WINDOW_H_
 #define WARELOOM_GUI_MAIN_WINDOW_H_
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +13,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,16 +27,23 @@
 #include "core/commands/generate_command.h"
 #include "core/editor/browsing.h"
 #include "core/editor/edit_result.h"
+#include "core/editor/main_window_model.h"
 #include "core/editor/main_window_rules.h"
 #include "core/generator/generation.h"
 #include "core/generator/image_work.h"
 #include "core/publisher/publish.h"
+#include "gui/catalog_file_commands.h"
+#include "gui/catalog_lists.h"
+#include "gui/edit_commands.h"
+#include "gui/item_tabs.h"
+#include "gui/main_toolbar.h"
+#include "gui/picture_commands.h"
 #include "gui/qt_ui.h"
+#include "gui/run_commands.h"
 
 namespace wareloom {
 
 class ImagePropertiesWindow;
-class PublishWindow;
 class SearchDialog;
 
 class MainWindow : public QMainWindow {
@@ -69,77 +75,52 @@ class MainWindow : public QMainWindow {
   // item.
   bool StoreCurrentItem();
 
-  // The commands, for the menus, the toolbar and the tests.
-  void AddCategoryCommand();
-  void AddSubCategoryCommand();
-  // With `sub_category` the command works on the current sub category, else
-  // on the current category.
-  void RenameCategoryCommand(bool sub_category);
-  void DeleteCategoryCommand(bool sub_category);
-  void PropertiesCommand(bool sub_category);
-  void AddItemCommand();
-  void RenameItemCommand();
-  void DeleteItemCommand();
-  // "Move Item" with `move`, else "Copy Item".
-  void CopyMoveCommand(bool move);
-  // Opens "Search For Item" beside the window.
-  void FindItemCommand();
-  GenerateCommandResult GenerateHtml(GenerationMode mode);
-  void RemotePublish();
+  // The commands, for the menus, the toolbar and the tests: the editing
+  // commands of the menus, the buttons and the lists, then the runs.
+  EditCommands& edits() { return *edit_commands_; }
+  void AddCategoryCommand() { edit_commands_->AddCategoryCommand(); }
+  void DeleteItemCommand() { edit_commands_->DeleteItemCommand(); }
+  GenerateCommandResult GenerateHtml(GenerationMode mode) { return run_commands_->GenerateHtml(mode); }
+  void RemotePublish() { run_commands_->RemotePublish(); }
   void ShowUserPreferences();
-  // "Product Options": the global option list.
-  void GlobalOptionsCommand();
-  // "Item Options": an option added to the current item, a slot's option edited, a slot's option removed.
-  void AddOptionCommand();
-  void EditOptionCommand(size_t slot);
-  void DeleteOptionCommand(size_t slot);
   // "Catalog Preferences": also where "Preferences Setup Required" leads.
   void CatalogPreferencesCommand();
   void ShowLogs();
   // The Image menu: a picture from a file chooser, a file path (also a drop),
-  // the clipboard or dropped data; export; delete; the Image Properties window.
-  void ImportImageCommand();
-  void ImportImageFile(const std::string& path);
-  void PasteImageCommand();
-  void ImportMimeData(const QMimeData* data);
-  void ExportImageCommand();
-  // "Select TWAIN Source...": the scanner or camera to scan from, kept in the
-  // settings; "Aquire From Scanner or Digital Camera...": one page from it.
-  void SelectScannerCommand();
-  void ScanImageCommand();
-  void DeleteImageCommand();
-  void ImagePropertiesCommand();
+  // the clipboard or dropped data; export; delete; scanning; the Image
+  // Properties window.
+  PictureCommands& pictures() { return *pictures_; }
   // Opens the Image Properties window (also at start when it was open last time).
-  void OpenImageProperties();
+  void OpenImageProperties() { pictures_->OpenProperties(); }
   // Closes it; whether it is open is remembered when the program closes.
-  void CloseImageProperties();
-  bool image_properties_open() const { return image_properties_open_; }
-  ImagePropertiesWindow* image_properties() const { return image_properties_; }
+  void CloseImageProperties() { pictures_->CloseProperties(); }
+  bool image_properties_open() const { return pictures_->properties_open(); }
+  ImagePropertiesWindow* image_properties() const { return pictures_->properties(); }
   // Hides the Image Properties window while another window of the program has
   // the focus, and shows it again when this one has.
-  void FollowFocus(QWindow* focused);
+  void FollowFocus(QWindow* focused) { pictures_->FollowFocus(focused); }
 
   // Runs the publisher in the publish window; closing this window is refused
   // while it runs.
-  PublishResult PublishInWindow(PublishContext context);
+  PublishResult PublishInWindow(PublishContext context) { return run_commands_->PublishInWindow(std::move(context)); }
 
-  BrowsingState& state() { return state_; }
-  QTreeWidget* categories() const { return categories_; }
-  QTreeWidget* sub_categories() const { return sub_categories_; }
+  BrowsingState& state() { return model_->state(); }
+  QTreeWidget* categories() const { return lists_->categories(); }
+  QTreeWidget* sub_categories() const { return lists_->sub_categories(); }
   QComboBox* item_selector() const { return item_selector_; }
   QPushButton* delete_item_button() const { return delete_item_; }
-  QPushButton* add_option_button() const { return add_option_; }
-  QPushButton* edit_option_button(size_t slot) const { return option_slots_[slot].edit; }
-  QPushButton* delete_option_button(size_t slot) const { return option_slots_[slot].remove; }
-  QComboBox* option_values(size_t slot) const { return option_slots_[slot].values; }
+  QPushButton* add_option_button() const { return tabs_->add_option_button(); }
+  QPushButton* edit_option_button(size_t slot) const { return tabs_->edit_option_button(slot); }
+  QPushButton* delete_option_button(size_t slot) const { return tabs_->delete_option_button(slot); }
+  QComboBox* option_values(size_t slot) const { return tabs_->option_values(slot); }
   QComboBox* sort_choice() const { return sort_choice_; }
-  QLineEdit* price_box() const { return price_; }
-  QLineEdit* weight_box() const { return weight_; }
-  QPlainTextEdit* description_box() const { return description_; }
+  QLineEdit* price_box() const { return tabs_->price_box(); }
+  QLineEdit* weight_box() const { return tabs_->weight_box(); }
+  QPlainTextEdit* description_box() const { return tabs_->description_box(); }
   QTabWidget* tabs() const { return tabs_; }
   QString StatusPanel(int index) const { return panels_[static_cast<size_t>(index)]->text(); }
-  int item_rows_filled() const { return item_fills_; }
-  SearchDialog* search_dialog() const { return search_dialog_; }
+  int item_rows_filled() const { return model_->item_list_builds(); }
+  SearchDialog* search_dialog() const { return edit_commands_->search_dialog(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -152,101 +133,58 @@ class MainWindow : public QMainWindow {
   void BuildBody();
   QWidget* BuildLists();
   QLayout* BuildItemSelector();
-  QWidget* BuildDescriptionTab();
-  QWidget* BuildOptionsTab();
-  QWidget* BuildGeneralTab();
   void BuildStatusBar();
   void ApplyToolTips();
-  void RefreshCategories();
-  void RefreshSubCategories();
-  void RefreshItems();
-  void RefreshItemDetails();
-  void ShowStatusPanels();
-  void EnableItemControls(bool has_rows);
-  void LoadItemFields();
+  // Draws what the model's refresh (or choice) rebuilt, then tells its
+  // failures. Returns false when a read failed half way.
+  bool Draw(const RefreshOutcome& outcome);
+  void DrawCategories();
+  void DrawSubCategories();
+  void DrawItems();
+  void DrawItemDetails();
+  void DrawStatusPanels();
+  // What the catalog preferences change in the window: the billing decoder's
+  // entry and the weight units.
+  void DrawPreferences();
+  // A failure the model returned: a log line, and the message unless `quiet`.
+  void Report(const sql::DatabaseError& failure, bool quiet = false);
+  void Report(const StoreOutcome& store);
+  void EnableItemControls(const ItemControls& enabled);
   void ShowImage();
-  void SetUpImageArea(QLabel* area);
   void UpdateImageControls(bool has_picture);
-  void FillImageProperties();
-  void RememberImagePropertiesPlace();
-  void ChooseCategory(QTreeWidgetItem* item);
-  void ChooseSubCategory(QTreeWidgetItem* item);
-  void ChooseItem(int index);
-  void ChooseSort(int index);
+  // A choice in a list: drawn, or put back when the edits could not be stored.
+  void Chosen(const RefreshOutcome& outcome);
   // Puts the lists, the item selector and the sort choice back on the current
   // category, sub category, item and sort order, after a choice that could not
   // leave the item.
   void ShowCurrentSelection();
-  void StayOnCurrentItem();
   // Runs an editing command behind the error boundary, hands its requests to
   // the browsing state and refreshes the window. A command that failed
   // reports that its dialog stays open.
   EditResult RunEdit(const std::function<EditResult()>& command);
   QAction* Action(QMenu* menu, const QString& caption, const QKeySequence& shortcut, std::function<void()> run);
-  // `run` behind the error boundary: a failure it throws becomes a message.
-  std::function<void()> Guarded(std::function<void()> run);
-  void NewCatalogCommand();
-  void OpenCatalogCommand();
-  void SaveAsCommand();
-  void BackupRestoreCommand(bool backup);
-  void ImportProviderCommand();
-  // The chosen path, once the rules take it; nothing when the dialog was cancelled.
-  std::optional<std::string> ChooseCatalogFile(CatalogFileCommand command);
 
   Application& app_;
   QtUi& ui_;
   std::function<void(std::function<std::optional<int>()>)> replace_;
-  ImageWork images_;
-  BrowsingState state_;
-  bool sort_categories_alphabetically_ = false;
-  std::vector<Row> items_;
-  std::optional<size_t> current_row_;
-  std::int64_t category_counter_ = 0, sub_category_counter_ = 0;
-  bool category_disabled_ = false;
-  ItemEdits edits_;
-  bool loading_fields_ = false;
+  std::unique_ptr<MainWindowModel> model_;
   bool first_activation_done_ = false;
   bool retired_ = false;
-  int item_fills_ = 0;
-  PublishWindow* publish_window_ = nullptr;  // while the publisher runs
-  SearchDialog* search_dialog_ = nullptr;    // once opened, a child of this window
 
   // Widgets.
-  QTreeWidget* categories_;
-  QTreeWidget* sub_categories_;
+  CatalogLists* lists_;
   QComboBox* item_selector_;
   QComboBox* sort_choice_;
   QLabel* sort_label_;
   QPushButton* add_item_;
   QPushButton* delete_item_;
-  QTabWidget* tabs_;
-  QLineEdit* price_;
-  QLineEdit* catalog_number_;
-  QLabel* weight_label_;
-  QLineEdit* weight_;
-  QLineEdit* short_description_;
-  QPlainTextEdit* description_;
-  QCheckBox* disabled_;
-  QCheckBox* label_as_new_;
-  QComboBox* placement_;
-  QSlider* quality_;
-  QLabel* description_image_;
-  QLabel* general_image_;
-  std::vector<QWidget*> image_controls_;               // enabled only with a picture
-  ImagePropertiesWindow* image_properties_ = nullptr;  // once opened, a child of this window
-  bool image_properties_open_ = false;
-  struct OptionSlotWidgets {
-    QLabel* label;
-    QComboBox* values;
-    QPushButton* edit;
-    QPushButton* remove;
-  };
-  std::array<OptionSlotWidgets, 6> option_slots_;
-  std::string SlotOption(size_t slot) const;
-  QPushButton* add_option_;
-  QPushButton* global_options_;
+  ItemTabs* tabs_;
+  std::unique_ptr<PictureCommands> pictures_;
+  std::unique_ptr<EditCommands> edit_commands_;
+  std::unique_ptr<RunCommands> run_commands_;
+  std::unique_ptr<CatalogFileCommands> file_commands_;
   std::array<QLabel*, 5> panels_;
-  std::array<QToolButton*, 16> buttons_{};
+  MainToolbar* toolbar_;
   std::vector<QWidget*> item_widgets_;
 
   // Menu entries that the rules enable and disable.

@@ -1,0 +1,82 @@
+#include "gui/run_commands.h"
+
+#include "core/commands/guard.h"
+#include "core/commands/publish_command.h"
+#include "core/editor/main_window_rules.h"
+#include "gui/generation_dialog.h"
+#include "gui/preview_notice.h"
+#include "gui/publish_complete_dialog.h"
+
+namespace wareloom {
+
+RunCommands::RunCommands(Host host) : host_(std::move(host)), images_(host_.app.program_directory()) {}
+
+bool RunCommands::RefuseClose() const {
+  return publish_window_ != nullptr && publish_window_->RefuseClose(host_.window);
+}
+
+GenerateCommandResult RunCommands::GenerateHtml(GenerationMode mode) {
+  if (mode == GenerationMode::kGenerate && !host_.store_current_item()) {
+    GenerateCommandResult held;
+    held.result.cancelled = true;  // as far as a publish waiting on it is concerned
+    return held;
+  }
+  Catalog& catalog = *host_.app.catalog();
+  if (!GenerationRunsInDialog(catalog.preferences())) {
+    const GenerateCommandResult refused = GenerateCommand(ContextOf(host_.app), mode, images_);
+    if (refused.open_preferences) host_.catalog_preferences();
+    return refused;
+  }
+  const bool preview = mode == GenerationMode::kPreview;
+  const std::string html_file = catalog.preferences().Text("HTML File");
+  GenerateCommandResult command;
+  GenerationDialog dialog(
+      preview, host_.ui,
+      [this, mode, &command] {
+        // A failure the run could not handle itself ends it like a Cancel.
+        if (!RunGuarded(host_.ui, &host_.app.log(),
+                        [&] { command = GenerateCommand(ContextOf(host_.app), mode, images_); }))
+          return true;
+        return command.result.cancelled;
+      },
+      host_.window);
+  dialog.after_run = [&](bool cancelled) {
+    if (preview && !cancelled) ShowPreviewNotice(html_file, &dialog);
+  };
+  dialog.Execute();
+  if (preview) RemovePreview(html_file);
+  // The run clears the items' flags: read the list again, keeping the item.
+  // What was typed before a preview is still pending: the refresh stores it
+  // before it reads the list.
+  host_.model.RequestItemsKeepingItem();
+  return command;
+}
+
+void RunCommands::RemotePublish() {
+  if (!host_.store_current_item()) return;
+  PublishRunners runners;
+  runners.generate = [this] { return GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
+  runners.publish = [this](PublishContext context) { return PublishInWindow(std::move(context)); };
+  bool open_preferences = false;
+  const auto result = RemotePublishCommand(ContextOf(host_.app), images_, runners, &open_preferences);
+  if (open_preferences) host_.catalog_preferences();
+  if (result && ShowsPublishCompletion(host_.app.autorun.running, *result, host_.app.settings())) {
+    ShowPublishComplete(host_.app.settings(), static_cast<int>(result->errors.size()),
+                        PublishedCatalogAddress(host_.app.catalog()->preferences()), host_.window);
+  }
+  host_.refresh();
+}
+
+PublishResult RunCommands::PublishInWindow(PublishContext context) {
+  PublishWindow window(host_.ui, std::move(context), host_.app.program_directory(), host_.window);
+  // Closing the program is refused while the window's run is in progress.
+  publish_window_ = &window;
+  struct Forget {
+    ~Forget() { window = nullptr; }
+    PublishWindow*& window;
+  } forget{publish_window_};
+  window.Execute();
+  return window.result().value_or(PublishResult{});
+}
+
+}  // namespace wareloom

@@ -1,0 +1,52 @@
+// Generate, Preview and Remote Publish from the main window: each runs
+// behind its own window, and the item list is read again afterwards, since a
+// run clears the items' flags.
+#ifndef WARELOOM_GUI_RUN_COMMANDS_H_
+#define WARELOOM_GUI_RUN_COMMANDS_H_
+
+#include <QWidget>
+#include <functional>
+
+#include "core/app/application.h"
+#include "core/commands/generate_command.h"
+#include "core/editor/main_window_model.h"
+#include "core/generator/generation.h"
+#include "core/generator/image_work.h"
+#include "core/publisher/publish.h"
+#include "gui/publish_window.h"
+#include "gui/qt_ui.h"
+
+namespace wareloom {
+
+class RunCommands {
+ public:
+  struct Host {
+    Application& app;
+    QtUi& ui;
+    MainWindowModel& model;
+    QWidget* window;
+    // Stores the pending edits; false when they could not be.
+    std::function<bool()> store_current_item;
+    std::function<void()> refresh;
+    // "Catalog Preferences", where a run that needs them leads.
+    std::function<void()> catalog_preferences;
+  };
+  explicit RunCommands(Host host);
+
+  GenerateCommandResult GenerateHtml(GenerationMode mode);
+  void RemotePublish();
+  // Runs the publisher in the publish window.
+  PublishResult PublishInWindow(PublishContext context);
+  // Whether closing the program is refused now (the publisher runs; the
+  // user has been told).
+  bool RefuseClose() const;
+
+ private:
+  Host host_;
+  ImageWork images_;
+  PublishWindow* publish_window_ = nullptr;  // while the publisher runs
+};
+
+}  // namespace wareloom
+
+#endif  // WARELOOM_GUI_RUN_COMMANDS_H_
