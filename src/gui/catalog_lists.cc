@@ -46,6 +46,8 @@ CatalogLists::CatalogLists(QMenu* category_menu, QMenu* sub_category_menu, Comma
     : QSplitter(Qt::Vertical), category_menu_(category_menu), sub_category_menu_(sub_category_menu) {
   categories_ = MakeList("Category");
   sub_categories_ = MakeList("Sub Category");
+  categories_->setAccessibleName("Categories");
+  sub_categories_->setAccessibleName("Sub Categories");
   const auto chosen = [](QTreeWidget* list, std::function<void(size_t)> choose) {
     return [list, choose = std::move(choose)](QTreeWidgetItem* item) {
       const int index = list->indexOfTopLevelItem(item);

@@ -151,9 +151,9 @@ void EditCommands::AddOptionCommand() {
       UnusedOptions(*host_.app.catalog(), host_.model.state()), "",
       [this](const std::string& option, const std::string& text) {
         return host_.run_edit(
-            [&] { return SetItemOption(*host_.app.catalog(), host_.ui, host_.model.state(), option, text); });
+            [&] { return AddItemOption(*host_.app.catalog(), host_.ui, host_.model.state(), option, text); });
       },
-      host_.window);
+      host_.window, true);
   dialog.exec();
 }
 

@@ -15,7 +15,7 @@ namespace wareloom {
 GlobalOptionsDialog::GlobalOptionsDialog(Catalog& catalog, Ui& ui, Runner run, QWidget* parent)
     : QDialog(parent), catalog_(catalog), ui_(ui), run_(std::move(run)) {
   setWindowTitle("Product Options");
-  SetHelpContext(this, kHelpItems);
+  SetHelpContext(this, kHelpOptions);
   auto* note = new QLabel(
       "Use this form to maintain the available product options listed below. You may add an unlimited number of "
       "options, delete options, or rename options.");
@@ -32,7 +32,7 @@ GlobalOptionsDialog::GlobalOptionsDialog(Catalog& catalog, Ui& ui, Runner run, Q
   GuardedConnect(delete_, &QPushButton::clicked, this, ui_, nullptr, [this] { Delete(); });
   GuardedConnect(rename_, &QPushButton::clicked, this, ui_, nullptr, [this] { Rename(); });
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
-  connect(help, &QPushButton::clicked, this, [] { OpenHelp(kHelpItems); });
+  connect(help, &QPushButton::clicked, this, [] { OpenHelp(kHelpOptions); });
   auto* buttons = new QVBoxLayout;
   for (QPushButton* button : {add_, delete_, rename_, done, help}) buttons->addWidget(button);
   buttons->addStretch();

@@ -17,11 +17,13 @@ namespace wareloom {
 
 class ItemOptionsDialog : public QDialog {
  public:
-  // `names` fills the option list (empty: list and box disabled); `text` starts
-  // the box; `command` runs on OK with the chosen name and the box's text.
+  // `names` fills the option list; `text` starts the box; `command` runs on
+  // OK with the chosen name and the box's text. With `new_names` a name may
+  // also be typed (adding an option); otherwise an empty list disables the
+  // list and the box.
   ItemOptionsDialog(const std::vector<std::string>& names, const std::string& text,
                     std::function<EditResult(const std::string& option, const std::string& text)> command,
-                    QWidget* parent);
+                    QWidget* parent, bool new_names = false);
 
   QComboBox* names() const { return names_; }
   QPlainTextEdit* box() const { return box_; }

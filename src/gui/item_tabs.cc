@@ -7,11 +7,12 @@
 #include "core/base/text.h"
 #include "gui/guarded_connect.h"
 #include "gui/qt_ui.h"
+#include "gui/text_box_keys.h"
 
 namespace wareloom {
 
 ItemTabs::ItemTabs(ItemEdits& edits, QMenu* image_menu, QAction* paste, Commands commands, Ui& ui, ActivityLog* log)
-    : edits_(edits) {
+    : edits_(edits), ui_(ui) {
   addTab(BuildDescriptionTab(image_menu, paste), "&Description");
   addTab(BuildOptionsTab(commands, ui, log), "&Item Options");
   addTab(BuildGeneralTab(image_menu, paste), " &General Options");
@@ -25,6 +26,7 @@ QWidget* ItemTabs::BuildDescriptionTab(QMenu* image_menu, QAction* paste) {
   short_description_ = new QLineEdit;
   short_description_->setMaxLength(255);
   description_ = new QPlainTextEdit;
+  TabMovesOn(description_);
   description_image_ = new PictureArea(QSize(222, 142), image_menu, paste);
   auto* tab = new QWidget;
   auto* grid = new QGridLayout(tab);
@@ -54,6 +56,10 @@ QWidget* ItemTabs::BuildDescriptionTab(QMenu* image_menu, QAction* paste) {
   connect(catalog_number_, &QLineEdit::textEdited, this,
           [this](const QString& text) { edits_.catalog_number = S(text); });
   connect(weight_, &QLineEdit::textEdited, this, [this](const QString& text) { edits_.weight = S(text); });
+  // Read as the box is left, so that a refusal comes while the user still
+  // knows what was typed there.
+  connect(price_, &QLineEdit::editingFinished, this, [this] { CheckNumber(kPriceBox); });
+  connect(weight_, &QLineEdit::editingFinished, this, [this] { CheckNumber(kWeightBox); });
   connect(short_description_, &QLineEdit::textEdited, this,
           [this](const QString& text) { edits_.short_description = S(text); });
   connect(description_, &QPlainTextEdit::textChanged, this, [this] {
@@ -149,7 +155,34 @@ QWidget* ItemTabs::BuildGeneralTab(QMenu* image_menu, QAction* paste) {
   return tab;
 }
 
+void ItemTabs::CheckNumber(Field box) {
+  std::optional<std::string>& edit = box == kPriceBox ? edits_.price : edits_.weight;
+  if (!edit) return;
+  auto read = ReadItemNumber(box, *edit, units_);
+  Refusal* refusal = std::get_if<Refusal>(&read);
+  if (refusal == nullptr) return;
+  edit.reset();
+  // Told once the box has finished losing the focus: a message box opened
+  // from inside that would take the focus away a second time.
+  QMetaObject::invokeMethod(
+      this, [this, refusal = std::move(*refusal)] { ShowRefusal(refusal); }, Qt::QueuedConnection);
+}
+
+void ItemTabs::ShowRefusal(const Refusal& refusal) {
+  QLineEdit* box = refusal.box == kPriceBox ? price_ : weight_;
+  if (refusal.box == kPriceBox) {
+    price_->setText(Q(shown_.price));
+  } else {
+    weight_->setText(shown_.weight ? Q(ShownNumber(*shown_.weight)) : QString());
+  }
+  if (!refusal.message.text.empty()) ui_.Ask(refusal.message);
+  setCurrentIndex(0);
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+}
+
 void ItemTabs::ShowFields(const ItemFields& fields) {
+  shown_ = fields;
   loading_fields_ = true;
   price_->setText(Q(fields.price));
   catalog_number_->setText(Q(fields.catalog_number));

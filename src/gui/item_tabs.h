@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog/refusal.h"
 #include "core/editor/browsing.h"
+#include "core/editor/item_numbers.h"
 #include "core/editor/main_window_rules.h"
 #include "core/platform/sqlite.h"
 #include "gui/picture_area.h"
@@ -49,6 +51,11 @@ class ItemTabs : public QTabWidget {
   void EnablePlacement(bool on) { placement_->setEnabled(on); }
   // The weight box's caption in the catalog's units.
   void SetWeightUnits(const std::string& units);
+  // What the price and weight boxes accept besides the number.
+  void set_number_units(NumberUnits units) { units_ = std::move(units); }
+  // A number box's text refused: the box shows the value it had again, the
+  // message is shown (once) and the focus stays in the box.
+  void ShowRefusal(const Refusal& refusal);
   // The picture in the area of the tab shown (none on the options tab).
   void ShowPicture(const std::optional<sql::Blob>& bytes, int paint_size_mode);
   // The option name of a slot: its caption without the final ":".
@@ -70,8 +77,13 @@ class ItemTabs : public QTabWidget {
   QWidget* BuildDescriptionTab(QMenu* image_menu, QAction* paste);
   QWidget* BuildOptionsTab(const Commands& commands, Ui& ui, ActivityLog* log);
   QWidget* BuildGeneralTab(QMenu* image_menu, QAction* paste);
+  // The price or weight just typed, read when the user leaves its box.
+  void CheckNumber(Field box);
 
   ItemEdits& edits_;
+  Ui& ui_;
+  NumberUnits units_;
+  ItemFields shown_;  // as last drawn: what a refused box goes back to
   bool loading_fields_ = false;
   QLineEdit* price_;
   QLineEdit* catalog_number_;

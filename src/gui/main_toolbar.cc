@@ -69,6 +69,9 @@ MainToolbar::MainToolbar(const Commands& commands, Ui& ui, ActivityLog* log) : Q
     auto* button = new QToolButton;
     button->setIcon(QIcon::fromTheme(spec.theme_icon, QIcon(QString(":/icons/") + spec.fallback + ".svg")));
     button->setAutoRaise(true);
+    // Every command is also in the menus: sixteen stops before the first list
+    // would make the item's boxes a long way off by Tab.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setAccessibleName(QString(kToolTips[spec.index]).trimmed());
     // QToolButton runs its command on release over it and does not stay down.
     GuardedConnect(button, &QToolButton::clicked, this, ui, log, commands[static_cast<size_t>(spec.index)]);

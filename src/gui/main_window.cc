@@ -115,6 +115,9 @@ MainWindow::MainWindow(Application& app, QtUi& ui, std::function<void(std::funct
   tabs_->setCurrentIndex(std::clamp(app.settings().last_tab, 0, 2));
   ApplyToolTips();
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::FollowFocus);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && now->window() == this && isActiveWindow()) last_focus_ = now;
+  });
 }
 
 MainWindow::~MainWindow() = default;
@@ -361,7 +364,15 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::Activate() {
   if (retired_) return;
+  // The refresh disables and enables controls, and Qt moves the focus off a
+  // control it disables, along the chain: without this the user would land
+  // wherever that ends instead of in the box they were typing in.
+  const QPointer<QWidget> had_focus = last_focus_;
   RunGuarded(ui_, &app_.log(), [this] { Refresh(); });
+  if (had_focus && had_focus->isVisible() && had_focus->isEnabled() && had_focus->window() == this &&
+      QApplication::activeModalWidget() == nullptr) {
+    had_focus->setFocus(Qt::ActiveWindowFocusReason);
+  }
   if (first_activation_done_) return;
   first_activation_done_ = true;
   if (app_.autorun.requested) {
@@ -383,6 +394,7 @@ void MainWindow::DrawPreferences() {
       preferences.Bool("Use Quorvin Secure Server"), preferences.Bool("Order Enabled"),
       preferences.Bool("Order Quorvin Encrypt"), !Trim(preferences.Text("Order Billing Public Key")).empty()));
   tabs_->SetWeightUnits(preferences.Text("International Weight Units"));
+  tabs_->set_number_units(NumberUnitsOf(*app_.catalog()));
 }
 
 bool MainWindow::Draw(const RefreshOutcome& outcome) {
@@ -411,6 +423,7 @@ void MainWindow::Report(const sql::DatabaseError& failure, bool quiet) {
 
 void MainWindow::Report(const StoreOutcome& store) {
   if (store.failure) Report(*store.failure, !store.held);
+  if (store.refusal) tabs_->ShowRefusal(*store.refusal);
 }
 
 void MainWindow::DrawStatusPanels() {

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -170,6 +171,9 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<MainWindowModel> model_;
   bool first_activation_done_ = false;
   bool retired_ = false;
+  // The control of this window that last had the focus while it was active:
+  // it gets the focus back when the window is active again after a dialog.
+  QPointer<QWidget> last_focus_;
 
   // Widgets.
   CatalogLists* lists_;

@@ -9,6 +9,7 @@
 #include "core/base/text.h"
 #include "core/ui/help_topics.h"
 #include "gui/qt_ui.h"
+#include "gui/text_box_keys.h"
 
 namespace wareloom {
 
@@ -21,6 +22,8 @@ PropertiesDialog::PropertiesDialog(const std::string& name, bool sub_category, c
   label_as_new_ = new QCheckBox(sub_category ? "Label this sub category as 'New'." : "Label this category as 'New'.");
   description_ = new QPlainTextEdit;
   welcome_ = new QPlainTextEdit;
+  TabMovesOn(description_);
+  TabMovesOn(welcome_);
   auto* description_label = new QLabel("Brief description:");
   description_label->setBuddy(description_);
   auto* welcome_label = new QLabel("Welcome message displayed at top of page:");

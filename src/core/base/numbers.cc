@@ -60,19 +60,99 @@ double LeadingNumber(std::string_view text) {
   return std::isfinite(number) ? number : 0;
 }
 
-std::optional<double> EnteredNumber(std::string_view text, std::string_view currency_symbol) {
-  std::string plain(text);
-  // A symbol made of what numbers are made of would eat into the number.
-  if (currency_symbol.find_first_of("0123456789.+-") == std::string_view::npos) {
-    plain = ReplaceAll(plain, currency_symbol, "");
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `unit` can be taken off the text without eating into the number.
+bool UsableUnit(std::string_view unit) {
+  return !unit.empty() && unit.find_first_of("0123456789.,+- ") == std::string_view::npos;
+}
+
+bool StartsWithUnit(std::string_view text, std::string_view unit) {
+  return text.size() >= unit.size() && EqualsNoCase(text.substr(0, unit.size()), unit);
+}
+
+bool EndsWithUnit(std::string_view text, std::string_view unit) {
+  return text.size() >= unit.size() && EqualsNoCase(text.substr(text.size() - unit.size()), unit);
+}
+
+// Takes a "+" or "-" off the front; false when there is none.
+bool TakeSign(std::string& text, bool& negative) {
+  if (text.empty() || (text[0] != '+' && text[0] != '-')) return false;
+  negative = text[0] == '-';
+  text = Trim(std::string_view(text).substr(1));
+  return true;
+}
+
+// Whether whole digits split at `separators` are in groups of three after a
+// first group of one to three.
+bool GroupedByThousands(std::string_view digits) {
+  size_t group = 0;
+  bool first = true;
+  for (size_t i = 0; i <= digits.size(); ++i) {
+    if (i < digits.size() && IsDigit(digits[i])) {
+      ++group;
+      continue;
+    }
+    if (first ? (group < 1 || group > 3) : group != 3) return false;
+    first = false;
+    group = 0;
   }
-  plain = ReplaceAll(ReplaceAll(plain, "$", ""), ",", "");
-  plain = Trim(plain);
+  return true;
+}
+
+}  // namespace
+
+std::variant<double, AmountProblem> ReadAmount(std::string_view text, const std::vector<std::string>& units) {
+  // Blanks that keep a number on one line separate thousands as plain ones do.
+  std::string plain = Trim(ReplaceAll(ReplaceAll(std::string(text), "\xc2\xa0", " "), "\xe2\x80\xaf", " "));
   if (plain.empty()) return 0.0;
+  bool negative = false;
+  bool has_sign = TakeSign(plain, negative);
+  bool unit_taken = false;
+  for (const std::string& unit : units) {
+    if (UsableUnit(unit) && StartsWithUnit(plain, unit)) {
+      plain = Trim(std::string_view(plain).substr(unit.size()));
+      unit_taken = true;
+      break;
+    }
+  }
+  if (!has_sign) has_sign = TakeSign(plain, negative);
+  if (!unit_taken) {
+    for (const std::string& unit : units) {
+      if (UsableUnit(unit) && EndsWithUnit(plain, unit)) {
+        plain = Trim(std::string_view(plain).substr(0, plain.size() - unit.size()));
+        break;
+      }
+    }
+  }
+  if (plain.empty() || !(IsDigit(plain[0]) || plain[0] == '.')) return AmountProblem::kNotANumber;
+  // The whole part with its separators, then the rest as one plain number.
+  const size_t whole_end = plain.find_first_not_of("0123456789, ");
+  const std::string_view whole = std::string_view(plain).substr(0, std::min(whole_end, plain.size()));
+  const bool has_comma = whole.find(',') != std::string_view::npos;
+  std::string digits;
+  if (whole.find_first_of(", ") != std::string_view::npos) {
+    if (!GroupedByThousands(whole)) return has_comma ? AmountProblem::kDecimalComma : AmountProblem::kNotANumber;
+    for (char c : whole) {
+      if (IsDigit(c)) digits += c;
+    }
+  } else {
+    digits = whole;
+  }
+  digits += plain.substr(whole.size());
+  if (digits.empty() || digits[0] == '+' || digits[0] == '-') return AmountProblem::kNotANumber;
   size_t used = 0;
-  const double number = ParseNumberPrefix(plain, used);
-  if (used == 0 || used != plain.size() || !std::isfinite(number)) return std::nullopt;
-  return number;
+  const double number = ParseNumberPrefix(digits, used);
+  if (used == 0 || used != digits.size() || !std::isfinite(number)) return AmountProblem::kNotANumber;
+  return negative ? -number : number;
+}
+
+std::optional<double> EnteredNumber(std::string_view text, std::string_view currency_symbol) {
+  const auto read = ReadAmount(text, {std::string(currency_symbol), "$"});
+  if (const double* number = std::get_if<double>(&read)) return *number;
+  return std::nullopt;
 }
 
 std::string RoundedDecimal(double value, int places) {

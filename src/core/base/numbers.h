@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace wareloom {
 
@@ -21,12 +23,25 @@ double LeadingNumber(std::string_view text);
 // or does not fit.
 std::optional<int> RoundToInt(double value);
 
+// Why typed text is not an amount.
+enum class AmountProblem {
+  kNotANumber,
+  // A comma that cannot separate thousands, as in "12,50": read as a thousands
+  // separator it would make the amount a hundred times larger.
+  kDecimalComma,
+};
+
 // A money amount or a weight as the user types it into a box: blanks around
-// it, the currency symbol (and "$", which the main window shows in front of
-// prices) anywhere and "," as thousands separators are allowed, so "$1,234.50",
-// "1,000.00" and "12.5 EUR" with symbol "EUR" all read. The decimal point is
-// ".", whatever the desktop's locale. An empty box reads as 0; anything else
-// that is not one finite decimal number gives nothing.
+// it, a sign ("+" or "-"), one of `units` (a currency symbol or code, or the
+// weight units; letters in any case) before or after it, and "," or a blank
+// between groups of three digits, so "+3.00", "$1,234.50", "1 234.50" and
+// "12.50 USD" with the unit "USD" all read. The decimal point is ".", whatever
+// the desktop's locale. An empty box reads as 0. A unit made of what numbers
+// are made of is never taken away.
+std::variant<double, AmountProblem> ReadAmount(std::string_view text, const std::vector<std::string>& units);
+
+// ReadAmount with the currency symbol and "$", which the main window shows in
+// front of prices; nothing for text that is not an amount.
 std::optional<double> EnteredNumber(std::string_view text, std::string_view currency_symbol = "$");
 
 // How money amounts are written: the currency symbol, and whether it goes

@@ -7,6 +7,7 @@
 #include "core/base/numbers.h"
 #include "core/base/text.h"
 #include "core/catalog/schema.h"
+#include "core/editor/item_numbers.h"
 #include "core/generator/generation.h"
 #include "core/generator/page_parts.h"
 
@@ -115,10 +116,13 @@ bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& ed
   const auto text_field = [&](Field field, const std::optional<std::string>& entered) {
     if (entered && *entered != row.Text(field)) values.push_back({field, Value(*entered)});
   };
+  const NumberUnits units = NumberUnitsOf(catalog);
   const auto number_field = [&](Field field, const std::optional<std::string>& entered) {
     if (!entered) return;
-    const auto number = EnteredNumber(*entered);
-    if (number && *number != row.Double(field)) values.push_back({field, Value(*number)});
+    const auto number = ReadItemNumber(field, *entered, units);
+    if (const double* read = std::get_if<double>(&number); read != nullptr && *read != row.Double(field)) {
+      values.push_back({field, Value(*read)});
+    }
   };
   const auto flag_field = [&](Field field, const std::optional<bool>& entered) {
     if (entered && *entered != row.Bool(field)) values.push_back({field, Value(*entered)});

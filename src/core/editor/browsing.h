@@ -106,7 +106,7 @@ struct ItemEdits {
 // Writes the current item record when it is left: an Image Placement other
 // than top, left or right becomes "Right"; a changed image quality sets Image
 // Changed; any changed field sets Changed. A price or weight that is not a
-// number keeps the stored value. The description is stored with CR LF line
+// number keeps the stored value (CheckItemNumbers tells the user first). The description is stored with CR LF line
 // ends, as catalogs hold it, whatever line ends the window gave. Returns whether the record was written.
 bool StoreItemRecord(Catalog& catalog, std::int64_t counter, const ItemEdits& edits);
 

@@ -25,6 +25,13 @@ StoreOutcome MainWindowModel::StoreCurrentItem() {
   const std::int64_t counter = state_.item_counter;
   const bool edited = edits_ != ItemEdits{};
   try {
+    // A price or weight that does not read is told before anything is written,
+    // rather than stored as something else or dropped.
+    if (auto refusal = CheckItemNumbers(edits_, NumberUnitsOf(catalog_))) {
+      outcome.held = true;
+      outcome.refusal = std::move(refusal);
+      return outcome;
+    }
     const bool written = StoreItemRecord(catalog_, counter, edits_);
     edits_ = ItemEdits{};
     if (written) {

@@ -16,6 +16,7 @@
 #include "core/catalog/catalog.h"
 #include "core/editor/browsing.h"
 #include "core/editor/edit_result.h"
+#include "core/editor/item_numbers.h"
 #include "core/editor/main_window_rules.h"
 #include "core/platform/sqlite.h"
 
@@ -57,6 +58,10 @@ struct StoreOutcome {
   // The failure: shown to the user when `held`, else only worth a log line
   // (without edits only the record's own tidying was at stake).
   std::optional<sql::DatabaseError> failure;
+  // A number box whose text does not read (`held` is set): its edit is gone,
+  // so the window shows the stored value in the box again, tells the user and
+  // puts the focus there; the other edits are still pending.
+  std::optional<Refusal> refusal;
 };
 
 // The outcome of a refresh, or of a choice in a list.

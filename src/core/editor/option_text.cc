@@ -1,7 +1,6 @@
 #include "core/editor/option_text.h"
 
-#include <charconv>
-
+#include "core/base/numbers.h"
 #include "core/base/text.h"
 #include "core/catalog/names.h"
 
@@ -13,12 +12,12 @@ constexpr std::string_view kIllegalOption =
     "Options may not contain the following special characters: \n\n<   >   '   \\   /   \"  | \n\nPlease remove "
     "these special characters from all option names.";
 
-double DifferenceOf(std::string_view price) {
-  const std::string digits = ReplaceAll(std::string(price), ",", "");
-  double number = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  (void)end;
-  return error == std::errc() ? number : 0;
+Message BadDifference(std::string_view price, int line, AmountProblem problem) {
+  std::string text = "The price change \"" + std::string(price) + "\" in line " + std::to_string(line) + " ";
+  text += problem == AmountProblem::kDecimalComma
+              ? "has a comma that cannot separate thousands. Write the decimals after a point, as in Large | 3.50."
+              : "is not an amount. Write a number after the '|', as in Large | 3.00 or Small | -1.50.";
+  return Message{.text = text, .title = "Invalid Number", .icon = MessageIcon::kWarning};
 }
 
 }  // namespace
@@ -28,7 +27,8 @@ bool OptionTextConfirmable(std::string_view text) {
   return line_break != std::string_view::npos && line_break + 1 < text.size();
 }
 
-std::variant<std::vector<OptionValue>, Message> ParseOptionText(std::string_view text) {
+std::variant<std::vector<OptionValue>, Message> ParseOptionText(std::string_view text,
+                                                                std::string_view currency_symbol) {
   std::string whole = Trim(text);
   if (whole.empty() || whole.back() != '\n') whole += '\n';
   std::vector<OptionValue> values;
@@ -51,7 +51,11 @@ std::variant<std::vector<OptionValue>, Message> ParseOptionText(std::string_view
                      .title = "Illegal Characters",
                      .icon = MessageIcon::kWarning};
     }
-    values.push_back({value, DifferenceOf(price)});
+    const auto difference = ReadAmount(price, {std::string(currency_symbol), "$"});
+    if (const AmountProblem* problem = std::get_if<AmountProblem>(&difference)) {
+      return BadDifference(price, number, *problem);
+    }
+    values.push_back({value, std::get<double>(difference)});
   }
   return values;
 }

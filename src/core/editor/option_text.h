@@ -22,10 +22,13 @@ struct OptionValue {
 bool OptionTextConfirmable(std::string_view text);
 
 // The values in the order typed, or the message for the first line refused
-// (a name character the catalog does not take, or an empty value or price).
-// A difference is the number its text starts with once every "," is removed
-// ("1,000.00" is 1000, "$3.00" is 0, "-2" is -2).
-std::variant<std::vector<OptionValue>, Message> ParseOptionText(std::string_view text);
+// (a name character the catalog does not take, an empty value or price, or a
+// price change that is not an amount). A price change reads as the price box
+// reads amounts: "+3.00" is 3, "1,000.00" is 1000, "$3.00" or one with the
+// store's `currency_symbol` is 3, "-2" is -2; "12,50" and "3 dollars" are
+// refused rather than stored as something else.
+std::variant<std::vector<OptionValue>, Message> ParseOptionText(std::string_view text,
+                                                                std::string_view currency_symbol = "$");
 
 }  // namespace wareloom
 

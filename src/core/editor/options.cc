@@ -101,15 +101,20 @@ std::string OptionEditText(Catalog& catalog, const BrowsingState& state, std::st
   return text;
 }
 
-EditResult SetItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option,
-                         std::string_view text) {
-  const auto parsed = ParseOptionText(text);
+namespace {
+
+// Replaces the item's values of `option`, adding the global option first when
+// `new_global` is set.
+EditResult WriteItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option,
+                           std::string_view text, bool new_global) {
+  const auto parsed = ParseOptionText(text, Trim(catalog.preferences().Text("International Currency Symbol")));
   if (const Message* refused = std::get_if<Message>(&parsed)) {
     ui.Ask(*refused);
     return {};
   }
   if (state.item_counter == 0 || Trim(option).empty()) return {.close = true};
   sql::Transaction transaction(catalog.db());
+  if (new_global) catalog.Insert(kOptionsAvailableTable, {{"Option", Value(option)}});
   for (const Row& row :
        catalog.Select(kOptionsProductTable, {{"Product ID", Value(state.item_counter)}, {"Option", Value(option)}})) {
     catalog.Delete(kOptionsProductTable, row.rowid());
@@ -122,7 +127,41 @@ EditResult SetItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, s
   }
   catalog.Update(kProductsTable, state.item_counter, {{"Changed", Value(true)}});
   transaction.Commit();
+  if (new_global) {
+    return {.close = true,
+            .select_global_option = std::string(option),
+            .refresh_global_options = true,
+            .refresh_item_details = true};
+  }
   return {.close = true, .refresh_item_details = true};
+}
+
+}  // namespace
+
+EditResult SetItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option,
+                         std::string_view text) {
+  return WriteItemOption(catalog, ui, state, option, text, false);
+}
+
+EditResult AddItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option,
+                         std::string_view text) {
+  std::string name = Trim(option);
+  if (Taken(ItemOptions(catalog, state), name)) {
+    Tell(ui,
+         "This item already has the option " + name +
+             ". Use the Edit button beside it on the Item Options tab to change its values.",
+         "Option In Use", MessageIcon::kWarning);
+    return {};
+  }
+  // A global option typed in another letter case is that option, as stored.
+  for (const std::string& global : GlobalOptions(catalog)) {
+    if (SameName(global, name)) return WriteItemOption(catalog, ui, state, global, text, false);
+  }
+  if (!IsCleanName(name) || name.empty()) {
+    Tell(ui, kAddIllegalCharacters, "Illegal Characters", MessageIcon::kWarning);
+    return {};
+  }
+  return WriteItemOption(catalog, ui, state, name, text, true);
 }
 
 EditResult DeleteItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option) {

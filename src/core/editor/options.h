@@ -39,6 +39,13 @@ std::string OptionEditText(Catalog& catalog, const BrowsingState& state, std::st
 // transaction; a refused text is told and changes nothing.
 EditResult SetItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option,
                          std::string_view text);
+// The "Item Options" OK from "Add New Option", where the option name may also
+// be typed: a name no global option has yet becomes one (refused as "Add" of
+// "Product Options" refuses names), and an option the item already uses is
+// refused, since OK would replace its values unseen. Then as SetItemOption,
+// all in one transaction.
+EditResult AddItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option,
+                         std::string_view text);
 // A slot's "&Delete": asks, then removes the current item's values of `option`.
 EditResult DeleteItemOption(Catalog& catalog, Ui& ui, const BrowsingState& state, std::string_view option);
 

@@ -14,6 +14,8 @@ std::string HelpPage(int context) {
       return "catalog.html#categories";
     case kHelpItems:
       return "catalog.html#items";
+    case kHelpOptions:
+      return "options.html";
     case kHelpPublishing:
       return "publishing.html";
     case kHelpCommandLine:

@@ -13,6 +13,7 @@ enum HelpTopic : int {
   kHelpMainWindow = 100,
   kHelpCategories = 200,    // add, rename, delete, properties
   kHelpItems = 300,         // add, rename, delete, copy, move, find
+  kHelpOptions = 400,       // global options and an item's options
   kHelpPublishing = 500,    // Remote Publish and the publish log
   kHelpCommandLine = 600,   // scheduled runs
   kHelpOrderScripts = 700,  // the order scripts on the web host

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace wareloom {
 namespace {
@@ -43,6 +45,44 @@ TEST(EnteredNumberTest, MoneyAndWeightsAsTyped) {
   for (const auto& c : cases) {
     EXPECT_EQ(EnteredNumber(c.text, c.symbol), c.number) << "\"" << c.text << "\" with " << c.symbol;
   }
+}
+
+TEST(ReadAmountTest, AmountsAsPeopleTypeThem) {
+  const std::vector<std::string> dollars = {"$"};
+  const std::vector<std::string> euros = {"\u20ac", "$"};
+  const std::vector<std::string> code = {"USD", "$"};
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<std::string> units;
+    std::variant<double, AmountProblem> read;
+  } cases[] = {
+      {"plain", "12.50", dollars, 12.5},
+      {"leading plus", "+3.00", dollars, 3.0},
+      {"plus before the symbol", "+$3", dollars, 3.0},
+      {"minus after the symbol", "$-2", dollars, -2.0},
+      {"decimal comma", "12,50", dollars, AmountProblem::kDecimalComma},
+      {"comma in the wrong place", "1,23.50", dollars, AmountProblem::kDecimalComma},
+      {"long last group", "1,2345", dollars, AmountProblem::kDecimalComma},
+      {"thousands comma", "1,234.50", dollars, 1234.5},
+      {"thousands comma, no decimals", "1,234", dollars, 1234.0},
+      {"millions", "1,234,567.8", dollars, 1234567.8},
+      {"thousands blank", "1 234.50", dollars, 1234.5},
+      {"thousands no-break blank", "1\u00a0234.50", dollars, 1234.5},
+      {"blank in the wrong place", "12 5", dollars, AmountProblem::kNotANumber},
+      {"dollar sign", "$12.50", dollars, 12.5},
+      {"code after", "12.50 USD", code, 12.5},
+      {"code in lower case", "usd 12.50", code, 12.5},
+      {"code the store does not use", "12.50 USD", dollars, AmountProblem::kNotANumber},
+      {"store symbol before", "\u20ac12.50", euros, 12.5},
+      {"store symbol after", "12,50 \u20ac", euros, AmountProblem::kDecimalComma},
+      {"two symbols", "$12$", dollars, AmountProblem::kNotANumber},
+      {"two signs", "--3", dollars, AmountProblem::kNotANumber},
+      {"garbage", "twelve", dollars, AmountProblem::kNotANumber},
+      {"garbage after the number", "12.50abc", dollars, AmountProblem::kNotANumber},
+      {"empty", "  ", dollars, 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadAmount(c.text, c.units), c.read) << c.name;
 }
 
 TEST(ShownNumberTest, ShortestFormWithoutExponent) {

@@ -309,6 +309,27 @@ TEST_F(MainWindowModelTest, ChoosingElsewhereStoresTheEditsFirst) {
   }
 }
 
+TEST_F(MainWindowModelTest, APriceThatDoesNotReadIsRefusedAndTheItemKept) {
+  catalog_->preferences().Set({{"International Currency Symbol", Value("\u20ac")}});
+  model_->edits().price = "12,50";
+  model_->edits().short_description = "Big";
+  const RefreshOutcome refused = model_->ChooseItem(1);
+  EXPECT_TRUE(refused.refused);
+  ASSERT_TRUE(refused.store.refusal.has_value());
+  EXPECT_EQ(refused.store.refusal->box, kPriceBox);
+  EXPECT_EQ(model_->state().item, "Albatross");
+  EXPECT_EQ(StoredPrice(albatross_), 30);
+  EXPECT_FALSE(model_->edits().price.has_value());  // the box goes back to the stored price
+  EXPECT_EQ(model_->edits().short_description, "Big");
+
+  // Tried again, the rest is stored; the store's own symbol is read.
+  model_->edits().price = "\u20ac12.50";
+  Refreshed(model_->ChooseItem(1));
+  EXPECT_EQ(StoredPrice(albatross_), 12.5);
+  EXPECT_EQ(catalog_->Select(kProductsTable, {{"Counter", Value(albatross_)}}).front().Text("Short Description"),
+            "Big");
+}
+
 TEST_F(MainWindowModelTest, EditsThatCannotBeStoredStayPendingOnTheItem) {
   const struct {
     const char* name;

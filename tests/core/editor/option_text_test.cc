@@ -13,12 +13,13 @@ TEST(OptionTextTest, LinesBecomeValuesWithTheirDifferences) {
     Values values;
   } cases[] = {
       {"Small\nMedium | 1.50\nLarge | 3.00", {{"Small", 0}, {"Medium", 1.5}, {"Large", 3}}},
-      {"  Big | 1,000.00 \nDollar | $3.00\n", {{"Big", 1000}, {"Dollar", 0}}},
-      {"Less | -2\nO'Neill's | 2'", {{"Less", -2}, {"O'Neill's", 2}}},  // apostrophes are taken
-      {"Red|2.5abc\nBlue| 7", {{"Red", 2.5}, {"Blue", 7}}},             // the number the text starts with
+      {"  Big | 1,000.00 \nDollar | $3.00\n", {{"Big", 1000}, {"Dollar", 3}}},
+      {"Less | -2\nO'Neill's | 2", {{"Less", -2}, {"O'Neill's", 2}}},  // apostrophes are taken
+      {"Large | +3.00\nHuge | + 4", {{"Large", 3}, {"Huge", 4}}},      // a leading plus is read
+      {"Gift | \u20ac2.50\nBox | 1.50 \u20ac", {{"Gift", 2.5}, {"Box", 1.5}}},
   };
   for (const auto& c : cases) {
-    const auto parsed = ParseOptionText(c.text);
+    const auto parsed = ParseOptionText(c.text, "\u20ac");
     ASSERT_TRUE(std::holds_alternative<std::vector<OptionValue>>(parsed)) << c.text;
     Values values;
     for (const OptionValue& v : std::get<std::vector<OptionValue>>(parsed)) values.emplace_back(v.value, v.difference);
@@ -53,6 +54,29 @@ TEST(OptionTextTest, TheFirstRefusedLineIsTold) {
     EXPECT_EQ(message.text, c.message) << c.text;
     EXPECT_EQ(message.title, "Illegal Characters");
     EXPECT_EQ(message.icon, MessageIcon::kWarning);
+  }
+}
+
+TEST(OptionTextTest, APriceChangeThatIsNotAnAmountIsRefusedWithItsLine) {
+  const struct {
+    const char* text;
+    std::string message;
+  } cases[] = {
+      {"Small\nLarge | 12,50",
+       "The price change \"12,50\" in line 2 has a comma that cannot separate thousands. Write the decimals after a "
+       "point, as in Large | 3.50."},
+      {"Red | 2.5abc\nBlue",
+       "The price change \"2.5abc\" in line 1 is not an amount. Write a number after the '|', as in Large | 3.00 or "
+       "Small | -1.50."},
+      {"Red\nBlue | 2'",
+       "The price change \"2'\" in line 2 is not an amount. Write a number after the '|', as in Large | 3.00 or "
+       "Small | -1.50."},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseOptionText(c.text);
+    ASSERT_TRUE(std::holds_alternative<Message>(parsed)) << c.text;
+    EXPECT_EQ(std::get<Message>(parsed).text, c.message);
+    EXPECT_EQ(std::get<Message>(parsed).title, "Invalid Number");
   }
 }
 

@@ -110,5 +110,43 @@ TEST_F(OptionsTest, AnItemsValuesAreReplacedWholeAndTheItemMarkedChanged) {
   EXPECT_EQ(ValuesOf(shirt_, "Size"), Names{"Small 0"});
 }
 
+TEST_F(OptionsTest, AnOptionNameTypedWhereTheOptionIsAddedBecomesAGlobalOption) {
+  // A new name: the global option comes with the item's values, "+" read.
+  const EditResult added = AddItemOption(*catalog_, ui_, At(shirt_), " Fit ", "Slim\nLoose | +3.00");
+  EXPECT_TRUE(added.close);
+  EXPECT_TRUE(added.refresh_global_options);
+  EXPECT_EQ(GlobalOptions(*catalog_), (Names{"Colour", "Fit", "Size"}));
+  EXPECT_EQ(ValuesOf(shirt_, "Fit"), (Names{"Slim 0", "Loose 3"}));
+
+  // A global option in another letter case is that option, as it is spelt.
+  EXPECT_TRUE(AddItemOption(*catalog_, ui_, At(shirt_), "colour", "Red\nBlue | 1").close);
+  EXPECT_EQ(ValuesOf(shirt_, "Colour"), (Names{"Red 0", "Blue 1"}));
+  EXPECT_EQ(GlobalOptions(*catalog_), (Names{"Colour", "Fit", "Size"}));
+
+  const struct {
+    const char* name;
+    const char* option;
+    const char* text;
+    const char* title;
+  } refused[] = {
+      {"the item uses it already", "SIZE", "A\nB", "Option In Use"},
+      {"a character names may not hold", "Fit/Cut", "A\nB", "Illegal Characters"},
+      {"a price change that is no amount", "Cut", "A\nB | 12,50", "Invalid Number"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(AddItemOption(*catalog_, ui_, At(shirt_), c.option, c.text).close) << c.name;
+    EXPECT_EQ(ui_.messages.back().title, c.title) << c.name;
+  }
+  // Nothing of a refused entry is written.
+  EXPECT_EQ(GlobalOptions(*catalog_), (Names{"Colour", "Fit", "Size"}));
+  EXPECT_EQ(ValuesOf(shirt_, "Size"), Names{"Small 0"});
+}
+
+TEST_F(OptionsTest, PriceChangesReadTheStoresCurrencySymbol) {
+  catalog_->preferences().Set({{"International Currency Symbol", Value("\u20ac")}});
+  EXPECT_TRUE(SetItemOption(*catalog_, ui_, At(kite_), "Size", "Small\nLarge | \u20ac2.50\nHuge | 4 \u20ac").close);
+  EXPECT_EQ(ValuesOf(kite_, "Size"), (Names{"Small 0", "Large 2.5", "Huge 4"}));
+}
+
 }  // namespace
 }  // namespace wareloom
