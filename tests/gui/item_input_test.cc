@@ -192,9 +192,13 @@ class ItemInputTest : public QObject {
     Fixture f;
     f.window->price_box()->setFocus();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.window->price_box()));
-    // Adding an item rebuilds the item list, which disables and enables the
-    // item's controls while the dialog is up.
-    WhenShown<NameDialog>([](NameDialog& dialog) {
+    // While the dialog is up the window's controls are disabled and enabled
+    // again, as a refresh that empties the item list does: Qt moves the
+    // window's focus along the chain, off the box.
+    WhenShown<NameDialog>([&f](NameDialog& dialog) {
+      f.window->price_box()->setEnabled(false);
+      f.window->price_box()->setEnabled(true);
+      QVERIFY(f.window->focusWidget() != f.window->price_box());
       dialog.box()->setText("Box");
       dialog.accept();
     });
