@@ -22,6 +22,7 @@ class PropertiesDialog : public QDialog {
 
   QCheckBox* disabled_box() const { return disabled_; }
   QPlainTextEdit* description_box() const { return description_; }
+  QPlainTextEdit* welcome_box() const { return welcome_; }
   void accept() override;
 
  private:

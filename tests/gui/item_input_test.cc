@@ -18,6 +18,7 @@
 #include "gui/item_options_dialog.h"
 #include "gui/main_window.h"
 #include "gui/name_dialog.h"
+#include "gui/properties_dialog.h"
 #include "gui/qt_ui.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
@@ -170,6 +171,29 @@ class ItemInputTest : public QObject {
     QCOMPARE(description->toPlainText(), QString("\t"));
     QVERIFY(f.window->StoreCurrentItem());
     QVERIFY(f.Delta().Bool("Changed"));
+  }
+
+  void TabLeavesThePropertiesBoxesAndCtrlTabTypesATab() {
+    LevelProperties stored;
+    PropertiesDialog dialog(
+        "Kites", false, stored,
+        [&](const LevelProperties& properties) {
+          stored = properties;
+          return EditResult{.close = true};
+        },
+        nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (QPlainTextEdit* box : {dialog.description_box(), dialog.welcome_box()}) {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_Tab);
+      QVERIFY(QApplication::focusWidget() != box);
+      QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    }
+    dialog.accept();
+    QCOMPARE(stored.description, std::string("\t"));
+    QCOMPARE(stored.welcome, std::string("\t"));
   }
 
   void TheToolbarIsNotInTheTabChainAndTheListsHaveNames() {
