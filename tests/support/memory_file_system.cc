@@ -1,6 +1,8 @@
 #include "tests/support/memory_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 
 #include "core/base/paths.h"
 
@@ -35,14 +37,46 @@ Status Failure(int error, const std::string& path) { return Status::FromErrno(er
 MemoryFileSystem::MemoryFileSystem() { nodes_["/"] = Node{EntryKind::kDirectory, "", 0, 0755}; }
 
 Result<std::string> MemoryFileSystem::Resolve(const std::string& path) const {
-  std::string key = Key(path);
-  for (int hop = 0; hop < 40; ++hop) {
-    const auto it = nodes_.find(key);
-    if (it == nodes_.end() || it->second.kind != EntryKind::kLink) return key;
-    const std::string& target = it->second.content;
-    key = Key(target.starts_with('/') ? target : Join(ParentKey(key), target));
+  const std::string key = Key(path);
+  if (key.empty()) return key;
+  std::deque<std::string> steps;  // what is left to walk, from `walked`
+  for (size_t start = 1; start < key.size();) {
+    const size_t slash = std::min(key.find('/', start), key.size());
+    steps.push_back(key.substr(start, slash - start));
+    start = slash + 1;
   }
-  return Failure(ELOOP, path);
+  std::string walked = "/";
+  for (int hops = 0; !steps.empty();) {
+    const std::string next = Join(walked, steps.front());
+    steps.pop_front();
+    const auto it = nodes_.find(next);
+    if (it == nodes_.end() || it->second.kind != EntryKind::kLink) {
+      walked = next;
+      continue;
+    }
+    if (++hops > 40) return Failure(ELOOP, path);
+    // The link's target takes its place, and the walk starts again from "/".
+    const std::string& target = it->second.content;
+    std::string rest = target.starts_with('/') ? target : Join(walked, target);
+    for (const std::string& step : steps) rest += "/" + step;
+    steps.clear();
+    const std::string restart = Key(rest);
+    for (size_t start = 1; start < restart.size();) {
+      const size_t slash = std::min(restart.find('/', start), restart.size());
+      steps.push_back(restart.substr(start, slash - start));
+      start = slash + 1;
+    }
+    walked = "/";
+  }
+  return walked;
+}
+
+Result<std::string> MemoryFileSystem::Entry(const std::string& path) const {
+  const std::string key = Key(path);
+  if (key.empty() || key == "/") return key;
+  const Result<std::string> parent = Resolve(ParentKey(key));
+  if (!parent) return parent.status();
+  return Join(*parent, NameOf(key));
 }
 
 MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& key) {
@@ -78,10 +112,11 @@ std::string MemoryFileSystem::Put(const std::string& path, const std::string& co
 
 Status MemoryFileSystem::MakeSymbolicLink(const std::string& target, const std::string& path) {
   std::lock_guard lock(mutex_);
-  const std::string key = Key(path);
-  if (Status parent = ParentExists(key, path); !parent.ok()) return parent;
-  if (Find(key) != nullptr) return Failure(EEXIST, path);
-  nodes_[key] = Node{EntryKind::kLink, target, Tick(), 0777};
+  const Result<std::string> key = Entry(path);
+  if (!key) return key.status();
+  if (Status parent = ParentExists(*key, path); !parent.ok()) return parent;
+  if (Find(*key) != nullptr) return Failure(EEXIST, path);
+  nodes_[*key] = Node{EntryKind::kLink, target, Tick(), 0777};
   return Status();
 }
 
@@ -134,8 +169,10 @@ Status MemoryFileSystem::CopyFileAtomically(const std::string& from, const std::
 
 Status MemoryFileSystem::SwapFiles(const std::string& a, const std::string& b, const std::string&) {
   std::lock_guard lock(mutex_);
-  Node* first = Find(Key(a));
-  Node* second = Find(Key(b));
+  const Result<std::string> first_key = Entry(a);
+  const Result<std::string> second_key = Entry(b);
+  Node* first = first_key ? Find(*first_key) : nullptr;
+  Node* second = second_key ? Find(*second_key) : nullptr;
   if (first == nullptr || second == nullptr) return Failure(ENOENT, a);
   std::swap(*first, *second);
   return Status();
@@ -150,8 +187,11 @@ Status MemoryFileSystem::SyncToDisk(const std::string& path) {
 
 Status MemoryFileSystem::RenameFile(const std::string& from, const std::string& to) {
   std::lock_guard lock(mutex_);
-  const std::string source = Key(from);
-  const std::string target = Key(to);
+  const Result<std::string> source_key = Entry(from);
+  const Result<std::string> target_key = Entry(to);
+  if (!source_key || !target_key) return Failure(ELOOP, to);
+  const std::string& source = *source_key;
+  const std::string& target = *target_key;
   const Node* node = Find(source);
   if (node == nullptr) return Failure(ENOENT, to);
   if (Status parent = ParentExists(target, to); !parent.ok()) return parent;
@@ -239,7 +279,9 @@ Status MemoryFileSystem::MakeDirectories(const std::string& path) {
 
 Status MemoryFileSystem::RemoveFile(const std::string& path) {
   std::lock_guard lock(mutex_);
-  const std::string key = Key(path);
+  const Result<std::string> entry = Entry(path);
+  if (!entry) return entry.status();
+  const std::string& key = *entry;
   const Node* node = Find(key);
   if (node == nullptr) return Status();
   if (key == "/") return Failure(EBUSY, path);
@@ -293,7 +335,7 @@ Status MemoryFileSystem::CopyMissingFiles(const std::string& from, const std::st
   if (!source || !IsDirectory(*source)) return Failure(ENOTDIR, from);
   // Copies what it can; the first failure is the one reported.
   Status status = MakeDirectoriesLocked(to);
-  const std::string target = Key(to);
+  const std::string target = Resolve(to).value_or(Key(to));
   std::vector<std::string> under;  // parents before what they hold, as the keys sort
   for (auto it = nodes_.upper_bound(*source + "/"); it != nodes_.end() && it->first.starts_with(*source + "/"); ++it) {
     under.push_back(it->first);
@@ -327,7 +369,9 @@ Status MemoryFileSystem::MakePrivateFile(const std::string& path) {
 
 Result<std::string> MemoryFileSystem::ReadSymbolicLink(const std::string& path) {
   std::lock_guard lock(mutex_);
-  const Node* node = Find(Key(path));
+  const Result<std::string> key = Entry(path);
+  if (!key) return key.status();
+  const Node* node = Find(*key);
   if (node == nullptr) return Failure(ENOENT, path);
   if (node->kind != EntryKind::kLink) return Failure(EINVAL, path);
   return node->content;

@@ -8,8 +8,9 @@
 // write replaces the whole content in one step or leaves it as it was, as
 // `WriteFileAtomically` promises. Every change takes the next value of a
 // counter as its modification time, one second after the one before, so
-// times differ and order the changes. Symbolic links are followed only as the
-// last step of a path. Every call may come from any thread.
+// times differ and order the changes. Symbolic links are followed at every
+// step of a path, after its ".." steps are taken out as text. Every call may
+// come from any thread.
 #ifndef WARELOOM_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 #define WARELOOM_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 
@@ -65,8 +66,12 @@ class MemoryFileSystem : public FileSystem {
     unsigned mode = 0644;
   };
 
-  // The entry `path` names, links at its end followed; the key, or why there is none.
+  // The key of what `path` leads to, every link on the way followed (it
+  // need not exist), or ELOOP.
   Result<std::string> Resolve(const std::string& path) const;
+  // The same with a link at the end of the path left as it is: the entry
+  // itself, for the calls that act on links rather than through them.
+  Result<std::string> Entry(const std::string& path) const;
   Node* Find(const std::string& key);
   // Ok when `key`'s directory exists, for making an entry in it.
   Status ParentExists(const std::string& key, const std::string& path) const;
