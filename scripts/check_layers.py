@@ -17,24 +17,15 @@ import pathlib
 import re
 import sys
 
-# Files that still reach the file system or start processes themselves, each
-# waiting for its work to move behind platform/. Empty this list as they move;
-# nothing new goes on it.
-ALLOWED_PLATFORM_USE = {
-    # Normalises a theme path with std::filesystem::path::lexically_normal.
-    "catalog/theme_directories.cc",
-    # Lists the theme directories with std::filesystem::directory_iterator.
-    "preferences/themes.cc",
-    # Finds the running binary with std::filesystem::read_symlink.
-    "app/program_dirs.cc",
-    # Forks the picture helper.
-    "generator/picture_helpers.cc",
-}
+# Files that would reach the file system or start processes themselves, each
+# until its work moves behind platform/. Nothing goes on this list.
+ALLOWED_PLATFORM_USE = set()
 
 CORE_INCLUDE = re.compile(r'^\s*#\s*include\s*"core/([^/"]+)/')
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](Qt[A-Za-z]*/|Q[A-Z][A-Za-z]*[>"]|qt[a-z]*\.h)')
 PLATFORM_USE = re.compile(
-    r'std::filesystem|#\s*include\s*<filesystem>|\b[io]?fstream\b|::stat\b|\bstruct\s+stat\b|\bfork\s*\(')
+    r'std::filesystem|#\s*include\s*<filesystem>|\b[io]?fstream\b|::stat\b|\bstruct\s+stat\b'
+    r'|\b(fork|vfork|exec[lv]p?e?|posix_spawnp?|waitpid|socketpair|readlink|popen)\s*\(')
 
 
 def code_of(line):
@@ -67,7 +58,7 @@ def check(core, layers):
             if QT_INCLUDE.match(line):
                 problems.append(f"{where}: the core includes Qt")
             if folder != "platform" and relative not in ALLOWED_PLATFORM_USE and PLATFORM_USE.search(code_of(line)):
-                problems.append(f"{where}: only platform/ may use std::filesystem, file streams, stat or fork")
+                problems.append(f"{where}: only platform/ may use std::filesystem, file streams, stat or process calls")
     return problems
 
 

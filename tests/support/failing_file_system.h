@@ -1,7 +1,8 @@
 // A file system that fails on purpose: the Nth call of one operation (counting
 // only calls whose path contains a given text) fails with a Status made from a
 // chosen errno, as a full disk or a refused rename would; every other call
-// reaches the real file system.
+// reaches the file system underneath: the real one, or another a test passes
+// (an in-memory one, say).
 #ifndef WARELOOM_TESTS_SUPPORT_FAILING_FILE_SYSTEM_H_
 #define WARELOOM_TESTS_SUPPORT_FAILING_FILE_SYSTEM_H_
 
@@ -16,7 +17,9 @@ class FailingFileSystem : public FileSystemWrapper {
   enum class Operation { kRead, kWrite, kCopy, kRename, kSwap, kAppend, kMakeDirectory, kRemove };
 
   FailingFileSystem(Operation operation, int nth, int error, std::string path_contains = "")
-      : FileSystemWrapper(posix_),
+      : FailingFileSystem(posix_, operation, nth, error, std::move(path_contains)) {}
+  FailingFileSystem(FileSystem& underneath, Operation operation, int nth, int error, std::string path_contains = "")
+      : FileSystemWrapper(underneath),
         operation_(operation),
         nth_(nth),
         error_(error),

@@ -1,7 +1,6 @@
 #include "core/app/program_dirs.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "core/base/paths.h"
 #include "core/platform/files.h"
@@ -29,11 +28,17 @@ std::string SettingsFilePath() {
   return WithTrailingSlash(config) + "wareloom/wareloom.ini";
 }
 
-std::string ResourceDirectory() {
-  std::error_code error;
-  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "";
-  return WithTrailingSlash((binary.parent_path().parent_path() / "share" / "wareloom").string());
+std::string ResourceDirectory(FileSystem& files) {
+  const Result<std::string> binary = files.ReadSymbolicLink("/proc/self/exe");
+  if (!binary) return "";
+  // The binary is in bin/; the resources are in share/wareloom/ beside it.
+  const auto parent = [](const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+  };
+  const std::string prefix = parent(parent(*binary));
+  return (prefix.empty() || prefix.back() == '/' ? prefix : prefix + "/") + "share/wareloom/";
 }
 
 bool PrepareProgramDirectory(const std::string& program_directory, const std::string& resource_directory) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/platform/files.h"
+
 namespace wareloom {
 
 // WARELOOM_HOME when set, otherwise ~/.local/share/wareloom; always with a
@@ -17,8 +19,9 @@ std::string ProgramDirectory();
 std::string SettingsFilePath();
 
 // The resources installed beside the binary: <prefix>/share/wareloom/ for a
-// binary in <prefix>/bin, which holds for the build tree too. With a final "/".
-std::string ResourceDirectory();
+// binary in <prefix>/bin, which holds for the build tree too. With a final "/";
+// empty when the running binary cannot be found.
+std::string ResourceDirectory(FileSystem& files = CurrentFileSystem());
 
 // Creates the program directory when missing and copies into it every resource
 // it does not have yet; files already there (a theme the user changed, say) are

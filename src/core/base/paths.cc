@@ -1,5 +1,7 @@
 #include "core/base/paths.h"
 
+#include <vector>
+
 #include "core/base/text.h"
 
 namespace wareloom {
@@ -35,6 +37,43 @@ std::string FileNamePart(std::string_view text) {
   const std::string trimmed = Trim(text);
   const size_t separator = trimmed.find_last_of("/\\");
   return separator == std::string::npos ? trimmed : trimmed.substr(separator + 1);
+}
+
+std::string NormalPath(std::string_view path) {
+  if (path.empty()) return "";
+  const bool absolute = path.front() == '/';
+  std::vector<std::string_view> steps;
+  bool directory = false;  // the path ends in "/" once normal
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view step = path.substr(start, end - start);
+    start = end + 1;
+    if (step.empty()) continue;
+    if (step == ".") {
+      directory = true;
+    } else if (step != "..") {
+      steps.push_back(step);
+      directory = false;
+    } else if (!steps.empty() && steps.back() != "..") {
+      steps.pop_back();
+      directory = true;
+    } else if (absolute) {
+      directory = true;
+    } else {
+      steps.push_back(step);
+      directory = false;
+    }
+  }
+  if (path.back() == '/') directory = true;
+  std::string normal = absolute ? "/" : "";
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (i > 0) normal += '/';
+    normal += steps[i];
+  }
+  if (!steps.empty() && directory && steps.back() != "..") normal += '/';
+  return normal.empty() ? "." : normal;
 }
 
 bool HasNoPathSeparator(std::string_view text) { return text.find_first_of("/\\") == std::string_view::npos; }

@@ -30,6 +30,13 @@ std::string FileExtension(std::string_view text);
 // A text ending in a separator gives the empty text.
 std::string FileNamePart(std::string_view text);
 
+// The local path with its "." and "name/.." steps and repeated "/" taken out,
+// by the text alone (links are not looked at, so "link/.." may name another
+// directory than the path did). A ".." above "/" stays at "/"; one above the
+// start of a relative path is kept. A final "/" stays, as does one a removed
+// step ended in ("a/b/.." gives "a/"); a path that comes to nothing gives ".".
+std::string NormalPath(std::string_view path);
+
 // True when the text contains neither "/" nor a backslash.
 bool HasNoPathSeparator(std::string_view text);
 

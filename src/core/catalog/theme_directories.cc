@@ -1,7 +1,5 @@
 #include "core/catalog/theme_directories.h"
 
-#include <filesystem>
-
 #include "core/base/paths.h"
 #include "core/platform/files.h"
 
@@ -15,8 +13,7 @@ std::string DefaultThemeDirectory(const std::string& program_directory) {
 
 bool IsValidThemeDirectory(const std::string& directory, const std::string& templates_root) {
   if (!IsDirectory(directory)) return false;
-  const std::string normal =
-      WithTrailingSlash(std::filesystem::path(WithTrailingSlash(directory)).lexically_normal().string());
+  const std::string normal = WithTrailingSlash(NormalPath(WithTrailingSlash(directory)));
   if (normal.size() < templates_root.size() || !normal.starts_with(templates_root)) return false;
   for (std::string_view file : kThemeFiles) {
     if (!IsRegularFile(normal + std::string(file))) return false;

@@ -128,7 +128,7 @@ ItemPictures MakeItemPictures(const ItemPictureJob& job) {
 // process of its own; without one a single worker makes them in this process.
 class ImageWork::Pool {
  public:
-  Pool(int workers, std::string helper) : helper_(std::move(helper)) {
+  Pool(int workers, std::string helper, ProcessLauncher& launcher) : helper_(std::move(helper)), launcher_(launcher) {
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this, workers] { Work(workers > 1); });
   }
   ~Pool() {
@@ -177,7 +177,7 @@ class ImageWork::Pool {
     if (!helper_.empty()) {
       // A helper that went away is started again once for the job.
       for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!helper) helper = PictureHelper::Start(helper_, single_threaded);
+        if (!helper) helper = PictureHelper::Start(helper_, single_threaded, launcher_);
         if (!helper) break;
         if (auto pictures = helper->Make(job)) return *pictures;
         helper.reset();
@@ -190,6 +190,7 @@ class ImageWork::Pool {
   }
 
   std::string helper_;
+  ProcessLauncher& launcher_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -213,11 +214,11 @@ struct ImageWork::Pending {
   std::int64_t failed = 0;  // the last item whose photo could not be read, told once
 };
 
-ImageWork::ImageWork(std::string program_directory, std::string helper)
+ImageWork::ImageWork(std::string program_directory, std::string helper, ProcessLauncher& launcher)
     : program_directory_(std::move(program_directory)), pending_(std::make_unique<Pending>()) {
   imaging::StartImaging();
   const int workers = helper.empty() ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  pool_ = std::make_unique<Pool>(workers, std::move(helper));
+  pool_ = std::make_unique<Pool>(workers, std::move(helper), launcher);
 }
 
 ImageWork::~ImageWork() = default;

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "core/generator/images.h"
+#include "core/platform/files.h"
+#include "core/platform/process.h"
 #include "core/platform/vips.h"
 #include "core/ui/log.h"
 
@@ -49,7 +51,8 @@ ItemPictures MakeItemPictures(const ItemPictureJob& job);
 
 // The helper program beside the running one ("wareloom-pictures"); empty when
 // there is none.
-std::string PictureHelperPath();
+std::string PictureHelperPath(FileSystem& files = CurrentFileSystem(),
+                              ProcessLauncher& launcher = SystemProcessLauncher());
 
 class ImageWork : public GeneratorImages {
  public:
@@ -58,8 +61,11 @@ class ImageWork : public GeneratorImages {
   // logs, in its own order: with the helper program `helper`, by one helper
   // process per core; without one, by a single worker thread, libvips using
   // every core inside each picture. (Several threads making pictures at once
-  // crash in the vector code generator libvips relies on, orc 0.4.33.)
-  explicit ImageWork(std::string program_directory, std::string helper = PictureHelperPath());
+  // crash in the vector code generator libvips relies on, orc 0.4.33.) The
+  // helpers are started through `launcher`; a helper that cannot be started,
+  // or goes away, leaves its pictures to this process.
+  explicit ImageWork(std::string program_directory, std::string helper = PictureHelperPath(),
+                     ProcessLauncher& launcher = SystemProcessLauncher());
   ~ImageWork() override;
 
   void Prepare(GenerationRun& run, const std::vector<Row>& items) override;

@@ -1,22 +1,13 @@
 #include "core/generator/picture_helpers.h"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "core/base/paths.h"
 #include "core/platform/vips.h"
-
-extern char** environ;
 
 namespace wareloom {
 
@@ -93,13 +84,11 @@ bool ReceiveJob(int fd, ItemPictureJob& job) {
 
 }  // namespace
 
-std::string PictureHelperPath() {
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return "";
-  const std::string path =
-      WithTrailingSlash(DirectoryPart(std::string(self, static_cast<size_t>(length)))) + "wareloom-pictures";
-  return ::access(path.c_str(), X_OK) == 0 ? path : "";
+std::string PictureHelperPath(FileSystem& files, ProcessLauncher& launcher) {
+  const Result<std::string> self = files.ReadSymbolicLink("/proc/self/exe");
+  if (!self || self->empty()) return "";
+  const std::string path = WithTrailingSlash(DirectoryPart(*self)) + "wareloom-pictures";
+  return launcher.CanStart(path) ? path : "";
 }
 
 constexpr size_t kFreeHeapLimit = 4 << 20;
@@ -123,61 +112,26 @@ int ServePictureJobs(int fd) {
   }
 }
 
-std::unique_ptr<PictureHelper> PictureHelper::Start(const std::string& path, bool single_threaded) {
-  int sockets[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return nullptr;
+std::unique_ptr<PictureHelper> PictureHelper::Start(const std::string& path, bool single_threaded,
+                                                    ProcessLauncher& launcher) {
   // The helper talks on its standard input; the rest of its environment is ours.
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "VIPS_CONCURRENCY=", 17) != 0) environment.emplace_back(*entry);
-  }
-  if (single_threaded) environment.emplace_back("VIPS_CONCURRENCY=1");
-  std::vector<char*> env_pointers;
-  for (std::string& entry : environment) env_pointers.push_back(entry.data());
-  env_pointers.push_back(nullptr);
-  std::string program = path;
-  char* argv[] = {program.data(), nullptr};
-
-  // Forked by hand rather than spawned, to set the parent-death signal before
-  // the helper runs: a helper busy with a large photo would otherwise outlive a
-  // killed program until it next wrote to its socket. The child calls only
-  // async-signal-safe functions, as other threads of ours may hold locks.
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (sockets[1] == STDIN_FILENO) {
-      ::fcntl(STDIN_FILENO, F_SETFD, 0);
-    } else if (::dup2(sockets[1], STDIN_FILENO) < 0) {
-      ::_exit(127);
-    }
-    // The signal comes when the thread that forked ends; ours owns the helper
-    // and ends it first. A parent that died before the signal was set is seen
-    // by our having been handed to another process.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
-    ::execve(path.c_str(), argv, env_pointers.data());
-    ::_exit(127);
-  }
-  ::close(sockets[1]);
-  if (pid < 0) {
-    ::close(sockets[0]);
-    return nullptr;
-  }
-  return std::unique_ptr<PictureHelper>(new PictureHelper(pid, sockets[0]));
+  EnvironmentChanges environment{{"VIPS_CONCURRENCY", std::nullopt}};
+  if (single_threaded) environment["VIPS_CONCURRENCY"] = "1";
+  Result<ChildProcess> child = launcher.StartWithSocket({path}, environment);
+  if (!child) return nullptr;
+  return std::unique_ptr<PictureHelper>(new PictureHelper(launcher, *child));
 }
 
 PictureHelper::~PictureHelper() {
-  ::close(fd_);  // the helper sees the end of its jobs and leaves
-  int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
+  launcher_.Wait(child_);  // closing its socket tells the helper its jobs are done, and it leaves
 }
 
 std::optional<ItemPictures> PictureHelper::Make(const ItemPictureJob& job) {
-  if (!SendJob(fd_, job)) return std::nullopt;
+  if (!SendJob(child_.socket, job)) return std::nullopt;
   ItemPictures pictures;
   std::int64_t readable = 0;
-  if (!ReceiveNumber(fd_, readable) || !ReceiveBytes(fd_, pictures.thumbnail) ||
-      !ReceiveBytes(fd_, pictures.item_image)) {
+  if (!ReceiveNumber(child_.socket, readable) || !ReceiveBytes(child_.socket, pictures.thumbnail) ||
+      !ReceiveBytes(child_.socket, pictures.item_image)) {
     return std::nullopt;
   }
   pictures.readable = readable != 0;

@@ -5,13 +5,12 @@
 #ifndef WARELOOM_CORE_GENERATOR_PICTURE_HELPERS_H_
 #define WARELOOM_CORE_GENERATOR_PICTURE_HELPERS_H_
 
-#include <sys/types.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/generator/image_work.h"
+#include "core/platform/process.h"
 
 namespace wareloom {
 
@@ -26,7 +25,8 @@ class PictureHelper {
   // libvips to one thread in it, for when a helper runs on every core. The
   // helper is killed when the thread that started it ends, the program's
   // death included, so it is used and destroyed on that thread.
-  static std::unique_ptr<PictureHelper> Start(const std::string& path, bool single_threaded);
+  static std::unique_ptr<PictureHelper> Start(const std::string& path, bool single_threaded,
+                                              ProcessLauncher& launcher = SystemProcessLauncher());
   ~PictureHelper();
   PictureHelper(const PictureHelper&) = delete;
   PictureHelper& operator=(const PictureHelper&) = delete;
@@ -34,12 +34,12 @@ class PictureHelper {
   // The pictures of one job; nothing when the helper has gone away.
   std::optional<ItemPictures> Make(const ItemPictureJob& job);
 
-  pid_t pid() const { return pid_; }
+  int pid() const { return child_.pid; }
 
  private:
-  PictureHelper(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
-  pid_t pid_;
-  int fd_;
+  PictureHelper(ProcessLauncher& launcher, ChildProcess child) : launcher_(launcher), child_(child) {}
+  ProcessLauncher& launcher_;
+  ChildProcess child_;
 };
 
 }  // namespace wareloom

@@ -231,6 +231,34 @@ Result<std::vector<std::string>> PosixFileSystem::ListFiles(const std::string& d
   return names;
 }
 
+Result<std::vector<DirectoryEntry>> PosixFileSystem::ListDirectory(const std::string& directory) {
+  std::vector<DirectoryEntry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    // The kind the entry itself has: a link is reported, not followed.
+    std::error_code kind_error;
+    const fs::file_status status = it->symlink_status(kind_error);
+    EntryKind kind = EntryKind::kOther;
+    if (fs::is_symlink(status)) {
+      kind = EntryKind::kLink;
+    } else if (fs::is_regular_file(status)) {
+      kind = EntryKind::kFile;
+    } else if (fs::is_directory(status)) {
+      kind = EntryKind::kDirectory;
+    }
+    entries.push_back({it->path().filename().string(), kind});
+  }
+  if (error) return Status::FromErrno(error.value(), directory);
+  return entries;
+}
+
+Result<std::string> PosixFileSystem::ReadSymbolicLink(const std::string& path) {
+  std::error_code error;
+  const fs::path target = fs::read_symlink(path, error);
+  if (error) return Status::FromErrno(error.value(), path);
+  return target.string();
+}
+
 Result<std::uintmax_t> PosixFileSystem::FileLength(const std::string& path) {
   std::error_code error;
   const auto size = fs::file_size(path, error);

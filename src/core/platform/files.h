@@ -26,6 +26,17 @@ namespace wareloom {
 // the program can make again (generated pages) need not.
 enum class Flush { kToDisk, kNo };
 
+// What a directory entry is, as the entry itself says: a symbolic link is a
+// link whatever it points to (or whether it points anywhere).
+enum class EntryKind { kFile, kDirectory, kLink, kOther };
+
+struct DirectoryEntry {
+  std::string name;  // the name in its directory, not a path
+  EntryKind kind = EntryKind::kOther;
+
+  friend bool operator==(const DirectoryEntry&, const DirectoryEntry&) = default;
+};
+
 // The operations; each says on failure what the free function of the same name
 // below says, as a Status carrying the errno and the path.
 class FileSystem {
@@ -50,6 +61,11 @@ class FileSystem {
   virtual Result<std::int64_t> ModifiedNanoseconds(const std::string& path) = 0;
   virtual Status CopyMissingFiles(const std::string& from, const std::string& to) = 0;
   virtual Status MakePrivateFile(const std::string& path) = 0;
+  // Every entry of `directory` but "." and "..", in no particular order, or
+  // why the directory cannot be read.
+  virtual Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) = 0;
+  // The target a symbolic link holds, as it holds it (not resolved).
+  virtual Result<std::string> ReadSymbolicLink(const std::string& path) = 0;
 };
 
 // The real one.
@@ -73,6 +89,8 @@ class PosixFileSystem : public FileSystem {
   Result<std::int64_t> ModifiedNanoseconds(const std::string& path) override;
   Status CopyMissingFiles(const std::string& from, const std::string& to) override;
   Status MakePrivateFile(const std::string& path) override;
+  Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) override;
+  Result<std::string> ReadSymbolicLink(const std::string& path) override;
 };
 
 // Forwards every call to another file system; a test derives from it and
@@ -113,6 +131,10 @@ class FileSystemWrapper : public FileSystem {
     return target_.CopyMissingFiles(from, to);
   }
   Status MakePrivateFile(const std::string& path) override { return target_.MakePrivateFile(path); }
+  Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) override {
+    return target_.ListDirectory(directory);
+  }
+  Result<std::string> ReadSymbolicLink(const std::string& path) override { return target_.ReadSymbolicLink(path); }
 
  private:
   FileSystem& target_;

@@ -1,8 +1,5 @@
 #include "core/preferences/themes.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/base/numbers.h"
 #include "core/base/paths.h"
 #include "core/base/text.h"
@@ -12,13 +9,14 @@
 
 namespace wareloom {
 
-std::vector<std::string> ThemeNames(const std::string& program_directory) {
+std::vector<std::string> ThemeNames(const std::string& program_directory, FileSystem& files) {
   const std::string root = TemplatesRoot(program_directory);
   std::vector<std::string> names;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (IsValidThemeDirectory(root + name + "/", root)) names.push_back(name);
+  // A link to a theme's directory is a theme as well; a file never is one.
+  for (const DirectoryEntry& entry : files.ListDirectory(root).value_or({})) {
+    if (entry.kind != EntryKind::kFile && IsValidThemeDirectory(root + entry.name + "/", root)) {
+      names.push_back(entry.name);
+    }
   }
   return names;
 }

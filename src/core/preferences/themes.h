@@ -12,12 +12,13 @@
 #include "core/catalog/catalog.h"
 #include "core/catalog/preferences_draft.h"
 #include "core/catalog/theme_directories.h"
+#include "core/platform/files.h"
 
 namespace wareloom {
 
 // The valid themes under the templates root, in the order the file system
 // lists them.
-std::vector<std::string> ThemeNames(const std::string& program_directory);
+std::vector<std::string> ThemeNames(const std::string& program_directory, FileSystem& files = CurrentFileSystem());
 
 // Reads the theme's "template.ini" (defaults for missing keys or file) into
 // the record in one edit, and takes the same values into `draft`.

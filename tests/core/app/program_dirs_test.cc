@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/platform/files.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace wareloom {
@@ -45,6 +46,30 @@ TEST(ProgramDirsTest, EnvironmentChoosesTheDirectories) {
     ScopedEnv user("HOME", "/home/merchant");
     EXPECT_EQ(SettingsFilePath(), "/home/merchant/.config/wareloom/wareloom.ini");
   }
+}
+
+TEST(ProgramDirsTest, ResourcesAreBesideTheBinarysDirectory) {
+  const struct {
+    const char* binary;  // what /proc/self/exe leads to; null for no link
+    const char* resources;
+  } cases[] = {
+      {"/opt/wareloom/bin/wareloom", "/opt/wareloom/share/wareloom/"},
+      {"/home/me/src/wareloom/build/bin/wareloom", "/home/me/src/wareloom/build/share/wareloom/"},
+      {"/bin/wareloom", "/share/wareloom/"},
+      {"/wareloom", "/share/wareloom/"},
+      {nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.binary ? c.binary : "no link");
+    testing::MemoryFileSystem files;
+    ASSERT_TRUE(files.MakeDirectories("/proc/self"));
+    if (c.binary) {
+      ASSERT_TRUE(files.MakeSymbolicLink(c.binary, "/proc/self/exe"));
+    }
+    EXPECT_EQ(ResourceDirectory(files), c.resources);
+  }
+  // The tests' own binary is in the build tree's bin/.
+  EXPECT_TRUE(ResourceDirectory().ends_with("/share/wareloom/"));
 }
 
 TEST(ProgramDirsTest, TheTestsNeverSeeTheRealDirectories) {

@@ -61,6 +61,37 @@ TEST(PathPartsTest, TrailingSeparators) {
   for (const auto& c : backslash) EXPECT_EQ(WithTrailingBackslash(c.text), c.expected) << "\"" << c.text << "\"";
 }
 
+TEST(PathPartsTest, NormalPath) {
+  const PathCase cases[] = {
+      {"/home/shop/templates/_default/", "/home/shop/templates/_default/"},
+      {"/home/shop/templates/../templates/_default/", "/home/shop/templates/_default/"},
+      {"/home/shop/templates/_default/../../", "/home/shop/"},
+      {"/home//shop/./templates///", "/home/shop/templates/"},
+      {"/home/shop/..", "/home/"},
+      {"/home/shop/.", "/home/shop/"},
+      {"/../..//etc", "/etc"},
+      {"/..", "/"},
+      {"/", "/"},
+      {"///a/", "/a/"},
+      {"//a/../b", "/b"},
+      {"/.//..", "/"},
+      {"a/../../b/..", ".."},
+      {"../.", ".."},
+      {"shop/../..", ".."},
+      {"../../shop/", "../../shop/"},
+      {"shop/../../", ".."},
+      {"shop/..", "."},
+      {"./", "."},
+      {"store.qwl", "store.qwl"},
+      {"", ""},
+  };
+  for (const PathCase& c : cases) {
+    EXPECT_EQ(NormalPath(c.text), c.expected) << c.text;
+    // The same as the standard library's lexical normal form.
+    EXPECT_EQ(NormalPath(c.text), std::filesystem::path(c.text).lexically_normal().string()) << c.text;
+  }
+}
+
 TEST(PathPartsTest, HasNoPathSeparator) {
   EXPECT_TRUE(HasNoPathSeparator(""));
   EXPECT_TRUE(HasNoPathSeparator("index.htm"));

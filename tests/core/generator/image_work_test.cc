@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "core/generator/generation.h"
 #include "core/generator/picture_helpers.h"
 #include "core/platform/files.h"
+#include "core/platform/process.h"
 #include "core/platform/vips.h"
 #include "core/preferences/settings.h"
 #include "tests/support/mock_clock.h"
@@ -63,8 +65,9 @@ class ImageWorkTest : public ::testing::Test {
     WriteFileAtomically(program_.program_directory() + "loomlogo.dat", "GIF89a logo");
   }
 
-  GenerationResult Run(bool autorun = false, std::optional<std::string> helper = std::nullopt) {
-    ImageWork images(program_.program_directory(), helper.value_or(PictureHelperPath()));
+  GenerationResult Run(bool autorun = false, std::optional<std::string> helper = std::nullopt,
+                       ProcessLauncher& launcher = SystemProcessLauncher()) {
+    ImageWork images(program_.program_directory(), helper.value_or(PictureHelperPath()), launcher);
     GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
                                         GenerationMode::kGenerate, autorun, theme_});
     return run.Run();
@@ -134,15 +137,38 @@ TEST_F(ImageWorkTest, ItemImagesAndThumbnailsFollowTheSizeRules) {
   EXPECT_EQ(JpegSize("sm-item" + std::to_string(counters[0]) + ".jpg"), (Size{100, 66}));
 }
 
+// A launcher whose every start fails, as fork does when the process table is
+// full.
+class RefusingLauncher : public ProcessLauncher {
+ public:
+  bool CanStart(const std::string&) override { return true; }
+  Result<ChildProcess> StartWithSocket(const std::vector<std::string>& arguments, const EnvironmentChanges&) override {
+    ++starts;
+    return Status::FromErrno(EAGAIN, arguments.front());
+  }
+  Result<int> Wait(ChildProcess&) override {
+    ADD_FAILURE() << "waited for a helper that never started";
+    return 0;
+  }
+  Status Kill(const ChildProcess&) override {
+    ADD_FAILURE() << "killed a helper that never started";
+    return Status();
+  }
+
+  int starts = 0;
+};
+
 TEST_F(ImageWorkTest, PicturesAreTheSameWhicheverWorkerMakesThem) {
   catalog_->Insert("Categories", {{"Category", Value("Kites")}});
   std::vector<std::int64_t> counters;
   for (int i = 0; i < 6; ++i) {
     counters.push_back(Item("Kite", {{"Photo", Value(testing::JpegPhoto(640 + 10 * i, 480))}}));
   }
-  const auto make = [&](const std::string& helper) {
+  const auto make = [&](const std::string& helper, ProcessLauncher& launcher) {
     for (const std::int64_t counter : counters) catalog_->Update("Products", counter, {{"Image Changed", Value(true)}});
-    EXPECT_TRUE(Run(false, helper).ok()) << helper;
+    const GenerationResult result = Run(false, helper, launcher);
+    EXPECT_TRUE(result.ok()) << helper;
+    EXPECT_EQ(result.problems, 0) << helper;
     std::vector<std::string> files;
     for (const std::int64_t counter : counters) {
       files.push_back(ReadFile(site_ + "images/item" + std::to_string(counter) + ".jpg").value_or(""));
@@ -150,15 +176,28 @@ TEST_F(ImageWorkTest, PicturesAreTheSameWhicheverWorkerMakesThem) {
     }
     return files;
   };
-  const std::vector<std::string> here = make("");  // in this process
+  const std::vector<std::string> here = make("", SystemProcessLauncher());  // in this process
   EXPECT_EQ(JpegSize("item" + std::to_string(counters[5]) + ".jpg"), (Size{400, 278}));
   for (const std::string& file : here) EXPECT_FALSE(file.empty());
-  // The helper program when it is built beside the tests, and one that leaves
-  // at once: its pictures are then made here after all.
-  for (const std::string& helper : {PictureHelperPath(), std::string("/bin/true")}) {
-    if (helper.empty()) continue;
-    EXPECT_EQ(make(helper), here) << helper;
+  // The helper program when it is built beside the tests, one that leaves at
+  // once, and one that cannot be started: the pictures of the last two are
+  // then made here after all, and the run goes as well as with a helper.
+  RefusingLauncher refusing;
+  const struct {
+    const char* name;
+    std::string helper;
+    ProcessLauncher& launcher;
+  } cases[] = {
+      {"the helper program", PictureHelperPath(), SystemProcessLauncher()},
+      {"a helper that leaves at once", "/bin/true", SystemProcessLauncher()},
+      {"a helper that cannot be started", "/usr/lib/wareloom-pictures", refusing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.helper.empty()) continue;
+    EXPECT_EQ(make(c.helper, c.launcher), here);
   }
+  EXPECT_GT(refusing.starts, 0);
 }
 
 TEST_F(ImageWorkTest, ADamagedPhotoMakesNoFilesAndTheRunGoesOn) {

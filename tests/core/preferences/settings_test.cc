@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "core/platform/files.h"
 #include "core/platform/ini.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/memory_file_system.h"
 
 namespace wareloom {
 namespace {
-
-using testing::TempDir;
 
 void ExpectDefaults(const Settings& s) {
   EXPECT_EQ(s.logging_level, "Terse");
@@ -35,14 +35,17 @@ void ExpectDefaults(const Settings& s) {
 }
 
 TEST(SettingsTest, MissingFileGivesDefaults) {
-  const TempDir dir;
-  const Settings settings = LoadSettings(dir / "wareloom.ini");
+  testing::MemoryFileSystem files;
+  const ScopedFileSystem installed(files);
+  const std::string dir = "/home/me/.config/wareloom/";
+  const Settings settings = LoadSettings(dir + "wareloom.ini");
   ExpectDefaults(settings);
 }
 
 TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
-  const TempDir dir;
-  const std::string path = dir / "config/wareloom/wareloom.ini";
+  testing::MemoryFileSystem files;
+  const ScopedFileSystem installed(files);
+  const std::string path = "/home/me/.config/wareloom/wareloom.ini";  // its directories made on the way
   Settings settings;
   settings.order_by = 3;
   settings.dont_show_splash = true;
@@ -126,15 +129,19 @@ TEST(SettingsTest, ValuesThatDoNotConvertGiveDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const TempDir dir;
-    const std::string path = dir.Write("wareloom.ini", std::string("[general info]\r\n") + c.line + "\r\n");
+    testing::MemoryFileSystem files;
+    const ScopedFileSystem installed(files);
+    const std::string dir = "/home/me/.config/wareloom/";
+    const std::string path = files.Put(dir + "wareloom.ini", std::string("[general info]\r\n") + c.line + "\r\n");
     c.check(LoadSettings(path));
   }
 }
 
 TEST(SettingsTest, SaveKeepsWhatTheUserHad) {
-  const TempDir dir;
-  const std::string path = dir.Write("wareloom.ini",
+  testing::MemoryFileSystem files;
+  const ScopedFileSystem installed(files);
+  const std::string dir = "/home/me/.config/wareloom/";
+  const std::string path = files.Put(dir + "wareloom.ini",
                                      "[Elsewhere]\r\nmine=1\r\n[General Info]\r\nFormTop=word\r\n"
                                      "My Own Key=kept\r\n; note\r\n");
   Settings settings = LoadSettings(path);
@@ -147,14 +154,31 @@ TEST(SettingsTest, SaveKeepsWhatTheUserHad) {
   EXPECT_NE(ReadFile(path)->find("; note\r\n"), std::string::npos);
 
   const std::string binary("\x00\xff\x10garbage\x00", 11);
-  const std::string binary_path = dir.Write("binary.ini", binary);
+  const std::string binary_path = files.Put(dir + "binary.ini", binary);
   ExpectDefaults(LoadSettings(binary_path));
   ASSERT_TRUE(SaveSettings(binary_path, Settings{}));
   EXPECT_EQ(ReadFile(binary_path)->substr(0, binary.size()), binary);
   ExpectDefaults(LoadSettings(binary_path));
 
-  dir.Write("blocker", "x");
-  EXPECT_FALSE(SaveSettings(dir / "blocker/wareloom.ini", settings));
+  files.Put(dir + "blocker", "x");
+  EXPECT_FALSE(SaveSettings(dir + "blocker/wareloom.ini", settings));
+}
+
+TEST(SettingsTest, AFailedSaveKeepsTheSettingsSavedBefore) {
+  testing::MemoryFileSystem memory;
+  const std::string path = memory.Put("/home/me/.config/wareloom/wareloom.ini", "[General Info]\r\nFormTop=5\r\n");
+  // The second write fails, as on a disk the first one filled.
+  testing::FailingFileSystem full_disk(memory, testing::FailingFileSystem::Operation::kWrite, 2, ENOSPC,
+                                       "wareloom.ini");
+  const ScopedFileSystem installed(full_disk);
+  Settings settings = LoadSettings(path);
+  EXPECT_EQ(settings.form_top, 5);
+  settings.form_top = 6;
+  ASSERT_TRUE(SaveSettings(path, settings));
+  settings.form_top = 7;
+  EXPECT_FALSE(SaveSettings(path, settings));
+  EXPECT_EQ(full_disk.failures(), 1);
+  EXPECT_EQ(LoadSettings(path).form_top, 6);
 }
 
 TEST(UserPreferencesTest, OkStoresOrRefusesTheDays) {

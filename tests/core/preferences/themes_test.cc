@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/generator/page_parts.h"
 #include "core/platform/files.h"
@@ -33,10 +34,13 @@ TEST_F(ThemesTest, ThemeListHoldsOnlyCompleteThemes) {
   }
   MakeDirectories(TemplatesRoot(program_.program_directory()) + "empty");
   WriteFileAtomically(TemplatesRoot(program_.program_directory()) + "notes.txt", "not a theme");
+  // A link to a theme is a theme of its own name; one that leads nowhere is none.
+  std::filesystem::create_symlink("Blue Sky", TemplatesRoot(program_.program_directory()) + "Linked");
+  std::filesystem::create_symlink("Gone", TemplatesRoot(program_.program_directory()) + "Dangling");
 
   std::vector<std::string> names = ThemeNames(program_.program_directory());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Blue Sky", "_default"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Blue Sky", "Linked", "_default"}));
 }
 
 TEST_F(ThemesTest, ThemeWithoutDescriptionGivesTheStandardLook) {
