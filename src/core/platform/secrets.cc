@@ -347,23 +347,4 @@ bool FallbackSecretStore::Erase(const std::string& server, const std::string& lo
   return first_erased && fallback_erased;
 }
 
-namespace {
-
-SecretStore* installed_secret_store = nullptr;
-
-}  // namespace
-
-SecretStore& CurrentSecretStore() {
-  static LibsecretStore keyring;
-  static NetrcStore netrc;
-  static FallbackSecretStore desktop(keyring, netrc);
-  return installed_secret_store != nullptr ? *installed_secret_store : desktop;
-}
-
-ScopedSecretStore::ScopedSecretStore(SecretStore& store) : previous_(installed_secret_store) {
-  installed_secret_store = &store;
-}
-
-ScopedSecretStore::~ScopedSecretStore() { installed_secret_store = previous_; }
-
 }  // namespace wareloom

@@ -2,10 +2,9 @@
 // Secret Service, through libsecret), or the user's ~/.netrc where no secret
 // service runs. Never in the catalog file.
 //
-// Every access goes through a `SecretStore`: the free function
-// `CurrentSecretStore` gives the one installed with `ScopedSecretStore`, or
-// the desktop's, so a test can put an in-memory store or a netrc file under a
-// temporary HOME in its place.
+// Every access goes through the `SecretStore` of the program's Platform (the
+// desktop's keyring falling back to ~/.netrc), so a test can hand in an
+// in-memory store or a netrc file under a temporary HOME instead.
 #ifndef WARELOOM_CORE_PLATFORM_SECRETS_H_
 #define WARELOOM_CORE_PLATFORM_SECRETS_H_
 
@@ -87,21 +86,7 @@ class FallbackSecretStore : public SecretStore {
   SecretStore& fallback_;
 };
 
-// The store every caller goes to: the one a `ScopedSecretStore` installed,
-// else the desktop's keyring falling back to ~/.netrc.
-SecretStore& CurrentSecretStore();
 
-// Installs a store for its lifetime (tests), restoring the previous one.
-class ScopedSecretStore {
- public:
-  explicit ScopedSecretStore(SecretStore& store);
-  ~ScopedSecretStore();
-  ScopedSecretStore(const ScopedSecretStore&) = delete;
-  ScopedSecretStore& operator=(const ScopedSecretStore&) = delete;
-
- private:
-  SecretStore* previous_;
-};
 
 }  // namespace wareloom
 
