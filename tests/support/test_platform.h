@@ -54,6 +54,8 @@ class NoDesktop : public Desktop {
 class TestPlatform {
  public:
   TestPlatform() = default;
+  // With the test's own clock.
+  explicit TestPlatform(Clock& clock) { platform_.clock = &clock; }
   TestPlatform(const TestPlatform&) = delete;
   TestPlatform& operator=(const TestPlatform&) = delete;
 

@@ -2,7 +2,6 @@
 
 namespace wareloom {
 
-SystemPlatform::SystemPlatform()
-    : platform_{&files_, &secrets_, &scanner_, &openpgp_, &random_, &clock_, &desktop_} {}
+SystemPlatform::SystemPlatform() : platform_{&files_, &secrets_, &scanner_, &openpgp_, &random_, &clock_, &desktop_} {}
 
 }  // namespace wareloom
