@@ -41,7 +41,7 @@ class SystemPlatform {
  private:
   PosixFileSystem files_;
   LibsecretStore keyring_;
-  NetrcStore netrc_;
+  NetrcStore netrc_{files_};
   FallbackSecretStore secrets_{keyring_, netrc_};
   SaneScanner scanner_;
   GpgmeOpenPgp openpgp_;

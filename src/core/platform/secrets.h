@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "core/platform/files.h"
+
 namespace wareloom {
 
 // Passwords keyed by server and login name. Failures are values.
@@ -55,8 +57,8 @@ class NetrcStore : public SecretStore {
  public:
   // The user's own file: $HOME/.netrc (the account's home directory when HOME
   // is not set), looked up at every call.
-  NetrcStore() = default;
-  explicit NetrcStore(std::string path) : path_(std::move(path)) {}
+  explicit NetrcStore(FileSystem& files) : files_(files) {}
+  NetrcStore(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
 
   std::optional<std::string> Lookup(const std::string& server, const std::string& login) override;
   bool Store(const std::string& server, const std::string& login, const std::string& password) override;
@@ -66,6 +68,7 @@ class NetrcStore : public SecretStore {
   std::string path() const;
 
  private:
+  FileSystem& files_;
   std::string path_;
 };
 
@@ -85,8 +88,6 @@ class FallbackSecretStore : public SecretStore {
   SecretStore& first_;
   SecretStore& fallback_;
 };
-
-
 
 }  // namespace wareloom
 
