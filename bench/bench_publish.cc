@@ -18,6 +18,7 @@
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
+#include "core/platform/platform.h"
 #include "core/preferences/settings.h"
 #include "core/publisher/publish.h"
 
@@ -84,7 +85,8 @@ int Publish(const std::string& dir, const std::string& address) {
   Settings settings;
   settings.logging_level = "Errors Only";
   ActivityLog log(dir + "/", settings.logging_level, clock, ui);
-  Publisher publisher(PublishContext{*catalog, log, ui, clock, dir + "/", true, 0});
+  const SystemPlatform system;
+  Publisher publisher(PublishContext{*catalog, log, ui, clock, system.platform(), dir + "/", true, 0});
   const auto start = std::chrono::steady_clock::now();
   const PublishResult result = publisher.RunAll();
   std::cout << "seconds " << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()

@@ -12,6 +12,7 @@
 #include "core/generator/generation.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
+#include "core/platform/platform.h"
 #include "core/preferences/settings.h"
 #include "core/ui/ui.h"
 
@@ -52,7 +53,8 @@ inline bool GenerateBenchCatalog(const std::string& dir, GeneratorImages& images
   Settings settings;
   settings.logging_level = "Errors Only";
   ActivityLog log(dir + "/", settings.logging_level, clock, ui);
-  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images,
+  const SystemPlatform system;
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, system.platform(),
                                       GenerationMode::kGenerate, true, ResourceDirectory() + "templates/_default/",
                                       ResourceDirectory() + "cgi/", 2026});
   const auto start = std::chrono::steady_clock::now();

@@ -16,6 +16,7 @@
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
+#include "core/platform/platform.h"
 #include "core/publisher/publish.h"
 #include "core/ui/headless_ui.h"
 #include "gui/guarded_application.h"
@@ -39,11 +40,11 @@ constexpr const char* kUsage =
 // output as they are written, questions take their default answers. The exit
 // status is 0 only when everything completed without a recorded problem; a
 // last line says how the run ended.
-int RunHeadless(const std::string& program_directory, const std::string& command_line) {
+int RunHeadless(const wareloom::Platform& platform, const std::string& program_directory,
+                const std::string& command_line) {
   using namespace wareloom;
-  SystemClock clock;
   HeadlessUi ui(nullptr, std::cerr);
-  Application app(ui, clock, program_directory, SettingsFilePath());
+  Application app(ui, platform, program_directory, SettingsFilePath());
   ui.set_log(&app.log());
   app.generate_action = [](Application& application) {
     ImageWork images(application.program_directory());
@@ -113,14 +114,15 @@ bool HasDisplay() {
   return false;
 }
 
-int RunWindows(int argc, char** argv, const std::string& program_directory, const std::string& command_line) {
+int RunWindows(const wareloom::Platform& platform, int argc, char** argv, const std::string& program_directory,
+               const std::string& command_line) {
   wareloom::GuardedApplication qt(argc, argv);
   // Qt takes the user's locale for everything; the numbers the program writes
   // into pages, settings files and the order scripts' data are read back by
   // programs that expect a decimal point, whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Wareloom");
-  wareloom::GuiApp gui(program_directory, wareloom::SettingsFilePath());
+  wareloom::GuiApp gui(platform, program_directory, wareloom::SettingsFilePath());
   qt.SetFailureOutlet(&gui.ui(), &gui.app().log());
   const auto status = gui.Start(command_line);
   const int exit_status = status ? *status : gui.Run();
@@ -158,6 +160,9 @@ int main(int argc, char** argv) {
   std::string command_line;
   for (const std::string& word : words) command_line += (command_line.empty() ? "" : " ") + word;
 
+  const SystemPlatform system;
+  const Platform& platform = system.platform();
+
   const std::string program_directory = ProgramDirectory();
   if (!PrepareProgramDirectory(program_directory, ResourceDirectory())) {
     std::cerr << "Cannot prepare the program directory " << program_directory << "\n";
@@ -169,11 +174,11 @@ int main(int argc, char** argv) {
               << "Settings file: " << SettingsFilePath() << "\n";
     return 0;
   }
-  if (headless || (!HasDisplay() && !command_line.empty())) return RunHeadless(program_directory, command_line);
+  if (headless || (!HasDisplay() && !command_line.empty())) return RunHeadless(platform, program_directory, command_line);
   if (!HasDisplay()) {
     std::cerr << "No display to show Wareloom's windows on. For unattended runs use\n"
               << "  wareloom --headless CATALOG generate|publish|genpub\n";
     return 1;
   }
-  return RunWindows(argc, argv, program_directory, command_line);
+  return RunWindows(platform, argc, argv, program_directory, command_line);
 }

@@ -10,8 +10,8 @@
 
 namespace wareloom {
 
-BillingEncryptionDialog::BillingEncryptionDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent)
-    : PreferencesSubDialog(draft, ui, parent) {
+BillingEncryptionDialog::BillingEncryptionDialog(OpenPgp& openpgp, PreferencesDraft& draft, Ui& ui, QWidget* parent)
+    : PreferencesSubDialog(draft, ui, parent), openpgp_(openpgp) {
   setWindowTitle("Billing Encryption");
   SetHelpContext(this, kHelpShoppingCart);
 
@@ -42,7 +42,7 @@ void BillingEncryptionDialog::Write(PreferencesDraft& entered) const {
 }
 
 std::optional<Refusal> BillingEncryptionDialog::Check(PreferencesDraft& entered, const Answers& answers) {
-  return CheckBillingEncryption(entered, answers);
+  return CheckBillingEncryption(openpgp_, entered, answers);
 }
 
 }  // namespace wareloom

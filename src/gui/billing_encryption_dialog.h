@@ -5,13 +5,14 @@
 
 #include <QPlainTextEdit>
 
+#include "core/platform/openpgp.h"
 #include "gui/preferences_sub_dialog.h"
 
 namespace wareloom {
 
 class BillingEncryptionDialog : public PreferencesSubDialog {
  public:
-  BillingEncryptionDialog(PreferencesDraft& draft, Ui& ui, QWidget* parent);
+  BillingEncryptionDialog(OpenPgp& openpgp, PreferencesDraft& draft, Ui& ui, QWidget* parent);
 
   QPlainTextEdit* key() const { return key_; }
 
@@ -20,6 +21,7 @@ class BillingEncryptionDialog : public PreferencesSubDialog {
   std::optional<Refusal> Check(PreferencesDraft& entered, const Answers& answers) override;
 
  private:
+  OpenPgp& openpgp_;
   QPlainTextEdit* key_;
 };
 

@@ -64,7 +64,7 @@ void CatalogFileCommands::ImportProvider() {
   // The import also runs after Cancel: it marks the item pages for rewriting
   // whatever the outcome.
   const WaitCursor wait;
-  ImportProviderConfiguration(S(path), *host_.app.catalog(), host_.ui);
+  ImportProviderConfiguration(*host_.app.platform().secrets, S(path), *host_.app.catalog(), host_.ui);
 }
 
 }  // namespace wareloom

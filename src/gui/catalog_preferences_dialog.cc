@@ -40,14 +40,16 @@ namespace wareloom {
 
 using sql::Value;
 
-CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std::string program_directory,
-                                                   std::string& theme_directory, QWidget* parent)
+CatalogPreferencesDialog::CatalogPreferencesDialog(const Platform& platform, Catalog& catalog, Ui& ui,
+                                                   std::string program_directory, std::string& theme_directory,
+                                                   QWidget* parent)
     : QDialog(parent),
+      platform_(platform),
       catalog_(catalog),
       ui_(ui),
       program_directory_(std::move(program_directory)),
       theme_directory_(theme_directory),
-      draft_(PreferencesDraft::Load(catalog.preferences(), catalog.path())) {
+      draft_(PreferencesDraft::Load(*platform.secrets, catalog.preferences(), catalog.path())) {
   setWindowTitle("Catalog Preferences");
   tabs_ = new QTabWidget;
   tabs_->addTab(AdministrationTab(), "&Administration");
@@ -191,7 +193,7 @@ QWidget* CatalogPreferencesDialog::ShoppingCartTab() {
   layout->addWidget(email);
   auto* options = new QPushButton("Order Options...");
   GuardedConnect(options, &QPushButton::clicked, this, ui_, nullptr, [this] {
-    OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
+    OrderingOptionsDialog(platform_, catalog_, draft_, ui_, this).exec();
     ShowCardWarning();
   });
   shipping_ = new QCheckBox("Enable Shipping Charges");
@@ -383,7 +385,7 @@ void CatalogPreferencesDialog::accept() {
     if (refusal->open_order_options) {
       // The payment settings live in the Order Options dialog of the Shopping Cart tab.
       tabs_->setCurrentIndex(static_cast<int>(PreferencesTab::kShoppingCart));
-      OrderingOptionsDialog(catalog_, draft_, ui_, this).exec();
+      OrderingOptionsDialog(platform_, catalog_, draft_, ui_, this).exec();
     } else {
       Focus(refusal->box);
     }
@@ -393,7 +395,7 @@ void CatalogPreferencesDialog::accept() {
   bool password_kept = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool written = RunGuarded(
-      ui_, nullptr, [&] { password_kept = WritePreferences(catalog_.preferences(), draft_, theme_directory_); });
+      ui_, nullptr, [&] { password_kept = WritePreferences(*platform_.secrets, catalog_.preferences(), draft_, theme_directory_); });
   QApplication::restoreOverrideCursor();
   if (!written) return;  // told; the dialog stays open with every edit
   // Told once, when the account changes, not at every OK after it.

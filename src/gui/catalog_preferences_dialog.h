@@ -22,6 +22,7 @@
 
 #include "core/catalog/catalog.h"
 #include "core/catalog/preferences_draft.h"
+#include "core/platform/platform.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {
@@ -30,8 +31,8 @@ class CatalogPreferencesDialog : public QDialog {
  public:
   // `theme_directory` is the program's current theme, which a theme choice
   // changes at once.
-  CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std::string program_directory, std::string& theme_directory,
-                           QWidget* parent);
+  CatalogPreferencesDialog(const Platform& platform, Catalog& catalog, Ui& ui, std::string program_directory,
+                           std::string& theme_directory, QWidget* parent);
 
   // After OK: the initial page's extension (".htm", ".shtml", ...).
   const std::string& page_extension() const { return page_extension_; }
@@ -86,6 +87,7 @@ class CatalogPreferencesDialog : public QDialog {
   void ApplyOrderingState();
   void Focus(Field field);
 
+  const Platform& platform_;
   Catalog& catalog_;
   Ui& ui_;
   std::string program_directory_;

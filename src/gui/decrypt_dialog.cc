@@ -14,8 +14,8 @@
 
 namespace wareloom {
 
-DecryptDialog::DecryptDialog(BillingSchedules schedules, Ui& ui, QWidget* parent)
-    : QDialog(parent), schedules_(std::move(schedules)), ui_(ui) {
+DecryptDialog::DecryptDialog(OpenPgp& openpgp, BillingSchedules schedules, Ui& ui, QWidget* parent)
+    : QDialog(parent), openpgp_(openpgp), schedules_(std::move(schedules)), ui_(ui) {
   setWindowTitle("Decrypt Information");
 
   input_ = new QPlainTextEdit;
@@ -79,7 +79,7 @@ void DecryptDialog::Paste() {
 }
 
 void DecryptDialog::Decrypt() {
-  const auto decrypted = DecryptBillingText(S(input_->toPlainText()), schedules_);
+  const auto decrypted = DecryptBillingText(openpgp_, S(input_->toPlainText()), schedules_);
   if (const auto* refusal = std::get_if<ShiftRefusal>(&decrypted)) {
     result_->clear();
     Tell(ui_, refusal->message, "Decrypt Information", MessageIcon::kWarning);

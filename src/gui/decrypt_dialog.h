@@ -17,7 +17,7 @@ class DecryptDialog : public QDialog {
  public:
   // `schedules`: the open catalog's shift schedule and the settings' one
   // (BillingShiftSchedule), for mails from before catalogs had their own.
-  DecryptDialog(BillingSchedules schedules, Ui& ui, QWidget* parent);
+  DecryptDialog(OpenPgp& openpgp, BillingSchedules schedules, Ui& ui, QWidget* parent);
 
   QPlainTextEdit* input() const { return input_; }
   QPlainTextEdit* result() const { return result_; }
@@ -34,6 +34,7 @@ class DecryptDialog : public QDialog {
   void Copy();
   void FollowTexts();
 
+  OpenPgp& openpgp_;
   BillingSchedules schedules_;
   Ui& ui_;
   QPlainTextEdit* input_;

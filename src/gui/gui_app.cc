@@ -12,8 +12,8 @@
 
 namespace wareloom {
 
-GuiApp::GuiApp(std::string program_directory, std::string settings_path)
-    : app_(std::make_unique<Application>(ui_, clock_, std::move(program_directory), std::move(settings_path))) {
+GuiApp::GuiApp(const Platform& platform, std::string program_directory, std::string settings_path)
+    : app_(std::make_unique<Application>(ui_, platform, std::move(program_directory), std::move(settings_path))) {
   SetHelpFile(app_->program_directory() + "help/index.html");
   app_->generate_action = [this](Application&) {
     if (window_ == nullptr) return false;
@@ -42,7 +42,7 @@ GuiApp::GuiApp(std::string program_directory, std::string settings_path)
   app_->show_splash = [this] {
     QWidget* splash = MakeSplash();
     splash->show();
-    WaitSeconds(3, ui_, clock_);
+    WaitSeconds(3, ui_, app_->clock());
     splash->close();
   };
 }

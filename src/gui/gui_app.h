@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/app/application.h"
-#include "core/platform/clock.h"
+#include "core/platform/platform.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 
@@ -17,7 +17,8 @@ namespace wareloom {
 
 class GuiApp {
  public:
-  GuiApp(std::string program_directory, std::string settings_path);
+  // `platform` outlives the application.
+  GuiApp(const Platform& platform, std::string program_directory, std::string settings_path);
   ~GuiApp();
 
   // The start-up sequence and the main window; the exit status when the
@@ -37,7 +38,6 @@ class GuiApp {
   void Exit(int status);
 
   QtUi ui_;
-  SystemClock clock_;
   std::unique_ptr<Application> app_;
   MainWindow* window_ = nullptr;
   std::optional<int> exit_status_;

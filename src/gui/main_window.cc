@@ -201,7 +201,7 @@ void MainWindow::BuildMenus() {
   decrypt_action_ = Action(tools, "Decrypt Billing Information", {}, [this] {
     const std::string catalog_schedule =
         app_.catalog() == nullptr ? std::string() : CatalogShiftSchedule(app_.catalog()->preferences());
-    DecryptDialog({catalog_schedule, app_.settings().billing_shift_schedule}, ui_, this).exec();
+    DecryptDialog(*app_.platform().openpgp, {catalog_schedule, app_.settings().billing_shift_schedule}, ui_, this).exec();
   });
   Action(tools, "Maintain Global Options...", {}, [this] { edit_commands_->GlobalOptionsCommand(); });
   Action(tools, "&View Logs...", {}, [this] { ShowLogs(); });
@@ -584,7 +584,7 @@ EditResult MainWindow::RunEdit(const std::function<EditResult()>& command) {
 
 void MainWindow::CatalogPreferencesCommand() {
   if (!StoreCurrentItem()) return;
-  CatalogPreferencesDialog dialog(*app_.catalog(), ui_, app_.program_directory(),
+  CatalogPreferencesDialog dialog(app_.platform(), *app_.catalog(), ui_, app_.program_directory(),
                                   app_.mutable_open_state().theme_directory, this);
   if (dialog.exec() == QDialog::Accepted) {
     app_.mutable_open_state().page_extension = dialog.page_extension();

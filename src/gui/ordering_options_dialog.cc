@@ -23,8 +23,9 @@ QLabel* Wrapped(const char* text) {
 
 }  // namespace
 
-OrderingOptionsDialog::OrderingOptionsDialog(Catalog& catalog, PreferencesDraft& draft, Ui& ui, QWidget* parent)
-    : QDialog(parent), catalog_(catalog), draft_(draft), ui_(ui) {
+OrderingOptionsDialog::OrderingOptionsDialog(const Platform& platform, Catalog& catalog, PreferencesDraft& draft, Ui& ui,
+                                             QWidget* parent)
+    : QDialog(parent), platform_(platform), catalog_(catalog), draft_(draft), ui_(ui) {
   setWindowTitle("Ordering Options");
   SetHelpContext(this, kHelpShoppingCart);
 
@@ -77,7 +78,7 @@ OrderingOptionsDialog::OrderingOptionsDialog(Catalog& catalog, PreferencesDraft&
   connect(merchant_button_, &QPushButton::clicked, this, [this] { MerchantSettingsDialog(draft_, ui_, this).exec(); });
   connect(secure_button_, &QPushButton::clicked, this, [this] { QuorvinSecureServerDialog(draft_, ui_, this).exec(); });
   connect(billing_encryption_button_, &QPushButton::clicked, this,
-          [this] { BillingEncryptionDialog(draft_, ui_, this).exec(); });
+          [this] { BillingEncryptionDialog(*platform_.openpgp, draft_, ui_, this).exec(); });
   connect(merchant_, &QCheckBox::clicked, this, [this](bool ticked) {
     MerchantBoxClicked(enabling_, ticked);
     Apply();

@@ -13,6 +13,7 @@
 
 #include "core/catalog/catalog.h"
 #include "core/catalog/preferences_draft.h"
+#include "core/platform/platform.h"
 #include "core/ordering/ordering_options_dialog_rules.h"
 #include "core/ui/ui.h"
 
@@ -20,7 +21,7 @@ namespace wareloom {
 
 class OrderingOptionsDialog : public QDialog {
  public:
-  OrderingOptionsDialog(Catalog& catalog, PreferencesDraft& draft, Ui& ui, QWidget* parent);
+  OrderingOptionsDialog(const Platform& platform, Catalog& catalog, PreferencesDraft& draft, Ui& ui, QWidget* parent);
 
   QCheckBox* merchant_box() const { return merchant_; }
   QCheckBox* secure_box() const { return secure_; }
@@ -36,6 +37,7 @@ class OrderingOptionsDialog : public QDialog {
  private:
   void Apply();
 
+  const Platform& platform_;
   Catalog& catalog_;
   PreferencesDraft& draft_;
   Ui& ui_;

@@ -60,9 +60,9 @@ void PictureCommands::ImportMimeData(const QMimeData* data) {
 }
 
 void PictureCommands::SelectScanner() {
-  const ScannerSources sources = [] {
+  const ScannerSources sources = [this] {
     const WaitCursor wait;
-    return ListScannerSources();
+    return ListScannerSources(*host_.app.platform().scanner);
   }();
   if (sources.error) {
     host_.ui.Ask(*sources.error);
@@ -81,7 +81,9 @@ void PictureCommands::Scan() {
   // What was typed into the item's boxes is kept: the tabs are filled again after the scan.
   if (!host_.store_current_item()) return;
   const std::string device = host_.app.settings().scanner_device;
-  ScanProgressDialog progress([device](const ScanProgress& report) { return ScanItemImage(device, report); },
+  Scanner& scanner = *host_.app.platform().scanner;
+  ScanProgressDialog progress(
+      [device, &scanner](const ScanProgress& report) { return ScanItemImage(scanner, device, report); },
                               host_.window);
   const ScanResult scan = progress.Execute();
   const AcquireOutcome outcome = [&] {

@@ -15,6 +15,7 @@
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -53,7 +54,8 @@ TEST(GeneratedStoreTest, TheBrowserShowsTheItemPicturesAtTheirSizes) {
   CopyFileAtomically(ResourceDirectory() + "loomlogo.dat", program.program_directory() + "loomlogo.dat");
   ImageWork images(program.program_directory());
   // The real default theme, as installed beside the program.
-  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images,
+  testing::TestPlatform platform;
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, platform.platform(),
                                       GenerationMode::kGenerate, false, ResourceDirectory() + "templates/_default/"});
   ASSERT_TRUE(run.Run().ok());
   ASSERT_TRUE(IsRegularFile(site + "items/item" + std::to_string(item) + ".htm"));

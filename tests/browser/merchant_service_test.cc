@@ -96,8 +96,6 @@ constexpr const char* kTransactionKey = "8Kq2Tz7Pw3Xy9Lm4";
 
 class MerchantServiceTest : public ::testing::TestWithParam<Service> {
  protected:
-  MemorySecretStore secrets_;
-  ScopedSecretStore installed_secrets_{secrets_};
   ShopFixture shop_;
 };
 
@@ -112,7 +110,8 @@ TEST_P(MerchantServiceTest, TheGatewayGetsTheStoresTotalWithTheInvoiceNumberAndT
       {"Order Processor Login Name", sql::Value("kiteshop")},
       {"AuthorizeNet Version", sql::Value(service.version)},
   });
-  ASSERT_TRUE(SaveProcessorTransactionKey(shop_.catalog().preferences(), "kiteshop", kTransactionKey));
+  ASSERT_TRUE(SaveProcessorTransactionKey(shop_.platform().secrets(), shop_.catalog().preferences(), "kiteshop",
+                                          kTransactionKey));
   shop_.Generate();
   // The key reaches the scripts' settings and no page.
   EXPECT_THAT(ReadFile(shop_.site() + "cgi-bin/wareloom.setup").value_or(""), HasSubstr(kTransactionKey));
@@ -173,8 +172,6 @@ TEST_P(MerchantServiceTest, TheGatewayGetsTheStoresTotalWithTheInvoiceNumberAndT
 // Without the transaction key no amount can be signed: the hand-off is
 // refused before anything is mailed, and the cart stays as it was.
 TEST(MerchantServiceWithoutKeyTest, TheHandOffIsRefusedAndNothingIsMailed) {
-  MemorySecretStore secrets;
-  const ScopedSecretStore installed(secrets);
   ShopFixture shop;
   FakeGateway gateway(shop.program().work("gateway/"), kTransactionKey);
   shop.settings().authorize_net30_url = gateway.url("/gateway/transact.dll");

@@ -326,7 +326,9 @@ TEST_F(StoreWalkTest, ACustomerBuysAndTheMerchantGetsTheOrderMail) {
   const std::string block = Block(order, kHexadecimalHeading);
   ASSERT_FALSE(block.empty()) << order;
   EXPECT_THAT(block, ::testing::MatchesRegex("[^\x7f-\xff]*"));
-  const auto decoded = DecryptBillingText(block, {CatalogShiftSchedule(shop_.catalog().preferences()), std::string()});
+  GpgmeOpenPgp gnupg;
+  const auto decoded =
+      DecryptBillingText(gnupg, block, {CatalogShiftSchedule(shop_.catalog().preferences()), std::string()});
   ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << std::get<ShiftRefusal>(decoded).message;
   EXPECT_THAT(std::get<std::string>(decoded), HasSubstr("Name On Card: Ada Lovelace"));
   EXPECT_THAT(std::get<std::string>(decoded), HasSubstr("Card Number: 4111 1111 1111 1111"));
@@ -390,7 +392,8 @@ TEST_F(StoreWalkTest, BillingInformationEncryptedToTheMerchantsKeyIsReadByTheDec
   const size_t begin = order.find(kOpenPgpHeading);
   const size_t end = order.find("-----END PGP MESSAGE-----");
   ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << order;
-  const auto decoded = DecryptBillingText(order.substr(begin, end + 25 - begin), {});
+  GpgmeOpenPgp gnupg;
+  const auto decoded = DecryptBillingText(gnupg, order.substr(begin, end + 25 - begin), {});
   ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << std::get<ShiftRefusal>(decoded).message;
   EXPECT_THAT(std::get<std::string>(decoded), HasSubstr("Name On Card: Ada Lovelace"));
   EXPECT_THAT(std::get<std::string>(decoded), HasSubstr("Card Number: 4111 1111 1111 1111"));

@@ -51,6 +51,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
 #include "tests/support/sane_test_backend.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -93,7 +94,7 @@ struct Fixture {
     CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
                        program.program_directory() + "loomlogo.dat");
     ui.answer_with_defaults = true;
-    app = std::make_unique<Application>(ui, clock, program.program_directory(), program.settings_path());
+    app = std::make_unique<Application>(ui, platform.platform(), program.program_directory(), program.settings_path());
     if (app->StartUp(true, catalog_path)) QFAIL("the catalog did not open");
     window = std::make_unique<MainWindow>(*app, ui, [](std::function<std::optional<int>()>) {});
     window->Place();
@@ -111,6 +112,7 @@ struct Fixture {
   std::string catalog_path;
   QtUi ui;
   SystemClock clock;
+  testing::TestPlatform platform{clock};
   std::unique_ptr<Application> app;
   std::unique_ptr<MainWindow> window;
 };
@@ -257,7 +259,7 @@ struct RunningProgram {
     catalog_path = program.MakeCatalog("shop.qwl");
     Catalog::Open(catalog_path)->Insert(kCategoriesTable, {{"Category", Value("Kites")}});
     WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
-    gui = std::make_unique<GuiApp>(program.program_directory(), program.settings_path());
+    gui = std::make_unique<GuiApp>(platform.platform(), program.program_directory(), program.settings_path());
     if (gui->Start(catalog_path)) QFAIL("the catalog did not open");
   }
 
@@ -268,6 +270,8 @@ struct RunningProgram {
 
   testing::ProgramFixture program;
   std::string catalog_path;
+  SystemClock clock;
+  testing::TestPlatform platform{clock};
   std::unique_ptr<GuiApp> gui;
 };
 
@@ -797,7 +801,7 @@ class GuiTest : public QObject {
     WriteFileAtomically(blue + "template.ini", "[Color]\r\nbackground=0000FF\r\n");
     const std::string before = f.app->open_state().theme_directory;
     {
-      CatalogPreferencesDialog dialog(*f.app->catalog(), f.ui, f.app->program_directory(),
+      CatalogPreferencesDialog dialog(f.app->platform(), *f.app->catalog(), f.ui, f.app->program_directory(),
                                       f.app->mutable_open_state().theme_directory, f.window.get());
       const int index = dialog.theme_list()->findText(" Blue & Gold");
       QVERIFY(index >= 0);
@@ -953,6 +957,8 @@ class GuiTest : public QObject {
   void APageIsScannedFromTheChosenDeviceIntoTheItem() {
     const testing::SaneTestBackend scanner("mode Color\n");
     Fixture f;
+    SaneScanner sane;
+    f.platform.set_scanner(sane);
     f.ui.answer_with_defaults = false;
     DialogDriver driver;
     driver.Fill([](QDialog* dialog) {

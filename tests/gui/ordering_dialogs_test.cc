@@ -23,6 +23,7 @@
 #include "gui/qt_ui.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -52,10 +53,11 @@ class RefusingOpenPgp : public OpenPgp {
 
 // A new catalog and the preferences dialog's working copies of it.
 struct Shop {
+  testing::TestPlatform platform;
   testing::ProgramFixture program;
   std::string path = program.MakeCatalog("shop.qwl");
   std::unique_ptr<Catalog> catalog = Catalog::Open(path);
-  PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+  PreferencesDraft draft = PreferencesDraft::Load(platform.secrets(), catalog->preferences(), path);
 };
 
 }  // namespace
@@ -70,7 +72,7 @@ class OrderingDialogsTest : public QObject {
     PreferencesDraft& draft = shop.draft;
     QtUi ui;
     ui.answer_with_defaults = true;
-    OrderingOptionsDialog options(*catalog, draft, ui, nullptr);
+    OrderingOptionsDialog options(shop.platform.platform(), *catalog, draft, ui, nullptr);
 
     WhenShown<OrderFormDialog>([&](OrderFormDialog& form) {
       QCOMPARE(form.windowTitle(), QString("Initial Order Form"));
@@ -139,7 +141,7 @@ class OrderingDialogsTest : public QObject {
     Catalog* catalog = shop.catalog.get();
     PreferencesDraft& draft = shop.draft;
     QtUi ui;
-    OrderingOptionsDialog options(*catalog, draft, ui, nullptr);
+    OrderingOptionsDialog options(shop.platform.platform(), *catalog, draft, ui, nullptr);
     QVERIFY(options.final_button()->isEnabled() && options.post_button()->isEnabled());
     QVERIFY(!options.merchant_button()->isEnabled() && !options.secure_button()->isEnabled());
     options.merchant_box()->click();
@@ -150,7 +152,7 @@ class OrderingDialogsTest : public QObject {
     QVERIFY(draft.Bool("Order Use Payment Processor"));
     QVERIFY(!draft.Bool("Use Quorvin Secure Server"));
 
-    OrderingOptionsDialog again(*catalog, draft, ui, nullptr);
+    OrderingOptionsDialog again(shop.platform.platform(), *catalog, draft, ui, nullptr);
     QVERIFY(again.merchant_box()->isChecked() && !again.secure_box()->isEnabled());
     again.merchant_box()->click();
     again.secure_box()->click();
@@ -162,7 +164,8 @@ class OrderingDialogsTest : public QObject {
   void DecryptsThroughTheClipboard() {
     QtUi ui;
     ui.answer_with_defaults = true;
-    DecryptDialog dialog({"1,2", "7,3,11,5"}, ui, nullptr);
+    GpgmeOpenPgp gnupg;
+    DecryptDialog dialog(gnupg, {"1,2", "7,3,11,5"}, ui, nullptr);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     QVERIFY(!dialog.decrypt_button()->isEnabled() && !dialog.copy_button()->isEnabled());
@@ -227,8 +230,8 @@ class OrderingDialogsTest : public QObject {
     QtUi ui;
     ui.answer_with_defaults = true;
     RefusingOpenPgp refusing;
-    ScopedOpenPgp installed(refusing);
-    OrderingOptionsDialog options(*shop.catalog, shop.draft, ui, nullptr);
+    shop.platform.set_openpgp(refusing);
+    OrderingOptionsDialog options(shop.platform.platform(), *shop.catalog, shop.draft, ui, nullptr);
     QVERIFY(options.billing_encryption_button()->isEnabled());
     WhenShown<BillingEncryptionDialog>([&](BillingEncryptionDialog& dialog) {
       QCOMPARE(dialog.windowTitle(), QString("Billing Encryption"));

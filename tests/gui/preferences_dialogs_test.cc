@@ -25,6 +25,7 @@
 #include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -463,7 +464,8 @@ class PreferencesDialogsTest : public QObject {
     QtUi ui;
     ui.answer_with_defaults = true;
     std::string theme = program.program_directory() + "templates/_default/";
-    CatalogPreferencesDialog dialog(*catalog, ui, program.program_directory(), theme, nullptr);
+    testing::TestPlatform platform;
+    CatalogPreferencesDialog dialog(platform.platform(), *catalog, ui, program.program_directory(), theme, nullptr);
     QLabel* warning = dialog.card_warning();
     QVERIFY(warning->isHidden());
     dialog.ordering_box()->setChecked(true);

@@ -20,6 +20,7 @@
 #include "gui/sales_tax_dialog.h"
 #include "gui/shipping_dialog.h"
 #include "gui/shipping_value_dialog.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
 
@@ -61,10 +62,11 @@ class ShippingDialogsTest : public QObject {
 
  private:
   struct Shop {
+    testing::MemorySecretStore secrets;
     testing::ProgramFixture program;
     std::string path = program.MakeCatalog("shop.qwl");
     std::unique_ptr<Catalog> catalog = Catalog::Open(path);
-    PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+    PreferencesDraft draft = PreferencesDraft::Load(secrets, catalog->preferences(), path);
     QtUi ui;
     Shop() { ui.answer_with_defaults = true; }
   };

@@ -19,6 +19,7 @@
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom::testing {
 
@@ -62,6 +63,7 @@ class GenerationFixture : public ::testing::Test {
                              log_,
                              ui_,
                              images,
+                             platform_.platform(),
                              GenerationMode::kGenerate,
                              autorun,
                              program_.program_directory() + "templates/_default/",
@@ -69,6 +71,7 @@ class GenerationFixture : public ::testing::Test {
                              2026};
   }
 
+  TestPlatform platform_;
   ProgramFixture program_;
   std::string site_ = program_.work("site/");
   std::unique_ptr<Catalog> catalog_;

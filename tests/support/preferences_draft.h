@@ -14,6 +14,7 @@
 #include "core/catalog/catalog.h"
 #include "core/catalog/preferences_draft.h"
 #include "core/catalog/refusal.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
 
@@ -25,7 +26,8 @@ inline PreferencesDraft DraftOf(const ProgramFixture& program, const std::vector
   const std::string path = program.MakeCatalog("shop.qwl");
   auto catalog = Catalog::Open(path);
   if (!stored.empty()) catalog->preferences().Set(stored);
-  return PreferencesDraft::Load(catalog->preferences(), path);
+  MemorySecretStore secrets;
+  return PreferencesDraft::Load(secrets, catalog->preferences(), path);
 }
 
 // A new catalog "shop.qwl" whose working copies a test loads as often as it likes.
@@ -33,8 +35,9 @@ class DraftTest : public ::testing::Test {
  protected:
   DraftTest() : path_(program_.MakeCatalog("shop.qwl")), catalog_(Catalog::Open(path_)) {}
 
-  PreferencesDraft Load() { return PreferencesDraft::Load(catalog_->preferences(), path_); }
+  PreferencesDraft Load() { return PreferencesDraft::Load(secrets_, catalog_->preferences(), path_); }
 
+  MemorySecretStore secrets_;
   ProgramFixture program_;
   std::string path_;
   std::unique_ptr<Catalog> catalog_;

@@ -132,7 +132,7 @@ void ShopFixture::Generate() {
   ImageWork images(program_.program_directory());
   // The real default theme as installed beside the program, and the real
   // order script templates.
-  GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log, ui, images,
+  GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log, ui, images, platform_.platform(),
                                       GenerationMode::kGenerate, false, ResourceDirectory() + "templates/_default/",
                                       program_.script_directory()});
   const GenerationResult result = run.Run();

@@ -11,6 +11,7 @@
 #include "core/catalog/catalog.h"
 #include "core/preferences/settings.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/test_platform.h"
 #include "tests/support/web_server.h"
 
 namespace wareloom::testing {
@@ -31,6 +32,8 @@ class ShopFixture {
   // of the merchant service among them).
   Settings& settings() { return settings_; }
   const ProgramFixture& program() const { return program_; }
+  // What generation reaches: the transaction key goes to its secret store.
+  TestPlatform& platform() { return platform_; }
   const WebServer& server() const { return *server_; }
   const MailCapture& mail() const { return mail_; }
   // The store directory, with a final "/".
@@ -52,6 +55,7 @@ class ShopFixture {
   void Generate();
 
  private:
+  TestPlatform platform_;
   ProgramFixture program_;
   Settings settings_;
   std::string site_;

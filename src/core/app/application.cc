@@ -38,12 +38,12 @@ CommandLine ReadCommandLine(std::string_view text) {
   return result;
 }
 
-Application::Application(Ui& ui, Clock& clock, std::string program_directory, std::string settings_path)
+Application::Application(Ui& ui, const Platform& platform, std::string program_directory, std::string settings_path)
     : ui_(ui),
-      clock_(clock),
+      platform_(platform),
       program_directory_(std::move(program_directory)),
       settings_path_(std::move(settings_path)),
-      log_(program_directory_ + "catlogs/", settings_.logging_level, clock, ui) {}
+      log_(program_directory_ + "catlogs/", settings_.logging_level, *platform.clock, ui) {}
 
 Application::~Application() = default;
 
@@ -130,7 +130,7 @@ void Application::CloseMainWindow() {
     log_.WriteLog(failure->text, LogLevel::kErrorsOnly);
     ui_.Ask(*failure);
   }
-  const LocalDateTime now = clock_.Now();
+  const LocalDateTime now = platform_.clock->Now();
   PruneLogs(log_.directory(), settings_.auto_prune_log, settings_.auto_prune_log_days,
             Date{now.year, now.month, now.day});
 }

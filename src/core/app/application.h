@@ -18,6 +18,7 @@
 #include "core/catalog/catalog_files.h"
 #include "core/commands/command_context.h"
 #include "core/platform/clock.h"
+#include "core/platform/platform.h"
 #include "core/preferences/settings.h"
 #include "core/ui/log.h"
 #include "core/ui/ui.h"
@@ -48,9 +49,9 @@ struct AutorunState {
 
 class Application {
  public:
-  // `program_directory` ends with "/". The user interface and the clock
-  // outlive the application.
-  Application(Ui& ui, Clock& clock, std::string program_directory, std::string settings_path);
+  // `program_directory` ends with "/". The user interface and the platform
+  // (whose clock the application keeps time by) outlive the application.
+  Application(Ui& ui, const Platform& platform, std::string program_directory, std::string settings_path);
   ~Application();
 
   // The start-up sequence. The first run reads the settings and the command
@@ -91,7 +92,8 @@ class Application {
   std::function<void(Settings&)> on_window_closing;
 
   Ui& ui() { return ui_; }
-  Clock& clock() { return clock_; }
+  Clock& clock() { return *platform_.clock; }
+  const Platform& platform() const { return platform_; }
   ActivityLog& log() { return log_; }
   Settings& settings() { return settings_; }
   const std::string& program_directory() const { return program_directory_; }
@@ -117,7 +119,7 @@ class Application {
   bool ChooseCatalog(const CommandLine& command_line);
 
   Ui& ui_;
-  Clock& clock_;
+  const Platform& platform_;
   std::string program_directory_;
   std::string settings_path_;
   Settings settings_;
@@ -129,9 +131,9 @@ class Application {
 
 // The context of the application's open catalog. REQUIRES: a catalog is open.
 inline CommandContext ContextOf(Application& app) {
-  return CommandContext{*app.catalog(),      app.open_state(),        app.ui(),
-                        app.log(),           app.settings(),          app.clock(),
-                        CurrentFileSystem(), app.program_directory(), app.autorun.running};
+  return CommandContext{*app.catalog(),    app.open_state(),        app.ui(),
+                        app.log(),         app.settings(),          app.clock(),
+                        app.platform(),    app.program_directory(), app.autorun.running};
 }
 
 }  // namespace wareloom

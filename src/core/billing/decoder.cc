@@ -91,7 +91,7 @@ std::variant<std::string, ShiftRefusal> DecodeHexadecimal(std::string_view hex, 
   return decoded;
 }
 
-std::variant<std::string, ShiftRefusal> DecryptOpenPgp(const std::string& text) {
+std::variant<std::string, ShiftRefusal> DecryptOpenPgp(OpenPgp& openpgp, const std::string& text) {
   const size_t begin = text.find(kBeginMessage);
   const size_t end = text.find(kEndMessage, begin);
   if (end == std::string::npos) {
@@ -99,7 +99,7 @@ std::variant<std::string, ShiftRefusal> DecryptOpenPgp(const std::string& text) 
         "The OpenPGP message could not be decrypted: its last line (" + std::string(kEndMessage) +
         ") is missing. Please copy the whole block from the order mail, from its first line to its last."};
   }
-  const auto plain = CurrentOpenPgp().Decrypt(text.substr(begin, end + kEndMessage.size() - begin) + "\n");
+  const auto plain = openpgp.Decrypt(text.substr(begin, end + kEndMessage.size() - begin) + "\n");
   if (const auto* failure = std::get_if<OpenPgpFailure>(&plain)) {
     return ShiftRefusal{"The OpenPGP message could not be decrypted: " + failure->cause + "."};
   }
@@ -165,9 +165,10 @@ bool BillingDecoderAvailable(bool secure_server, bool ordering, bool shifted, bo
 bool CanDecrypt(std::string_view input) { return !TrimPasted(input).empty(); }
 bool CanCopyResult(std::string_view result) { return !TrimPasted(result).empty(); }
 
-std::variant<std::string, ShiftRefusal> DecryptBillingText(std::string_view pasted, const BillingSchedules& schedules) {
+std::variant<std::string, ShiftRefusal> DecryptBillingText(OpenPgp& openpgp, std::string_view pasted,
+                                                           const BillingSchedules& schedules) {
   const std::string text = TrimPasted(pasted);
-  if (text.find(kBeginMessage) != std::string::npos) return DecryptOpenPgp(text);
+  if (text.find(kBeginMessage) != std::string::npos) return DecryptOpenPgp(openpgp, text);
 
   bool old_form = false;
   const std::vector<std::string> lines = Lines(text);

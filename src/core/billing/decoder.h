@@ -18,6 +18,7 @@
 #include <variant>
 
 #include "core/billing/shift.h"
+#include "core/platform/openpgp.h"
 
 namespace wareloom {
 
@@ -45,11 +46,12 @@ struct BillingSchedules {
 
 // The readable text of `pasted`: a whole billing block as the mail shows it
 // (headings and blank lines are left out of the result), or a single value.
-// An OpenPGP message in it goes to the current OpenPGP implementation. A text
+// An OpenPGP message in it goes to `openpgp`. A text
 // that is not billing information of these forms, whose shift would leave the
 // byte range, or that does not decode to text is refused with the message to
 // show.
-std::variant<std::string, ShiftRefusal> DecryptBillingText(std::string_view pasted, const BillingSchedules& schedules);
+std::variant<std::string, ShiftRefusal> DecryptBillingText(OpenPgp& openpgp, std::string_view pasted,
+                                                           const BillingSchedules& schedules);
 
 // Whether "Decrypt Billing Information" is offered for the catalog: while the
 // secure server service mails billing information, and while the catalog's

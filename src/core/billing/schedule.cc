@@ -28,10 +28,10 @@ std::string CatalogShiftSchedule(const Preferences& record) {
   return ShiftScheduleText(schedule);
 }
 
-std::string KeepCatalogShiftSchedule(Preferences& record) {
+std::string KeepCatalogShiftSchedule(RandomSource& random, Preferences& record) {
   std::string schedule = CatalogShiftSchedule(record);
   if (schedule.empty()) {
-    schedule = ShiftScheduleText(NewShiftSchedule(CurrentRandomSource()));
+    schedule = ShiftScheduleText(NewShiftSchedule(random));
     record.Set("Order Billing Shift Schedule", sql::Value(schedule));
   }
   return schedule;

@@ -23,9 +23,9 @@ std::vector<int> NewShiftSchedule(RandomSource& random);
 std::string CatalogShiftSchedule(const Preferences& record);
 
 // The record's schedule; when it has none that is usable, a new one from the
-// current random source is chosen and written to the record first. May throw
+// `random` is chosen and written to the record first. May throw
 // sql::DatabaseError.
-std::string KeepCatalogShiftSchedule(Preferences& record);
+std::string KeepCatalogShiftSchedule(RandomSource& random, Preferences& record);
 
 }  // namespace wareloom
 

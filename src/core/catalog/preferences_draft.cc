@@ -225,17 +225,18 @@ Value LoadOne(const Managed& managed, const Value& stored, const std::string& ca
 
 }  // namespace
 
-PreferencesDraft PreferencesDraft::Load(const Preferences& record, const std::string& catalog_path) {
+PreferencesDraft PreferencesDraft::Load(SecretStore& secrets, const Preferences& record,
+                                        const std::string& catalog_path) {
   PreferencesDraft draft;
   draft.values_.reserve(std::size(kManaged));
   for (const Managed& managed : kManaged) {
     draft.values_.push_back({managed.field, LoadOne(managed, record.Get(managed.field), catalog_path)});
   }
   // Kept in the secret store; older catalogs still hold it themselves.
-  draft.loaded_password = PublishPassword(record);
+  draft.loaded_password = PublishPassword(secrets, record);
   draft.Set("Publish Password", sql::Value(draft.loaded_password));
   // The record only says where the transaction key is kept.
-  draft.loaded_transaction_key = ProcessorTransactionKey(record);
+  draft.loaded_transaction_key = ProcessorTransactionKey(secrets, record);
   draft.Set("Order Processor Transaction Key", sql::Value(draft.loaded_transaction_key));
   return draft;
 }

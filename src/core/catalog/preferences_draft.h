@@ -11,6 +11,7 @@
 
 #include "core/catalog/catalog.h"
 #include "core/catalog/field.h"
+#include "core/platform/secrets.h"
 #include "core/platform/sqlite.h"
 
 namespace wareloom {
@@ -21,8 +22,9 @@ class PreferencesDraft {
 
   // Every managed field of `record`, with the defaults for Null fields. The
   // initial page ("HTML File") defaults to the catalog file's directory +
-  // "html/wareloom.htm".
-  static PreferencesDraft Load(const Preferences& record, const std::string& catalog_path);
+  // "html/wareloom.htm". The publish password and the transaction key come
+  // from `secrets` where the record does not hold them.
+  static PreferencesDraft Load(SecretStore& secrets, const Preferences& record, const std::string& catalog_path);
 
   // Reads and writes of one working copy. Reading a field the draft does not
   // manage is a programming error (std::logic_error).

@@ -60,7 +60,7 @@ void Warn(Ui& ui, std::string text, std::string_view title) {
 }
 
 // The checks and the edit; returns after the first refusal.
-void Import(const std::string& path, Catalog& catalog, Ui& ui) {
+void Import(SecretStore& secrets, const std::string& path, Catalog& catalog, Ui& ui) {
   if (Trim(path).empty() || !PathExists(false, path)) return;
 
   const IniFile file = IniFile::Load(path);
@@ -173,7 +173,7 @@ void Import(const std::string& path, Catalog& catalog, Ui& ui) {
   if (v["Password"].empty()) {
     catalog.preferences().Set("Publish Password", Value(""));
   } else {
-    SavePublishPassword(catalog.preferences(), ToLowerAscii(v["RemoteServer"]), v["LoginName"], v["Password"]);
+    SavePublishPassword(secrets, catalog.preferences(), ToLowerAscii(v["RemoteServer"]), v["LoginName"], v["Password"]);
   }
 
   ui.Ask(
@@ -185,8 +185,8 @@ void Import(const std::string& path, Catalog& catalog, Ui& ui) {
 
 }  // namespace
 
-void ImportProviderConfiguration(const std::string& path, Catalog& catalog, Ui& ui) {
-  Import(path, catalog, ui);
+void ImportProviderConfiguration(SecretStore& secrets, const std::string& path, Catalog& catalog, Ui& ui) {
+  Import(secrets, path, catalog, ui);
   catalog.preferences().Set("Preferences force item page update", Value(true));
 }
 

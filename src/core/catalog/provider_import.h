@@ -6,15 +6,17 @@
 #include <string>
 
 #include "core/catalog/catalog.h"
+#include "core/platform/secrets.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {
 
 // Reads the configuration file at `path` (empty: the user cancelled), checks it
 // and writes its server settings into the Preferences record in one edit,
-// turning ordering on. Every refusal is told to the user and leaves the record
-// as it was. Whatever the outcome, "Preferences force item page update" is set.
-void ImportProviderConfiguration(const std::string& path, Catalog& catalog, Ui& ui);
+// turning ordering on; the password goes to `secrets`. Every refusal is told to
+// the user and leaves the record as it was. Whatever the outcome, "Preferences
+// force item page update" is set.
+void ImportProviderConfiguration(SecretStore& secrets, const std::string& path, Catalog& catalog, Ui& ui);
 
 }  // namespace wareloom
 

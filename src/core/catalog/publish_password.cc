@@ -7,24 +7,24 @@
 
 namespace wareloom {
 
-std::string PublishPassword(const Preferences& record) {
+std::string PublishPassword(SecretStore& secrets, const Preferences& record) {
   // A password is left in the record only by older catalogs and by a save no
   // store took; either way it is newer than anything a store may still hold.
   std::string password = record.Text("Publish Password");
   const std::string server = Trim(record.Text("Publish Remote Server"));
   if (Trim(password).empty() && !server.empty()) {
     const std::optional<std::string> stored =
-        CurrentSecretStore().Lookup(server, Trim(record.Text("Publish Login Name")));
+        secrets.Lookup(server, Trim(record.Text("Publish Login Name")));
     if (stored) password = *stored;
   }
   return password;
 }
 
-bool SavePublishPassword(Preferences& record, const std::string& server, const std::string& login,
+bool SavePublishPassword(SecretStore& secrets, Preferences& record, const std::string& server, const std::string& login,
                          const std::string& password) {
   const std::string host = Trim(server);
   const std::string account = Trim(login);
-  SecretStore& store = CurrentSecretStore();
+  SecretStore& store = secrets;
   if (password.empty()) {
     // The user cleared it.
     if (!host.empty()) store.Erase(host, account);

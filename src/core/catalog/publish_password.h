@@ -8,23 +8,24 @@
 #include <string>
 
 #include "core/catalog/catalog.h"
+#include "core/platform/secrets.h"
 
 namespace wareloom {
 
 // The password to log in with: the record's own "Publish Password" when it
 // holds one (an older catalog, or a save no store took), else the secret
-// store's for the record's "Publish Remote Server" and "Publish Login Name"
+// store `secrets` for the record's "Publish Remote Server" and "Publish Login Name"
 // (both trimmed). Empty when there is neither.
-std::string PublishPassword(const Preferences& record);
+std::string PublishPassword(SecretStore& secrets, const Preferences& record);
 
-// Keeps `password` for `login` on `server` in the secret store and blanks the
+// Keeps `password` for `login` on `server` in `secrets` and blanks the
 // record's "Publish Password". When no store takes it (or there is no server
 // to file it under), the password is written to "Publish Password" as before
 // and the result is false, for the caller to warn. An empty password is one
 // the user cleared: the stored one is forgotten. The record's server and login
 // fields are the caller's to write. May throw sql::DatabaseError, as
 // `Preferences::Set` does.
-bool SavePublishPassword(Preferences& record, const std::string& server, const std::string& login,
+bool SavePublishPassword(SecretStore& secrets, Preferences& record, const std::string& server, const std::string& login,
                          const std::string& password);
 
 }  // namespace wareloom

@@ -7,15 +7,15 @@
 
 namespace wareloom {
 
-std::string ProcessorTransactionKey(const Preferences& record) {
+std::string ProcessorTransactionKey(SecretStore& secrets, const Preferences& record) {
   if (Trim(record.Text("Order Processor Transaction Key")).empty()) return {};
   const std::optional<std::string> key =
-      CurrentSecretStore().Lookup(std::string(kTransactionKeyService), Trim(record.Text("Order Processor Login Name")));
+      secrets.Lookup(std::string(kTransactionKeyService), Trim(record.Text("Order Processor Login Name")));
   return key.value_or(std::string());
 }
 
-bool SaveProcessorTransactionKey(Preferences& record, const std::string& login, const std::string& key) {
-  SecretStore& store = CurrentSecretStore();
+bool SaveProcessorTransactionKey(SecretStore& secrets, Preferences& record, const std::string& login, const std::string& key) {
+  SecretStore& store = secrets;
   const std::string service(kTransactionKeyService);
   const std::string account = Trim(login);
   if (key.empty()) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/catalog/catalog.h"
+#include "core/platform/secrets.h"
 
 namespace wareloom {
 
@@ -19,15 +20,15 @@ inline constexpr std::string_view kTransactionKeyInSecretStore = "secret store";
 // The name the keys are filed under in the secret store, with the login name.
 inline constexpr std::string_view kTransactionKeyService = "secure.authorize.net";
 
-// The key kept for the record's "Order Processor Login Name" (trimmed); empty
+// The key `secrets` keeps for the record's "Order Processor Login Name" (trimmed); empty
 // when none is kept or the store cannot be reached.
-std::string ProcessorTransactionKey(const Preferences& record);
+std::string ProcessorTransactionKey(SecretStore& secrets, const Preferences& record);
 
-// Keeps `key` for `login` in the secret store and notes that in the record;
+// Keeps `key` for `login` in `secrets` and notes that in the record;
 // an empty key forgets the stored one and clears the note. False when the
 // store does not take the key: nothing is written to the record then, and the
 // key is kept nowhere. May throw sql::DatabaseError.
-bool SaveProcessorTransactionKey(Preferences& record, const std::string& login, const std::string& key);
+bool SaveProcessorTransactionKey(SecretStore& secrets, Preferences& record, const std::string& login, const std::string& key);
 
 }  // namespace wareloom
 

@@ -1,6 +1,6 @@
 // What a user command may reach: the open catalog and what was derived from it
 // at opening, the user interface, the activity log, the settings, the clock,
-// the file system and the program's directory. Commands take this rather than
+// the platform (files, secrets, scanners...) and the program's directory. Commands take this rather than
 // the application, so none can reach further than it needs.
 #ifndef WARELOOM_CORE_COMMANDS_COMMAND_CONTEXT_H_
 #define WARELOOM_CORE_COMMANDS_COMMAND_CONTEXT_H_
@@ -10,7 +10,7 @@
 #include "core/catalog/catalog.h"
 #include "core/catalog/catalog_files.h"
 #include "core/platform/clock.h"
-#include "core/platform/files.h"
+#include "core/platform/platform.h"
 #include "core/preferences/settings.h"
 #include "core/ui/log.h"
 #include "core/ui/ui.h"
@@ -24,7 +24,7 @@ struct CommandContext {
   ActivityLog& log;
   Settings& settings;
   Clock& clock;
-  FileSystem& files;
+  const Platform& platform;
   const std::string& program_directory;  // with a final "/"
   bool autorun_running = false;          // questions are skipped, some messages too
 };

@@ -45,7 +45,7 @@ std::optional<PublishResult> RemotePublishCommand(const CommandContext& context,
        "You must specifiy an FTP account login name prior to publishing this catalog, please check the catalog "
        "preferences.",
        "Login Name Not Specified"},
-      {PublishPassword(p),
+      {PublishPassword(*context.platform.secrets, p),
        "You must specifiy an FTP account password prior to publishing this catalog, please check the catalog "
        "preferences.",
        "Password Not Specified"},
@@ -64,7 +64,8 @@ std::optional<PublishResult> RemotePublishCommand(const CommandContext& context,
                 "Remote Server Path Not Specified", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kYes});
     if (answer == Answer::kNo) return std::nullopt;
   }
-  PublishContext run{catalog, context.log, ui, context.clock, context.program_directory, context.autorun_running};
+  PublishContext run{catalog,          context.log, ui, context.clock, context.platform, context.program_directory,
+                     context.autorun_running};
   if (runners.publish) return runners.publish(std::move(run));
   return Publisher(std::move(run)).RunAll();
 }

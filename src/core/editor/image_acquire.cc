@@ -32,8 +32,8 @@ std::optional<Message> ReplaceImageQuestion(Catalog& catalog, std::int64_t count
       "Replace Image?", MessageIcon::kCritical, MessageButtons::kYesNo, Answer::kNo};
 }
 
-ScanResult ScanItemImage(const std::string& device, const ScanProgress& progress) {
-  return CurrentScanner().Scan({.device = device, .mode = "Color"}, progress);
+ScanResult ScanItemImage(Scanner& scanner, const std::string& device, const ScanProgress& progress) {
+  return scanner.Scan({.device = device, .mode = "Color"}, progress);
 }
 
 AcquireOutcome StoreScannedImage(Catalog& catalog, std::int64_t counter, const ScanResult& scan) {
@@ -49,12 +49,13 @@ AcquireOutcome StoreScannedImage(Catalog& catalog, std::int64_t counter, const S
   return {AcquireResult::kStored, 0, std::nullopt};
 }
 
-AcquireOutcome AcquireItemImage(Catalog& catalog, std::int64_t counter, const std::string& device, Ui& ui) {
+AcquireOutcome AcquireItemImage(Scanner& scanner, Catalog& catalog, std::int64_t counter, const std::string& device,
+                                Ui& ui) {
   if (const auto question = ReplaceImageQuestion(catalog, counter); question && ui.Ask(*question) != Answer::kYes) {
     return {AcquireResult::kDeclined, 0, std::nullopt};
   }
   int shown = -1;
-  const ScanResult scan = ScanItemImage(device, [&](double fraction) {
+  const ScanResult scan = ScanItemImage(scanner, device, [&](double fraction) {
     const int percent = static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 100));
     if (percent != shown) ui.SetProgress(shown = percent);
     ui.Yield();
@@ -63,8 +64,8 @@ AcquireOutcome AcquireItemImage(Catalog& catalog, std::int64_t counter, const st
   return StoreScannedImage(catalog, counter, scan);
 }
 
-ScannerSources ListScannerSources() {
-  ScannerDeviceList list = CurrentScanner().ListDevices();
+ScannerSources ListScannerSources(Scanner& scanner) {
+  ScannerDeviceList list = scanner.ListDevices();
   if (list.status == ScanStatus::kCancelled) return {};
   if (list.status != ScanStatus::kGood) return {{}, ImagingErrorMessage(ImagingCodeForScan(list.status))};
   if (list.devices.empty()) return {{}, ImagingErrorMessage(ImagingCodeForScan(ScanStatus::kNoDevice))};

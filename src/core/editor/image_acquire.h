@@ -30,7 +30,7 @@ std::optional<Message> ReplaceImageQuestion(Catalog& catalog, std::int64_t count
 
 // One page from `device` (empty: the first device), in colour where the
 // device offers it. Touches no catalog, so it may run on a worker thread.
-ScanResult ScanItemImage(const std::string& device, const ScanProgress& progress);
+ScanResult ScanItemImage(Scanner& scanner, const std::string& device, const ScanProgress& progress);
 
 enum class AcquireResult {
   kStored,     // the picture was stored, with the item's flags
@@ -56,7 +56,8 @@ AcquireOutcome StoreScannedImage(Catalog& catalog, std::int64_t counter, const S
 // The whole command through `ui`: the replace question when the item has a
 // picture, the scan with the progress bar and the Cancel button, the picture
 // stored. The failure message is returned, not shown.
-AcquireOutcome AcquireItemImage(Catalog& catalog, std::int64_t counter, const std::string& device, Ui& ui);
+AcquireOutcome AcquireItemImage(Scanner& scanner, Catalog& catalog, std::int64_t counter, const std::string& device,
+                                Ui& ui);
 
 // What the source chooser offers: the devices, or the message that tells why
 // there are none to choose from (no device at all gives 20082). Both are empty
@@ -65,7 +66,7 @@ struct ScannerSources {
   std::vector<ScannerDevice> devices;
   std::optional<Message> error;
 };
-ScannerSources ListScannerSources();
+ScannerSources ListScannerSources(Scanner& scanner);
 
 // A device as the chooser shows it: vendor, model and type, with its name.
 std::string ScannerSourceLabel(const ScannerDevice& device);

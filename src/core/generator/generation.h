@@ -17,6 +17,7 @@
 #include "core/catalog/catalog.h"
 #include "core/generator/generation_options.h"
 #include "core/generator/images.h"
+#include "core/platform/platform.h"
 #include "core/ui/log.h"
 #include "core/ui/ui.h"
 
@@ -49,6 +50,7 @@ struct GenerationContext {
   ActivityLog& log;
   Ui& ui;
   GeneratorImages& images;
+  const Platform& platform;
   GenerationMode mode = GenerationMode::kGenerate;
   bool autorun = false;
   std::string theme_directory;        // with a final "/"
@@ -78,6 +80,7 @@ class GenerationRun {
   const Preferences& prefs() { return context_.catalog.preferences(); }
   ActivityLog& log() { return context_.log; }
   Ui& ui() { return context_.ui; }
+  const Platform& platform() const { return context_.platform; }
   const GenerationOptions& options() const { return context_.options; }
   bool preview() const { return context_.mode == GenerationMode::kPreview; }
   bool autorun() const { return context_.autorun; }

@@ -245,7 +245,7 @@ Markers SetupMarkers(GenerationRun& run) {
   }
   // Chosen once, at the catalog's first preparation, and kept: every mail the
   // scripts send from then on is shifted with it.
-  const std::string schedule = KeepCatalogShiftSchedule(catalog.preferences());
+  const std::string schedule = KeepCatalogShiftSchedule(*run.platform().random, catalog.preferences());
 
   return {
       {"<-- Base Dir -->", PerlString(base_dir)},
@@ -288,7 +288,7 @@ Markers SetupMarkers(GenerationRun& run) {
       {"<-- Billing Shift Schedule -->", schedule},
       // Only where the merchant service needs it: the settings file is the
       // one place on the server that holds it.
-      {"<-- Processor Transaction Key -->", processor ? PerlString(ProcessorTransactionKey(p)) : ""},
+      {"<-- Processor Transaction Key -->", processor ? PerlString(ProcessorTransactionKey(*run.platform().secrets, p)) : ""},
       {"<-- Billing Encryption Key -->", HasBillingKey(p) ? std::string(kBillingKeyFileName) : ""},
   };
 }
@@ -441,7 +441,7 @@ void PrepareOrderScripts(GenerationRun& run) {
     return;
   }
   WriteBillingKeyFile(run);
-  if (p.Bool("Order Use Payment Processor") && ProcessorTransactionKey(p).empty()) {
+  if (p.Bool("Order Use Payment Processor") && ProcessorTransactionKey(*run.platform().secrets, p).empty()) {
     // The store would refuse every hand-off to the service: said now, not
     // found out by the first customer.
     const std::string text =

@@ -13,7 +13,7 @@ using sql::Value;
 
 }  // namespace
 
-std::optional<Refusal> CheckBillingEncryption(PreferencesDraft& entered, const Answers& answers) {
+std::optional<Refusal> CheckBillingEncryption(OpenPgp& openpgp, PreferencesDraft& entered, const Answers& answers) {
   const Field key_box = "Order Billing Public Key";
   const std::string key = entered.Text(key_box);
   if (key.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -32,7 +32,7 @@ std::optional<Refusal> CheckBillingEncryption(PreferencesDraft& entered, const A
   if (key.find("-----BEGIN PGP PUBLIC KEY BLOCK-----") == std::string::npos) {
     return refuse("an ASCII-armored public key begins with the line -----BEGIN PGP PUBLIC KEY BLOCK-----");
   }
-  const auto read = CurrentOpenPgp().ReadPublicKey(key);
+  const auto read = openpgp.ReadPublicKey(key);
   if (const auto* failure = std::get_if<OpenPgpFailure>(&read)) return refuse(failure->cause);
   if (AnswerTo(answers, kKeyShownNotice)) return std::nullopt;
   const auto& summary = std::get<PublicKeySummary>(read);

@@ -8,17 +8,18 @@
 
 #include "core/catalog/preferences_draft.h"
 #include "core/catalog/refusal.h"
+#include "core/platform/openpgp.h"
 
 namespace wareloom {
 
 // "Billing Encryption" OK on `entered` (the draft with the dialog's
 // "Order Billing Public Key"): an empty box clears the key; anything else
 // must be one ASCII-armored OpenPGP public key with a subkey that can
-// encrypt, checked through the current OpenPGP implementation. The key's
+// encrypt, checked through `openpgp`. The key's
 // user id and fingerprint are shown (a notice, after which OK closes) and the
 // key kept as given; anything else is refused with its reason.
 inline constexpr std::string_view kKeyShownNotice = "key shown";
-std::optional<Refusal> CheckBillingEncryption(PreferencesDraft& entered, const Answers& answers = {});
+std::optional<Refusal> CheckBillingEncryption(OpenPgp& openpgp, PreferencesDraft& entered, const Answers& answers = {});
 
 }  // namespace wareloom
 

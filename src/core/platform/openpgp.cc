@@ -161,19 +161,4 @@ std::variant<PublicKeySummary, OpenPgpFailure> GpgmeOpenPgp::ReadPublicKey(std::
   return summary;
 }
 
-namespace {
-
-OpenPgp* installed_openpgp = nullptr;
-
-}  // namespace
-
-OpenPgp& CurrentOpenPgp() {
-  static GpgmeOpenPgp gnupg;
-  return installed_openpgp != nullptr ? *installed_openpgp : gnupg;
-}
-
-ScopedOpenPgp::ScopedOpenPgp(OpenPgp& openpgp) : previous_(installed_openpgp) { installed_openpgp = &openpgp; }
-
-ScopedOpenPgp::~ScopedOpenPgp() { installed_openpgp = previous_; }
-
 }  // namespace wareloom

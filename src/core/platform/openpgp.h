@@ -2,9 +2,8 @@
 // information the order scripts encrypted to the merchant's public key, with
 // the secret key in the user's own keyring (GNUPGHOME is honoured), and
 // reading a public key the merchant gives the program. Behind an interface so
-// that a test can make it fail: `CurrentOpenPgp` gives the one a
-// `ScopedOpenPgp` installed, else GnuPG's. Failures are values naming their
-// cause in words the merchant can act on.
+// that a test can make it fail, reached through the program's Platform.
+// Failures are values naming their cause in words the merchant can act on.
 #ifndef WARELOOM_CORE_PLATFORM_OPENPGP_H_
 #define WARELOOM_CORE_PLATFORM_OPENPGP_H_
 
@@ -40,19 +39,7 @@ class GpgmeOpenPgp : public OpenPgp {
   std::variant<PublicKeySummary, OpenPgpFailure> ReadPublicKey(std::string_view armored) override;
 };
 
-OpenPgp& CurrentOpenPgp();
 
-// Installs an implementation for its lifetime (tests), restoring the previous one.
-class ScopedOpenPgp {
- public:
-  explicit ScopedOpenPgp(OpenPgp& openpgp);
-  ~ScopedOpenPgp();
-  ScopedOpenPgp(const ScopedOpenPgp&) = delete;
-  ScopedOpenPgp& operator=(const ScopedOpenPgp&) = delete;
-
- private:
-  OpenPgp* previous_;
-};
 
 }  // namespace wareloom
 

@@ -20,8 +20,6 @@ std::uint32_t RandomWord() {
   }
 }
 
-RandomSource* installed_random_source = nullptr;
-
 }  // namespace
 
 std::uint32_t SystemRandomSource::Below(std::uint32_t bound) {
@@ -33,16 +31,5 @@ std::uint32_t SystemRandomSource::Below(std::uint32_t bound) {
     if (word < limit) return word % bound;
   }
 }
-
-RandomSource& CurrentRandomSource() {
-  static SystemRandomSource system;
-  return installed_random_source != nullptr ? *installed_random_source : system;
-}
-
-ScopedRandomSource::ScopedRandomSource(RandomSource& source) : previous_(installed_random_source) {
-  installed_random_source = &source;
-}
-
-ScopedRandomSource::~ScopedRandomSource() { installed_random_source = previous_; }
 
 }  // namespace wareloom

@@ -1,7 +1,6 @@
 // Random numbers for what must not be guessed (a catalog's billing shift
 // schedule), from the operating system's random source. Behind an interface so
-// that a test can fix the numbers: `CurrentRandomSource` gives the one a
-// `ScopedRandomSource` installed, else the system's.
+// that a test can fix the numbers, reached through the program's Platform.
 #ifndef WARELOOM_CORE_PLATFORM_RANDOM_H_
 #define WARELOOM_CORE_PLATFORM_RANDOM_H_
 
@@ -22,19 +21,7 @@ class SystemRandomSource : public RandomSource {
   std::uint32_t Below(std::uint32_t bound) override;
 };
 
-RandomSource& CurrentRandomSource();
 
-// Installs a source for its lifetime (tests), restoring the previous one.
-class ScopedRandomSource {
- public:
-  explicit ScopedRandomSource(RandomSource& source);
-  ~ScopedRandomSource();
-  ScopedRandomSource(const ScopedRandomSource&) = delete;
-  ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
-
- private:
-  RandomSource* previous_;
-};
 
 }  // namespace wareloom
 

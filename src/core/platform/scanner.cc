@@ -26,8 +26,6 @@ static_assert(static_cast<int>(ScanStatus::kAccessDenied) == SANE_STATUS_ACCESS_
 
 namespace {
 
-Scanner* installed_scanner = nullptr;
-
 ScanStatus FromSane(SANE_Status status) { return static_cast<ScanStatus>(status); }
 
 std::string Text(SANE_String_Const text) { return text != nullptr ? text : ""; }
@@ -325,14 +323,5 @@ ScanResult SaneScanner::Scan(const ScanRequest& request, const ScanProgress& pro
     return {ScanStatus::kNoMem, {}};
   }
 }
-
-Scanner& CurrentScanner() {
-  static SaneScanner sane;
-  return installed_scanner != nullptr ? *installed_scanner : sane;
-}
-
-ScopedScanner::ScopedScanner(Scanner& scanner) : previous_(installed_scanner) { installed_scanner = &scanner; }
-
-ScopedScanner::~ScopedScanner() { installed_scanner = previous_; }
 
 }  // namespace wareloom

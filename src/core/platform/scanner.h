@@ -1,9 +1,8 @@
 // Scanners and cameras through SANE: the devices the machine offers, and one
 // page scanned from one of them into 8-bit RGB pixels.
 //
-// Every access goes through a `Scanner`: the free function `CurrentScanner`
-// gives the one installed with `ScopedScanner`, or the SANE one, so a test can
-// put a scanner in its place that fails where it wants.
+// Every access goes through the `Scanner` of the program's Platform (SANE),
+// so a test can hand in a scanner that fails where it wants.
 //
 // The SANE scanner starts SANE (sane_init) at the start of each call and ends
 // it (sane_exit) before returning, so no device stays open between calls and a
@@ -114,21 +113,7 @@ class SaneScanner : public Scanner {
   ScanResult Scan(const ScanRequest& request, const ScanProgress& progress) override;
 };
 
-// The scanner every caller goes to: the one a `ScopedScanner` installed, else
-// SANE.
-Scanner& CurrentScanner();
 
-// Installs a scanner for its lifetime (tests), restoring the previous one.
-class ScopedScanner {
- public:
-  explicit ScopedScanner(Scanner& scanner);
-  ~ScopedScanner();
-  ScopedScanner(const ScopedScanner&) = delete;
-  ScopedScanner& operator=(const ScopedScanner&) = delete;
-
- private:
-  Scanner* previous_;
-};
 
 }  // namespace wareloom
 

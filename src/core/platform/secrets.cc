@@ -267,7 +267,7 @@ std::string NetrcStore::path() const {
 std::optional<std::string> NetrcStore::Lookup(const std::string& server, const std::string& login) {
   const std::string file = path();
   if (file.empty()) return std::nullopt;
-  const auto text = ReadFile(file);
+  const auto text = files_.ReadFile(file);
   if (!text) return std::nullopt;
   const NetrcFile netrc = ParseNetrc(*text);
   const Entry* entry = FindEntry(netrc, server, login);
@@ -278,8 +278,8 @@ std::optional<std::string> NetrcStore::Lookup(const std::string& server, const s
 bool NetrcStore::Store(const std::string& server, const std::string& login, const std::string& password) {
   if (!PlainWord(server) || !PlainWord(login) || !PlainWord(password)) return false;
   const std::string file = path();
-  if (file.empty() || !MakePrivateFile(file)) return false;
-  const auto read = ReadFile(file);
+  if (file.empty() || !files_.MakePrivateFile(file)) return false;
+  const auto read = files_.ReadFile(file);
   if (!read) return false;
   std::string text = *read;
   const NetrcFile netrc = ParseNetrc(text);
@@ -307,14 +307,14 @@ bool NetrcStore::Store(const std::string& server, const std::string& login, cons
     }
     text.insert(at, line);
   }
-  return WriteFileAtomically(file, text).ok();
+  return files_.WriteFileAtomically(file, text, Flush::kToDisk).ok();
 }
 
 bool NetrcStore::Erase(const std::string& server, const std::string& login) {
   const std::string file = path();
   if (file.empty()) return true;
-  if (!IsRegularFile(file)) return true;
-  const auto read = ReadFile(file);
+  if (!files_.IsRegularFile(file)) return true;
+  const auto read = files_.ReadFile(file);
   if (!read) return false;
   std::string text = *read;
   for (;;) {
@@ -323,7 +323,7 @@ bool NetrcStore::Erase(const std::string& server, const std::string& login) {
     if (entry == nullptr) break;
     text = WithoutEntry(text, *entry);
   }
-  return text == *read || WriteFileAtomically(file, text);
+  return text == *read || files_.WriteFileAtomically(file, text, Flush::kToDisk);
 }
 
 // ---- Both ----
@@ -346,24 +346,5 @@ bool FallbackSecretStore::Erase(const std::string& server, const std::string& lo
   const bool fallback_erased = fallback_.Erase(server, login);
   return first_erased && fallback_erased;
 }
-
-namespace {
-
-SecretStore* installed_secret_store = nullptr;
-
-}  // namespace
-
-SecretStore& CurrentSecretStore() {
-  static LibsecretStore keyring;
-  static NetrcStore netrc;
-  static FallbackSecretStore desktop(keyring, netrc);
-  return installed_secret_store != nullptr ? *installed_secret_store : desktop;
-}
-
-ScopedSecretStore::ScopedSecretStore(SecretStore& store) : previous_(installed_secret_store) {
-  installed_secret_store = &store;
-}
-
-ScopedSecretStore::~ScopedSecretStore() { installed_secret_store = previous_; }
 
 }  // namespace wareloom

@@ -2,15 +2,16 @@
 // Secret Service, through libsecret), or the user's ~/.netrc where no secret
 // service runs. Never in the catalog file.
 //
-// Every access goes through a `SecretStore`: the free function
-// `CurrentSecretStore` gives the one installed with `ScopedSecretStore`, or
-// the desktop's, so a test can put an in-memory store or a netrc file under a
-// temporary HOME in its place.
+// Every access goes through the `SecretStore` of the program's Platform (the
+// desktop's keyring falling back to ~/.netrc), so a test can hand in an
+// in-memory store or a netrc file under a temporary HOME instead.
 #ifndef WARELOOM_CORE_PLATFORM_SECRETS_H_
 #define WARELOOM_CORE_PLATFORM_SECRETS_H_
 
 #include <optional>
 #include <string>
+
+#include "core/platform/files.h"
 
 namespace wareloom {
 
@@ -56,8 +57,8 @@ class NetrcStore : public SecretStore {
  public:
   // The user's own file: $HOME/.netrc (the account's home directory when HOME
   // is not set), looked up at every call.
-  NetrcStore() = default;
-  explicit NetrcStore(std::string path) : path_(std::move(path)) {}
+  explicit NetrcStore(FileSystem& files) : files_(files) {}
+  NetrcStore(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
 
   std::optional<std::string> Lookup(const std::string& server, const std::string& login) override;
   bool Store(const std::string& server, const std::string& login, const std::string& password) override;
@@ -67,6 +68,7 @@ class NetrcStore : public SecretStore {
   std::string path() const;
 
  private:
+  FileSystem& files_;
   std::string path_;
 };
 
@@ -85,22 +87,6 @@ class FallbackSecretStore : public SecretStore {
  private:
   SecretStore& first_;
   SecretStore& fallback_;
-};
-
-// The store every caller goes to: the one a `ScopedSecretStore` installed,
-// else the desktop's keyring falling back to ~/.netrc.
-SecretStore& CurrentSecretStore();
-
-// Installs a store for its lifetime (tests), restoring the previous one.
-class ScopedSecretStore {
- public:
-  explicit ScopedSecretStore(SecretStore& store);
-  ~ScopedSecretStore();
-  ScopedSecretStore(const ScopedSecretStore&) = delete;
-  ScopedSecretStore& operator=(const ScopedSecretStore&) = delete;
-
- private:
-  SecretStore* previous_;
 };
 
 }  // namespace wareloom

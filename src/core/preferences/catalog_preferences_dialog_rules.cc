@@ -124,7 +124,8 @@ std::optional<Refusal> CheckPreferences(const PreferencesDraft& draft, const Ans
   return std::nullopt;
 }
 
-bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::string& theme_directory) {
+bool WritePreferences(SecretStore& secrets, Preferences& record, PreferencesDraft draft,
+                      const std::string& theme_directory) {
   const std::string publish_path = ServerPath(draft.Text("Publish Path To Catalog HTML"));
   const Value& stored_publish_path = record.Get("Publish Path To Catalog HTML");
   if (stored_publish_path.is_null() || stored_publish_path.AsText() != publish_path) {
@@ -155,7 +156,7 @@ bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::st
   const std::string key = Trim(draft.Text("Order Processor Transaction Key"));
   if (key != draft.loaded_transaction_key ||
       (!key.empty() && key_login != Trim(record.Text("Order Processor Login Name")))) {
-    if (!SaveProcessorTransactionKey(record, key_login, key)) {
+    if (!SaveProcessorTransactionKey(secrets, record, key_login, key)) {
       throw std::runtime_error(
           "The Authorize.net transaction key could not be kept in the desktop's keyring or in ~/.netrc (which takes "
           "no blanks or quotes), and Wareloom never keeps it in the catalog file. Please unlock the keyring and try "
@@ -189,7 +190,7 @@ bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::st
       record.Text("Publish Password").empty()) {
     return true;
   }
-  return SavePublishPassword(record, server, login, password);
+  return SavePublishPassword(secrets, record, server, login, password);
 }
 
 namespace {

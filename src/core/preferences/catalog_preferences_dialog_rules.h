@@ -40,7 +40,8 @@ std::optional<Refusal> CheckPreferences(const PreferencesDraft& draft, const Ans
 // password goes to the secret store instead, when it or the account changed;
 // false when a password is left in the record (no store took it), for the
 // caller to warn.
-bool WritePreferences(Preferences& record, PreferencesDraft draft, const std::string& theme_directory);
+bool WritePreferences(SecretStore& secrets, Preferences& record, PreferencesDraft draft,
+                      const std::string& theme_directory);
 
 // The font size lists and which entry a stored value selects.
 inline constexpr std::array<std::string_view, 5> kTitleFontSizes = {"1 (8pt)", "2 (10pt)", "3 (12pt)", "4 (14pt)",

@@ -74,13 +74,13 @@ std::string ServerDirectory(std::string_view path) { return WithTrailingBackslas
 
 }  // namespace
 
-std::vector<SessionItem> BuildSessionItems(const Preferences& p) {
+std::vector<SessionItem> BuildSessionItems(SecretStore& secrets, const Preferences& p) {
   const std::string local = WithTrailingSlash(DirectoryPart(Trim(p.Text("html file"))));
   const std::string remote = ServerDirectory(p.Text("publish path to catalog html"));
   SessionItem base;
   base.host = Trim(p.Text("publish remote server"));
   base.login = Trim(p.Text("publish login name"));
-  base.password = Trim(PublishPassword(p));
+  base.password = Trim(PublishPassword(secrets, p));
   base.update_changed = p.Bool("publish update changed");
   base.time_zone_offset_hours = static_cast<int>(p.Int("publish time zone offset"));
   base.tolerance_minutes = static_cast<int>(p.Int("publish tolerance"));
@@ -160,7 +160,7 @@ PublishResult Publisher::RunAll() {
 PublishResult Publisher::Run(int first, int last) {
   result_ = PublishResult{};
   retries_used_ = 0;
-  const std::vector<SessionItem> items = BuildSessionItems(context_.catalog.preferences());
+  const std::vector<SessionItem> items = BuildSessionItems(*context_.platform.secrets, context_.catalog.preferences());
   const std::string store = context_.catalog.preferences().Text("store name");
   if (context_.echo) context_.log.set_echo(context_.echo);
 

@@ -15,6 +15,7 @@
 #include "core/catalog/catalog.h"
 #include "core/platform/clock.h"
 #include "core/platform/ftp.h"
+#include "core/platform/platform.h"
 #include "core/publisher/listing.h"
 #include "core/ui/log.h"
 #include "core/ui/ui.h"
@@ -49,7 +50,7 @@ struct SessionItem {
 
 // The seven items from the Preferences record. Remote paths are accepted with
 // "/" as well as with the backslash the catalog stores.
-std::vector<SessionItem> BuildSessionItems(const Preferences& preferences);
+std::vector<SessionItem> BuildSessionItems(SecretStore& secrets, const Preferences& preferences);
 
 struct PublishResult {
   int files_transferred = 0;
@@ -63,6 +64,7 @@ struct PublishContext {
   ActivityLog& log;
   Ui& ui;
   Clock& clock;
+  const Platform& platform;
   std::string program_directory;
   bool autorun = false;
   // Replaces the ten seconds between attempts; tests shorten it, the program never sets it.

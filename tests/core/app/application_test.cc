@@ -9,6 +9,7 @@
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -75,7 +76,8 @@ class StartUpTest : public ::testing::Test {
   void SetUp() override { MakeApplication(); }
 
   void MakeApplication() {
-    app_ = std::make_unique<Application>(ui_, clock_, program_.program_directory(), program_.settings_path());
+    app_ = std::make_unique<Application>(ui_, platform_.platform(), program_.program_directory(),
+                                         program_.settings_path());
   }
 
   void RememberCatalog(const std::string& path) {
@@ -90,6 +92,7 @@ class StartUpTest : public ::testing::Test {
   ProgramFixture program_;
   ScriptedUi ui_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 9, 15, 0, 0}};
+  testing::TestPlatform platform_{clock_};
   std::unique_ptr<Application> app_;
 };
 

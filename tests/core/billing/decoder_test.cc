@@ -46,9 +46,12 @@ std::string Shifted(const std::string& plain, std::string_view schedule) {
 
 constexpr std::string_view kCatalogSchedule = "17,40,3,64,9,22,31,5,12,48,1,27,36,8,55,14";
 
-std::string Decrypted(std::string_view pasted, BillingSchedules schedules = {std::string(kCatalogSchedule),
-                                                                             std::string(kDefaultShiftSchedule)}) {
-  const auto result = DecryptBillingText(pasted, schedules);
+// Decrypted through GnuPG unless `openpgp` names another implementation.
+std::string Decrypted(std::string_view pasted,
+                      BillingSchedules schedules = {std::string(kCatalogSchedule), std::string(kDefaultShiftSchedule)},
+                      OpenPgp* openpgp = nullptr) {
+  GpgmeOpenPgp gnupg;
+  const auto result = DecryptBillingText(openpgp != nullptr ? *openpgp : gnupg, pasted, schedules);
   if (const auto* refusal = std::get_if<ShiftRefusal>(&result)) return "refused: " + refusal->message;
   return std::get<std::string>(result);
 }
@@ -216,8 +219,8 @@ TEST(DecryptBillingTextTest, OpenPgpRoundTripThroughGnuPg) {
             "refused: The OpenPGP message could not be decrypted: no secret key for it is in your keyring.");
 
   FailingOpenPgp failing;
-  ScopedOpenPgp installed(failing);
-  EXPECT_EQ(Decrypted(block), "refused: The OpenPGP message could not be decrypted: GnuPG (gpg) is not installed.");
+  EXPECT_EQ(Decrypted(block, {std::string(kCatalogSchedule), std::string(kDefaultShiftSchedule)}, &failing),
+            "refused: The OpenPGP message could not be decrypted: GnuPG (gpg) is not installed.");
 }
 
 }  // namespace

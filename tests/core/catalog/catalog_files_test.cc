@@ -16,6 +16,7 @@
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -202,7 +203,8 @@ class CatalogCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     current_ = program_.MakeCatalog("shop.qwl");
-    app_ = std::make_unique<Application>(ui_, clock_, program_.program_directory(), program_.settings_path());
+    app_ = std::make_unique<Application>(ui_, platform_.platform(), program_.program_directory(),
+                                         program_.settings_path());
     ASSERT_EQ(app_->StartUp(true, current_), std::nullopt);
     AddCategory("Kites");
   }
@@ -218,6 +220,7 @@ class CatalogCommandsTest : public ::testing::Test {
   ProgramFixture program_;
   ScriptedUi ui_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 10, 0, 0, 0}};
+  testing::TestPlatform platform_{clock_};
   std::unique_ptr<Application> app_;
   std::string current_;
 };
@@ -411,7 +414,8 @@ TEST_F(CatalogCommandsTest, ABackupKilledAnywhereLeavesAWholeBackupAndAWholeCata
     if (child == 0) {
       ScriptedUi ui;
       MockClock clock{LocalDateTime{2026, 12, 12, 10, 0, 0, 0}};
-      Application app(ui, clock, program_.program_directory(), program_.settings_path());
+      testing::TestPlatform platform(clock);
+      Application app(ui, platform.platform(), program_.program_directory(), program_.settings_path());
       if (app.StartUp(true, current_)) ::_exit(2);
       BackupCatalog(app);
       ::_exit(0);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/catalog/schema_table.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 
 namespace wareloom {
@@ -28,9 +29,10 @@ std::unique_ptr<Catalog> NullPreferencesCatalog(const std::string& path) {
 
 TEST(PreferencesDraftTest, NullFieldsOpenWithTheirDefaults) {
   const testing::ProgramFixture program;
+  testing::MemorySecretStore secrets;
   const std::string path = program.MakeCatalog("shop.qwl");
   auto catalog = NullPreferencesCatalog(path);
-  const auto draft = PreferencesDraft::Load(catalog->preferences(), path);
+  const auto draft = PreferencesDraft::Load(secrets, catalog->preferences(), path);
 
   const struct {
     Field field;
@@ -71,6 +73,7 @@ TEST(PreferencesDraftTest, NullFieldsOpenWithTheirDefaults) {
 
 TEST(PreferencesDraftTest, StoredValuesAreTakenAsTheyAre) {
   const testing::ProgramFixture program;
+  testing::MemorySecretStore secrets;
   const std::string path = program.MakeCatalog("Shop Files.qwl");
   auto catalog = Catalog::Open(path);
   catalog->preferences().Set({{"Preferences number of columns", Value(0)},
@@ -82,7 +85,7 @@ TEST(PreferencesDraftTest, StoredValuesAreTakenAsTheyAre) {
                               {"HTML File", Value("/srv/Shop/Index.HTM")},
                               {"Server Type", Value("Windows (NT,95,98)")},
                               {"Order Sales Tax Charge From", Value("")}});
-  const auto draft = PreferencesDraft::Load(catalog->preferences(), path);
+  const auto draft = PreferencesDraft::Load(secrets, catalog->preferences(), path);
   EXPECT_EQ(draft.Int("Preferences number of columns"), 2);  // a stored 0 shows 2
   EXPECT_EQ(draft.Int("Preferences number of subcat columns"), 0);
   EXPECT_EQ(draft.Text("International Currency Symbol"), "$");  // also when blank
@@ -96,9 +99,10 @@ TEST(PreferencesDraftTest, StoredValuesAreTakenAsTheyAre) {
 
 TEST(PreferencesDraftTest, FieldsAreFoundWithoutRegardToCaseAndUnmanagedOnesAreRefused) {
   const testing::ProgramFixture program;
+  testing::MemorySecretStore secrets;
   const std::string path = program.MakeCatalog("shop.qwl");
   auto catalog = Catalog::Open(path);
-  auto draft = PreferencesDraft::Load(catalog->preferences(), path);
+  auto draft = PreferencesDraft::Load(secrets, catalog->preferences(), path);
   draft.Set("order email", "orders@shop.test");
   EXPECT_EQ(draft.Text("Order Email"), "orders@shop.test");
   EXPECT_THROW(draft.Get("Version"), std::logic_error);

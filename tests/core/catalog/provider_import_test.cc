@@ -53,7 +53,7 @@ class ProviderImportTest : public ::testing::Test {
     WriteFileAtomically(path, c.file);
     const Row before = catalog->preferences().row();
     ScriptedUi ui;
-    ImportProviderConfiguration(path, *catalog, ui);
+    ImportProviderConfiguration(secrets_, path, *catalog, ui);
 
     std::vector<std::string> shown;
     for (const Message& message : ui.messages) shown.push_back(message.text);
@@ -76,7 +76,6 @@ class ProviderImportTest : public ::testing::Test {
 
   ProgramFixture program_;
   testing::MemorySecretStore secrets_;
-  ScopedSecretStore scoped_secrets_{secrets_};
 };
 
 const std::string kCompleteMessage =
@@ -215,8 +214,8 @@ TEST_F(ProviderImportTest, RefusesWithTheFirstFailedCheck) {
 TEST_F(ProviderImportTest, CancelOrAMissingFileSaysNothing) {
   auto catalog = Catalog::Open(program_.MakeCatalog("shop.qwl"));
   ScriptedUi ui;
-  ImportProviderConfiguration("", *catalog, ui);
-  ImportProviderConfiguration(program_.work("missing.wlc"), *catalog, ui);
+  ImportProviderConfiguration(secrets_, "", *catalog, ui);
+  ImportProviderConfiguration(secrets_, program_.work("missing.wlc"), *catalog, ui);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(catalog->preferences().Bool("Preferences force item page update"));
   EXPECT_FALSE(catalog->preferences().Bool("Order Enabled"));
@@ -244,12 +243,12 @@ TEST_F(ProviderImportTest, ThePasswordGoesToTheSecretStoreWhenOneTakesIt) {
     const std::string path = program_.work("provider.wlc");
     WriteFileAtomically(path, kComplete + "LoginName=merchant\r\nPassword=" + c.password + "\r\n");
     ScriptedUi ui;
-    ImportProviderConfiguration(path, *catalog, ui);
+    ImportProviderConfiguration(secrets_, path, *catalog, ui);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, kCompleteMessage);
     EXPECT_EQ(catalog->preferences().Text("Publish Password"), c.in_catalog);
     EXPECT_EQ(secrets_.Lookup("ftp.host.example", "merchant"), c.stored);
-    EXPECT_EQ(PublishPassword(catalog->preferences()), c.used);
+    EXPECT_EQ(PublishPassword(secrets_, catalog->preferences()), c.used);
   }
 }
 

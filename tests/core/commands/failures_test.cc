@@ -24,6 +24,7 @@
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -44,13 +45,15 @@ class CommandFailureTest : public ::testing::Test {
       catalog->Insert(kProductsTable,
                       {{"Category", Value("Kites")}, {"Product Name", Value("Delta")}, {"Price", Value(12.0)}});
     }
-    app_ = std::make_unique<Application>(ui_, clock_, program_.program_directory(), program_.settings_path());
+    app_ = std::make_unique<Application>(ui_, platform_.platform(), program_.program_directory(),
+                                         program_.settings_path());
     ASSERT_EQ(app_->StartUp(true, catalog_path_), std::nullopt);
   }
 
   testing::ProgramFixture program_;
   testing::ScriptedUi ui_;
   testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
+  testing::TestPlatform platform_{clock_};
   std::unique_ptr<Application> app_;
   std::string catalog_path_;
 };

@@ -100,6 +100,7 @@ class AcquireTest : public ::testing::Test {
     catalog_->Update(kProductsTable, counter_, {{"Changed", Value(false)}, {"Image Changed", Value(false)}});
   }
 
+  SaneScanner sane_;
   const testing::ProgramFixture program_;
   std::unique_ptr<Catalog> catalog_;
   std::int64_t counter_ = 0;
@@ -108,7 +109,7 @@ class AcquireTest : public ::testing::Test {
 
 TEST_F(AcquireTest, AFirstPictureSetsBothFlagsAReplacedOneOnlyImageChanged) {
   const SaneTestBackend backend("test-picture \"Color pattern\"\n");
-  AcquireOutcome outcome = AcquireItemImage(*catalog_, counter_, "test:1", ui_);
+  AcquireOutcome outcome = AcquireItemImage(sane_, *catalog_, counter_, "test:1", ui_);
   EXPECT_EQ(outcome.result, AcquireResult::kStored);
   EXPECT_EQ(outcome.code, 0);
   EXPECT_FALSE(outcome.message);
@@ -122,7 +123,7 @@ TEST_F(AcquireTest, AFirstPictureSetsBothFlagsAReplacedOneOnlyImageChanged) {
   ClearFlags();
   catalog_->preferences().Set("Preferences resample imported images", Value(true));
   ui_.answers = {Answer::kYes};
-  outcome = AcquireItemImage(*catalog_, counter_, "test:0", ui_);
+  outcome = AcquireItemImage(sane_, *catalog_, counter_, "test:0", ui_);
   EXPECT_EQ(outcome.result, AcquireResult::kStored);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].title, "Replace Image?");
@@ -134,11 +135,11 @@ TEST_F(AcquireTest, AFirstPictureSetsBothFlagsAReplacedOneOnlyImageChanged) {
 
 TEST_F(AcquireTest, DecliningTheReplaceQuestionKeepsThePicture) {
   const SaneTestBackend backend;
-  ASSERT_EQ(AcquireItemImage(*catalog_, counter_, "", ui_).result, AcquireResult::kStored);
+  ASSERT_EQ(AcquireItemImage(sane_, *catalog_, counter_, "", ui_).result, AcquireResult::kStored);
   ClearFlags();
   const sql::Blob before = Item().Get("Photo").AsBlob();
   ui_.answers = {Answer::kNo};
-  const AcquireOutcome outcome = AcquireItemImage(*catalog_, counter_, "test:0", ui_);
+  const AcquireOutcome outcome = AcquireItemImage(sane_, *catalog_, counter_, "test:0", ui_);
   EXPECT_EQ(outcome.result, AcquireResult::kDeclined);
   EXPECT_EQ(Item().Get("Photo").AsBlob(), before);
   EXPECT_FALSE(Item().Bool("Changed"));
@@ -148,7 +149,7 @@ TEST_F(AcquireTest, DecliningTheReplaceQuestionKeepsThePicture) {
 TEST_F(AcquireTest, CancellingStoresNothingAndSaysNothing) {
   const SaneTestBackend backend("read-limit true\nread-limit-size 32\n");
   ui_.cancel_after_polls = 2;
-  const AcquireOutcome outcome = AcquireItemImage(*catalog_, counter_, "test:0", ui_);
+  const AcquireOutcome outcome = AcquireItemImage(sane_, *catalog_, counter_, "test:0", ui_);
   EXPECT_EQ(outcome.result, AcquireResult::kCancelled);
   EXPECT_EQ(outcome.code, 20090);
   EXPECT_FALSE(outcome.message);
@@ -169,8 +170,7 @@ TEST_F(AcquireTest, AScannerThatFailsMidScanStoresNothingAndGivesTheMappedMessag
   };
   for (const auto& c : cases) {
     VanishingScanner scanner(c.status);
-    const ScopedScanner installed(scanner);
-    const AcquireOutcome outcome = AcquireItemImage(*catalog_, counter_, "epson2:libusb:001:004", ui_);
+    const AcquireOutcome outcome = AcquireItemImage(scanner, *catalog_, counter_, "epson2:libusb:001:004", ui_);
     EXPECT_EQ(scanner.device, "epson2:libusb:001:004");
     EXPECT_EQ(outcome.result, AcquireResult::kFailed) << c.text;
     EXPECT_EQ(outcome.code, ImagingCodeForScan(c.status)) << c.text;
@@ -185,9 +185,10 @@ TEST_F(AcquireTest, AScannerThatFailsMidScanStoresNothingAndGivesTheMappedMessag
 }
 
 TEST(ScannerSourcesTest, ListsTheDevicesOrSaysWhyThereAreNone) {
+  SaneScanner sane;
   {
     const SaneTestBackend backend;
-    const ScannerSources sources = ListScannerSources();
+    const ScannerSources sources = ListScannerSources(sane);
     EXPECT_FALSE(sources.error);
     ASSERT_EQ(sources.devices.size(), 2u);
     EXPECT_EQ(ScannerSourceLabel(sources.devices[0]), "Noname frontend-tester virtual device (test:0)");
@@ -195,14 +196,13 @@ TEST(ScannerSourcesTest, ListsTheDevicesOrSaysWhyThereAreNone) {
   }
   {
     // With the backend gone, SANE has no device at all.
-    const ScannerSources sources = ListScannerSources();
+    const ScannerSources sources = ListScannerSources(sane);
     EXPECT_TRUE(sources.devices.empty());
     ASSERT_TRUE(sources.error);
     EXPECT_EQ(sources.error->text, "Error '20082, Twain no Data Source' was generated.");
   }
   VanishingScanner broken(ScanStatus::kIoError);
-  const ScopedScanner installed(broken);
-  const ScannerSources sources = ListScannerSources();
+  const ScannerSources sources = ListScannerSources(broken);
   ASSERT_TRUE(sources.error);
   EXPECT_EQ(sources.error->text, "Error '20080, Twain failure due to unknown causes' was generated.");
   EXPECT_EQ(sources.error->title, "FileInfo Error");

@@ -20,6 +20,7 @@
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -112,8 +113,9 @@ class GenerationTest : public ::testing::Test {
   }
 
   GenerationResult Run(GenerationMode mode = GenerationMode::kGenerate, bool autorun = false) {
-    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images_, mode, autorun,
-                                        theme_, program_.script_directory(), 2026});
+    GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images_,
+                                        platform_.platform(), mode, autorun, theme_, program_.script_directory(),
+                                        2026});
     return run.Run();
   }
 
@@ -167,6 +169,7 @@ class GenerationTest : public ::testing::Test {
            "</CENTER></TD></TR></TABLE>";
   }
 
+  testing::TestPlatform platform_;
   ProgramFixture program_;
   std::string theme_;
   std::string site_;
@@ -1115,7 +1118,8 @@ TEST_F(GenerationTest, AnEmptyCatalogStillGetsItsPagesAndOddTextsDoNoHarm) {
 TEST_F(GenerationTest, TheCommandAsksForPreferencesFirst) {
   Prefs({{"Preferences Set", Value(false)}});
   ProgramFixture program;
-  Application app(ui_, clock_, program.program_directory(), program.settings_path());
+  testing::TestPlatform platform(clock_);
+  Application app(ui_, platform.platform(), program.program_directory(), program.settings_path());
   ASSERT_EQ(app.StartUp(true, catalog_->path()), std::nullopt);
   ui_.answers = {Answer::kYes};
   const GenerateCommandResult command = GenerateCommand(ContextOf(app), GenerationMode::kGenerate, images_);

@@ -20,6 +20,7 @@
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -69,7 +70,7 @@ class ImageWorkTest : public ::testing::Test {
                        ProcessLauncher& launcher = SystemProcessLauncher()) {
     ImageWork images(program_.program_directory(), helper.value_or(PictureHelperPath()), launcher);
     GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
-                                        GenerationMode::kGenerate, autorun, theme_});
+                                        platform_.platform(), GenerationMode::kGenerate, autorun, theme_});
     return run.Run();
   }
 
@@ -86,6 +87,7 @@ class ImageWorkTest : public ::testing::Test {
   std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
   bool Logged(const std::string& line) { return LogText().find(" - " + line + "\r\n") != std::string::npos; }
 
+  testing::TestPlatform platform_;
   ProgramFixture program_;
   std::string theme_;
   std::string site_;

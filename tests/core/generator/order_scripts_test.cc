@@ -18,6 +18,7 @@
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -343,7 +344,7 @@ TEST_F(OrderScriptsTest, AValueHoldingAMarkerStaysText) {
   {
     NoGeneratorImages images;
     GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
-                                        GenerationMode::kGenerate, false,
+                                        platform_.platform(), GenerationMode::kGenerate, false,
                                         program_.program_directory() + "templates/_default/", scripts_, 2026});
     for (const auto& [marker, value] : SetupMarkers(run)) markers.push_back(marker);
   }

@@ -101,24 +101,21 @@ class BillingSettingsTest : public testing::GenerationFixture {
     return files;
   }
 
-  testing::MemorySecretStore store_;
-  ScopedSecretStore installed_store_{store_};
+  testing::MemorySecretStore& store_ = platform_.secrets();
 };
 
 TEST_F(BillingSettingsTest, TheScheduleIsChosenAtTheFirstGenerationAndKept) {
   EXPECT_EQ(CatalogShiftSchedule(catalog_->preferences()), "");
   FixedRandomSource first({0, 4, 9});
-  {
-    ScopedRandomSource installed(first);
-    EXPECT_EQ(Generate().at("<-- Billing Shift Schedule -->"), "5,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10");
-  }
+  platform_.set_random(first);
+  EXPECT_EQ(Generate().at("<-- Billing Shift Schedule -->"), "5,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10");
   const std::string kept = catalog_->preferences().Text("Order Billing Shift Schedule");
   EXPECT_EQ(kept, "5,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10");
   EXPECT_NE(ReadFile(site_ + "cgi-bin/wareloom.setup").value_or("").find("(" + kept + ")"), std::string::npos);
 
   // Later generations keep it, whatever the random source says.
   FixedRandomSource second({7});
-  ScopedRandomSource installed(second);
+  platform_.set_random(second);
   EXPECT_EQ(Generate().at("<-- Billing Shift Schedule -->"), kept);
   // A schedule that is not usable is replaced: the scripts cannot shift with it.
   catalog_->preferences().Set("Order Billing Shift Schedule", Value("0,x"));
@@ -130,10 +127,10 @@ TEST_F(BillingSettingsTest, TheTransactionKeyIsASecretThatOnlyTheSettingsFileGet
   catalog_->preferences().Set({{"Order Use Payment Processor", Value(true)},
                                {"Order Processor To Use", Value("Authorize.net")},
                                {"Order Processor Login Name", Value("merchant")}});
-  ASSERT_TRUE(SaveProcessorTransactionKey(catalog_->preferences(), " merchant ", key));
+  ASSERT_TRUE(SaveProcessorTransactionKey(store_, catalog_->preferences(), " merchant ", key));
   EXPECT_EQ(store_.passwords.at({"secure.authorize.net", "merchant"}), key);
   EXPECT_EQ(catalog_->preferences().Text("Order Processor Transaction Key"), "secret store");
-  EXPECT_EQ(ProcessorTransactionKey(catalog_->preferences()), key);
+  EXPECT_EQ(ProcessorTransactionKey(store_, catalog_->preferences()), key);
 
   EXPECT_EQ(Generate().at("<-- Processor Transaction Key -->"), "9aZ\\\"\\$\\@k\\\\7");
   EXPECT_TRUE(FilesHolding("9aZ").size() <= 1u);
@@ -155,7 +152,7 @@ TEST_F(BillingSettingsTest, TheTransactionKeyIsASecretThatOnlyTheSettingsFileGet
   for (const auto& c : cases) {
     store_.accepts = c.accepts;
     catalog_->preferences().Set("Order Use Payment Processor", Value(c.processor));
-    EXPECT_EQ(SaveProcessorTransactionKey(catalog_->preferences(), "merchant", c.key), c.saved) << c.what;
+    EXPECT_EQ(SaveProcessorTransactionKey(store_, catalog_->preferences(), "merchant", c.key), c.saved) << c.what;
     ui_.messages.clear();
     // A merchant service without its key is a problem of the run, told at once.
     const bool missing = c.processor && c.marker.empty();
@@ -201,7 +198,7 @@ TEST_F(BillingSettingsTest, ThePublishSummaryWarnsOfCardFormsOverHttp) {
                                  {"Publish Login Name", Value("shop")},
                                  {"Server URL To Catalog CGI", Value(c.cgi_url)}});
     const std::string before = ReadFile(log_.today_file()).value_or("");
-    PublishContext context{*catalog_, log_, ui_, clock_, program_.program_directory(), true, 0};
+    PublishContext context{*catalog_, log_, ui_, clock_, platform_.platform(), program_.program_directory(), true, 0};
     Publisher(std::move(context)).RunAll();
     const std::string summary = ReadFile(log_.today_file()).value_or("").substr(before.size());
     EXPECT_EQ(summary.find(" - " + std::string(kCardPaymentWarning) + "\r\n") != std::string::npos, c.warned)

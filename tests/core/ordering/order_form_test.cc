@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalog/schema.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
 
@@ -342,7 +343,8 @@ TEST_F(OrderFormTest, DeleteAsksFirst) {
 }
 
 TEST_F(OrderFormTest, Statements) {
-  PreferencesDraft draft = PreferencesDraft::Load(catalog_->preferences(), catalog_->path());
+  testing::MemorySecretStore secrets;
+  PreferencesDraft draft = PreferencesDraft::Load(secrets, catalog_->preferences(), catalog_->path());
   const std::string long_text(5000, 'w');
   const struct {
     Field field;

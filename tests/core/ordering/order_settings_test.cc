@@ -18,6 +18,7 @@
 #include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -38,7 +39,8 @@ TEST(OrderSettingsTest, ConfirmedDialogsReachTheSettingsFile) {
                               {"Publish Path To Catalog HTML", Value("\\www\\shop\\")},
                               {"Server Path To HTML", Value("\\www\\")}});
   testing::ScriptedUi ui;
-  PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+  testing::TestPlatform platform;
+  PreferencesDraft draft = PreferencesDraft::Load(platform.secrets(), catalog->preferences(), path);
   draft.Set("Order Enable Shipping", Value(true));
   draft.Set("Order Enable Sales Tax", Value(true));
 
@@ -63,13 +65,13 @@ TEST(OrderSettingsTest, ConfirmedDialogsReachTheSettingsFile) {
   SaveShippingRanges(*catalog, list.ranges);
 
   // The preferences dialog's OK, then a generation.
-  WritePreferences(catalog->preferences(), draft, theme);
+  WritePreferences(platform.secrets(), catalog->preferences(), draft, theme);
   EXPECT_TRUE(ui.messages.empty());
   Settings settings;
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
   NoGeneratorImages images;
-  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images,
+  GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, platform.platform(),
                                       GenerationMode::kGenerate, false, theme, program.script_directory(), 2026});
   ASSERT_TRUE(run.Run().ok());
 

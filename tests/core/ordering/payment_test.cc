@@ -25,6 +25,7 @@
 #include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -220,14 +221,14 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   testing::ScriptedUi ui;
   ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
-  testing::MemorySecretStore store;
-  ScopedSecretStore installed(store);
-  ASSERT_TRUE(SaveProcessorTransactionKey(catalog->preferences(), "merchant7", "k3y"));
+  testing::TestPlatform platform;
+  testing::MemorySecretStore& store = platform.secrets();
+  ASSERT_TRUE(SaveProcessorTransactionKey(store, catalog->preferences(), "merchant7", "k3y"));
   const auto prepared_gateway = [&] {
     NoGeneratorImages images;
-    GenerationRun run(
-        GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, GenerationMode::kGenerate, false,
-                          program.program_directory() + "templates/_default/", program.script_directory(), 2026});
+    GenerationRun run(GenerationContext{
+        *catalog, GenerationOptionsOf(settings), log, ui, images, platform.platform(), GenerationMode::kGenerate, false,
+        program.program_directory() + "templates/_default/", program.script_directory(), 2026});
     EXPECT_TRUE(run.Run().ok());
     const std::string setup = ReadFile(site + "cgi-bin/wareloom.setup").value_or("");
     const size_t key = setup.find("processor_url");
@@ -236,11 +237,11 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
   };
   EXPECT_EQ(prepared_gateway(), settings.authorize_net25_url);
 
-  PreferencesDraft entered = PreferencesDraft::Load(catalog->preferences(), path);
+  PreferencesDraft entered = PreferencesDraft::Load(store, catalog->preferences(), path);
   entered.Set("AuthorizeNet Version", Value(std::string(kAuthorizeNetVersions[1])));
   entered.Set("Order Processor Transaction Key", Value("7aB3kQ9x"));
   ASSERT_FALSE(testing::Settle(ui, entered, CheckMerchantSettings));
-  WritePreferences(catalog->preferences(), entered, program.program_directory() + "templates/_default/");
+  WritePreferences(store, catalog->preferences(), entered, program.program_directory() + "templates/_default/");
   EXPECT_EQ(prepared_gateway(), settings.authorize_net30_url);
 }
 
@@ -273,21 +274,21 @@ TEST(MerchantSettingsTest, TheTransactionKeyIsRequiredAndKeptInTheSecretStore) {
   const std::string path = program.MakeCatalog("shop.qwl");
   auto catalog = Catalog::Open(path);
   testing::MemorySecretStore store;
-  ScopedSecretStore installed(store);
   const std::string theme = program.program_directory() + "templates/_default/";
-  PreferencesDraft draft = PreferencesDraft::Load(catalog->preferences(), path);
+  PreferencesDraft draft = PreferencesDraft::Load(store, catalog->preferences(), path);
   draft.Set("Order Processor Login Name", Value("merchant7"));
   draft.Set("Order Processor Transaction Key", Value("7aB3kQ9x"));
-  WritePreferences(catalog->preferences(), draft, theme);
+  WritePreferences(store, catalog->preferences(), draft, theme);
   EXPECT_EQ(store.passwords.at({"secure.authorize.net", "merchant7"}), "7aB3kQ9x");
   EXPECT_EQ(catalog->preferences().Text("Order Processor Transaction Key"), "secret store");
   EXPECT_EQ(ReadFile(path).value_or("").find("7aB3kQ9x"), std::string::npos);
-  EXPECT_EQ(PreferencesDraft::Load(catalog->preferences(), path).Text("Order Processor Transaction Key"), "7aB3kQ9x");
+  EXPECT_EQ(PreferencesDraft::Load(store, catalog->preferences(), path).Text("Order Processor Transaction Key"),
+            "7aB3kQ9x");
 
   store.accepts = false;
   draft.Set("Order Processor Transaction Key", Value("newKey42"));
   draft.Set("Store Name", Value("Changed"));
-  EXPECT_THROW(WritePreferences(catalog->preferences(), draft, theme), std::runtime_error);
+  EXPECT_THROW(WritePreferences(store, catalog->preferences(), draft, theme), std::runtime_error);
   EXPECT_NE(catalog->preferences().Text("Store Name"), "Changed");
   EXPECT_EQ(ReadFile(path).value_or("").find("newKey42"), std::string::npos);
 }
@@ -356,6 +357,7 @@ class RefusingOpenPgp : public OpenPgp {
 
 TEST(BillingEncryptionTest, OnlyAPublicKeyThatCanEncryptIsKept) {
   testing::GpgHome home;
+  GpgmeOpenPgp gnupg;
   home.MakeKey("Kite Shop <orders@kite.example>");
   home.MakeKey("signer@kite.example", "ed25519", "sign");
   const std::string key = home.PublicKey("orders@kite.example");
@@ -383,7 +385,9 @@ TEST(BillingEncryptionTest, OnlyAPublicKeyThatCanEncryptIsKept) {
     PreferencesDraft entered = DraftOf(program);
     entered.Set("Order Billing Public Key", Value(c.entered));
     testing::ScriptedUi ui;
-    const std::optional<Field> result = testing::Settle(ui, entered, CheckBillingEncryption);
+    const std::optional<Field> result = testing::Settle(
+        ui, entered,
+        [&](PreferencesDraft& draft, const Answers& answers) { return CheckBillingEncryption(gnupg, draft, answers); });
     if (c.kept.empty() && !c.message.empty()) {
       EXPECT_EQ(result, Field("Order Billing Public Key")) << c.what;
       ASSERT_EQ(ui.messages.size(), 1u) << c.what;
@@ -411,12 +415,15 @@ TEST(BillingEncryptionTest, OnlyAPublicKeyThatCanEncryptIsKept) {
   }
 
   RefusingOpenPgp refusing;
-  ScopedOpenPgp installed(refusing);
   testing::ProgramFixture program;
   PreferencesDraft entered = DraftOf(program);
   entered.Set("Order Billing Public Key", Value(key));
   testing::ScriptedUi ui;
-  EXPECT_EQ(testing::Settle(ui, entered, CheckBillingEncryption), Field("Order Billing Public Key"));
+  EXPECT_EQ(testing::Settle(ui, entered,
+                            [&](PreferencesDraft& draft, const Answers& answers) {
+                              return CheckBillingEncryption(refusing, draft, answers);
+                            }),
+            Field("Order Billing Public Key"));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, refused + "GnuPG (gpg) is not installed.");
 }

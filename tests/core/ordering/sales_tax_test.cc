@@ -8,6 +8,7 @@
 #include "core/catalog/schema.h"
 #include "core/ordering/international_dialog_rules.h"
 #include "core/ordering/sales_tax_dialog_rules.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -48,7 +49,7 @@ class SalesTaxTest : public ::testing::Test {
  protected:
   SalesTaxTest() : path_(program_.MakeCatalog("shop.qwl")), catalog_(Catalog::Open(path_)) {}
 
-  PreferencesDraft Load() { return PreferencesDraft::Load(catalog_->preferences(), path_); }
+  PreferencesDraft Load() { return PreferencesDraft::Load(secrets_, catalog_->preferences(), path_); }
 
   void AddField(int order, const char* name, bool heading = false, bool initial = true) {
     catalog_->Insert(kOrderFormFieldsTable, {{"Order", Value(order)},
@@ -57,6 +58,7 @@ class SalesTaxTest : public ::testing::Test {
                                              {"Pre Order Form Field", Value(initial)}});
   }
 
+  testing::MemorySecretStore secrets_;
   testing::ProgramFixture program_;
   std::string path_;
   std::unique_ptr<Catalog> catalog_;

@@ -169,18 +169,5 @@ TEST(ScannerTest, APageOfUnknownLengthIsTakenAsItComes) {
   EXPECT_EQ(result.page.rgb.size(), static_cast<size_t>(result.page.width) * result.page.height * 3);
 }
 
-TEST(ScannerTest, ScopedScannerReplacesTheCurrentOneForItsLifetime) {
-  struct Fake : Scanner {
-    ScannerDeviceList ListDevices() override { return {ScanStatus::kDeviceBusy, {}}; }
-    ScanResult Scan(const ScanRequest&, const ScanProgress&) override { return {ScanStatus::kJammed, {}}; }
-  } fake;
-  Scanner* before = &CurrentScanner();
-  {
-    const ScopedScanner installed(fake);
-    EXPECT_EQ(&CurrentScanner(), &fake);
-  }
-  EXPECT_EQ(&CurrentScanner(), before);
-}
-
 }  // namespace
 }  // namespace wareloom

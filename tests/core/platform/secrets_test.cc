@@ -51,9 +51,10 @@ const std::string kOthers =
     "default login anonymous password me@example\n";
 
 TEST(NetrcStoreTest, KeepsOnePasswordPerServerAndLoginAndLeavesTheRestAlone) {
+  PosixFileSystem disk;
   TempDir home;
   const std::string path = home / ".netrc";
-  NetrcStore netrc(path);
+  NetrcStore netrc(disk, path);
 
   // No file yet: nothing to find or erase; the first password makes it private.
   EXPECT_EQ(netrc.Lookup("ftp.shop.example", "merchant"), std::nullopt);
@@ -91,9 +92,10 @@ TEST(NetrcStoreTest, KeepsOnePasswordPerServerAndLoginAndLeavesTheRestAlone) {
 }
 
 TEST(NetrcStoreTest, EntriesWrittenByHandAreUpdatedWhereTheyStand) {
+  PosixFileSystem disk;
   TempDir home;
   const std::string path = home / ".netrc";
-  NetrcStore netrc(path);
+  NetrcStore netrc(disk, path);
   const struct {
     std::string before, after;  // after storing "n3w" for merchant on shop.example
   } cases[] = {
@@ -118,9 +120,10 @@ TEST(NetrcStoreTest, EntriesWrittenByHandAreUpdatedWhereTheyStand) {
 }
 
 TEST(NetrcStoreTest, RefusesWhatItCannotWriteSafely) {
+  PosixFileSystem disk;
   TempDir home;
   const std::string path = home / ".netrc";
-  NetrcStore netrc(path);
+  NetrcStore netrc(disk, path);
   ASSERT_TRUE(WriteFileAtomically(path, kOthers));
   // Netrc readers do not agree on quotes and escapes: such passwords stay out.
   for (const char* password : {"two words", "tab\there", "quo\"te", "back\\slash", "new\nline", ""}) {
@@ -133,27 +136,28 @@ TEST(NetrcStoreTest, RefusesWhatItCannotWriteSafely) {
   // A failed write leaves the old file whole.
   for (const bool erase : {false, true}) {
     testing::FailingFileSystem full_disk(testing::FailingFileSystem::Operation::kWrite, 1, ENOSPC, ".netrc");
-    ScopedFileSystem scoped(full_disk);
-    EXPECT_FALSE(erase ? netrc.Erase("mirror.example", "anonymous")
-                       : netrc.Store("ftp.shop.example", "merchant", "s3cret"));
+    NetrcStore failing(full_disk, path);
+    EXPECT_FALSE(erase ? failing.Erase("mirror.example", "anonymous")
+                       : failing.Store("ftp.shop.example", "merchant", "s3cret"));
   }
   EXPECT_EQ(ReadFile(path), kOthers);
 
   // No directory to put it in.
-  EXPECT_FALSE(NetrcStore(home / "missing/.netrc").Store("ftp.shop.example", "merchant", "s3cret"));
+  EXPECT_FALSE(NetrcStore(disk, home / "missing/.netrc").Store("ftp.shop.example", "merchant", "s3cret"));
 }
 
 TEST(NetrcStoreTest, TheUsersFileIsInTheHomeDirectory) {
+  PosixFileSystem disk;
   TempDir home;
   ScopedEnv env("HOME", home.path());
-  ASSERT_TRUE(NetrcStore().Store("ftp.shop.example", "merchant", "s3cret"));
-  EXPECT_EQ(NetrcStore(home / ".netrc").Lookup("ftp.shop.example", "merchant"), "s3cret");
+  ASSERT_TRUE(NetrcStore(disk).Store("ftp.shop.example", "merchant", "s3cret"));
+  EXPECT_EQ(NetrcStore(disk, home / ".netrc").Lookup("ftp.shop.example", "merchant"), "s3cret");
 
   // Linked from elsewhere: the file it points to is changed, the link stays.
   TempDir elsewhere;
   ASSERT_TRUE(RenameFile(home / ".netrc", elsewhere / "netrc"));
   ASSERT_EQ(::symlink((elsewhere / "netrc").c_str(), (home / ".netrc").c_str()), 0);
-  ASSERT_TRUE(NetrcStore().Store("ftp.shop.example", "merchant", "n3w"));
+  ASSERT_TRUE(NetrcStore(disk).Store("ftp.shop.example", "merchant", "n3w"));
   EXPECT_EQ(ReadFile(elsewhere / "netrc"), "machine ftp.shop.example login merchant password n3w\n");
   struct stat link {};
   ASSERT_EQ(::lstat((home / ".netrc").c_str(), &link), 0);
@@ -163,6 +167,7 @@ TEST(NetrcStoreTest, TheUsersFileIsInTheHomeDirectory) {
 // Without a session bus, or with one that is not there, the keyring fails at
 // once and the combined store writes the netrc file.
 TEST(FallbackSecretStoreTest, UsesTheNetrcFileWhenNoKeyringAnswers) {
+  PosixFileSystem disk;
   TempDir home;
   const struct {
     const char* name;
@@ -176,7 +181,7 @@ TEST(FallbackSecretStoreTest, UsesTheNetrcFileWhenNoKeyringAnswers) {
     ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", c.bus_address);
     ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime_directory);
     LibsecretStore keyring;
-    NetrcStore netrc(home / ".netrc");
+    NetrcStore netrc(disk, home / ".netrc");
     FallbackSecretStore store(keyring, netrc);
 
     const auto start = std::chrono::steady_clock::now();
@@ -193,9 +198,10 @@ TEST(FallbackSecretStoreTest, UsesTheNetrcFileWhenNoKeyringAnswers) {
 }
 
 TEST(FallbackSecretStoreTest, AKeyringThatAnswersKeepsThePasswordOutOfTheFile) {
+  PosixFileSystem disk;
   TempDir home;
   testing::MemorySecretStore keyring;
-  NetrcStore netrc(home / ".netrc");
+  NetrcStore netrc(disk, home / ".netrc");
   FallbackSecretStore store(keyring, netrc);
   // A copy left in the file from a time without keyring goes when the keyring takes it.
   ASSERT_TRUE(netrc.Store("ftp.shop.example", "merchant", "old"));

@@ -23,7 +23,7 @@ class PreferencesDialogTest : public ::testing::Test {
         catalog_(Catalog::Open(path_)),
         theme_(DefaultThemeDirectory(program_.program_directory())) {}
 
-  PreferencesDraft Load() { return PreferencesDraft::Load(catalog_->preferences(), path_); }
+  PreferencesDraft Load() { return PreferencesDraft::Load(secrets_, catalog_->preferences(), path_); }
 
   // A draft every check accepts, with online ordering on.
   PreferencesDraft Valid() {
@@ -40,6 +40,7 @@ class PreferencesDialogTest : public ::testing::Test {
     return draft;
   }
 
+  testing::MemorySecretStore secrets_;
   testing::ProgramFixture program_;
   std::string path_;
   std::unique_ptr<Catalog> catalog_;
@@ -229,7 +230,7 @@ TEST_F(PreferencesDialogTest, WritingStoresEveryCopyInOneEdit) {
   draft.Set("Images GoTop", " /home/me/Pictures/Up.GIF ");
   draft.Set("Order Email", " ");
   catalog_->preferences().Set("Order Email", "kept@shop.test");
-  WritePreferences(catalog_->preferences(), draft, theme_);
+  WritePreferences(secrets_, catalog_->preferences(), draft, theme_);
 
   auto reopened = Catalog::Open(path_);
   const Preferences& record = reopened->preferences();
@@ -267,15 +268,14 @@ TEST_F(PreferencesDialogTest, ChangingThePublishPathForcesItemPagesToUpdate) {
     PreferencesDraft draft = Valid();
     draft.Set("Preferences force item page update", false);
     draft.Set("Publish Path To Catalog HTML", c.typed);
-    WritePreferences(catalog_->preferences(), draft, theme_);
+    WritePreferences(secrets_, catalog_->preferences(), draft, theme_);
     EXPECT_EQ(catalog_->preferences().Bool("Preferences force item page update"), c.forced) << c.typed;
   }
 }
 
 TEST_F(PreferencesDialogTest, ThePasswordGoesToTheSecretStoreNotTheCatalog) {
   using Passwords = std::map<std::pair<std::string, std::string>, std::string>;
-  testing::MemorySecretStore store;
-  ScopedSecretStore installed(store);
+  testing::MemorySecretStore& store = secrets_;
   catalog_->preferences().Set(
       {{"Publish Remote Server", "ftp.old.test"}, {"Publish Login Name", "me"}, {"Publish Password", "in the clear"}});
   store.passwords[{"ftp.old.test", "me"}] = "another catalog's";
@@ -286,7 +286,7 @@ TEST_F(PreferencesDialogTest, ThePasswordGoesToTheSecretStoreNotTheCatalog) {
   EXPECT_EQ(draft.Text("Publish Password"), "in the clear");
   draft.Set("Publish Remote Server", "ftp.old.test");
   draft.Set("Publish Login Name", "me");
-  EXPECT_TRUE(WritePreferences(catalog_->preferences(), draft, theme_));
+  EXPECT_TRUE(WritePreferences(secrets_, catalog_->preferences(), draft, theme_));
   EXPECT_EQ(Catalog::Open(path_)->preferences().Text("Publish Password"), "");
   EXPECT_EQ(store.passwords, (Passwords{{{"ftp.old.test", "me"}, "in the clear"}}));
 
@@ -294,7 +294,7 @@ TEST_F(PreferencesDialogTest, ThePasswordGoesToTheSecretStoreNotTheCatalog) {
   draft = Load();
   draft.Set("Publish Remote Server", "FTP.New.Test");
   draft.Set("Publish Password", "s3cret");
-  EXPECT_TRUE(WritePreferences(catalog_->preferences(), draft, theme_));
+  EXPECT_TRUE(WritePreferences(secrets_, catalog_->preferences(), draft, theme_));
   EXPECT_EQ(store.passwords, (Passwords{{{"ftp.old.test", "me"}, "in the clear"}, {{"ftp.new.test", "me"}, "s3cret"}}));
   EXPECT_EQ(Load().Text("Publish Password"), "s3cret");
 
@@ -303,23 +303,23 @@ TEST_F(PreferencesDialogTest, ThePasswordGoesToTheSecretStoreNotTheCatalog) {
   draft = Load();
   EXPECT_EQ(draft.Text("Publish Password"), "");
   store.passwords[{"ftp.new.test", "me"}] = "s3cret";
-  EXPECT_TRUE(WritePreferences(catalog_->preferences(), draft, theme_));
+  EXPECT_TRUE(WritePreferences(secrets_, catalog_->preferences(), draft, theme_));
   EXPECT_EQ(store.passwords, (Passwords{{{"ftp.new.test", "me"}, "s3cret"}}));  // not forgotten
 
   // No store takes it: it stays in the catalog, and the caller hears of it.
   store.accepts = false;
   draft = Load();
   draft.Set("Publish Password", "other");
-  EXPECT_FALSE(WritePreferences(catalog_->preferences(), draft, theme_));
+  EXPECT_FALSE(WritePreferences(secrets_, catalog_->preferences(), draft, theme_));
   EXPECT_EQ(Catalog::Open(path_)->preferences().Text("Publish Password"), "other");
 }
 
 TEST_F(PreferencesDialogTest, AFailedWriteWritesNothing) {
   catalog_->db().Execute("ALTER TABLE [Preferences] DROP COLUMN [Server URL To HTML]");
   auto reopened = Catalog::Open(path_);
-  PreferencesDraft draft = PreferencesDraft::Load(reopened->preferences(), path_);
+  PreferencesDraft draft = PreferencesDraft::Load(secrets_, reopened->preferences(), path_);
   draft.Set("Store Name", "Never Written");
-  EXPECT_THROW(WritePreferences(reopened->preferences(), draft, theme_), sql::DatabaseError);
+  EXPECT_THROW(WritePreferences(secrets_, reopened->preferences(), draft, theme_), sql::DatabaseError);
   EXPECT_EQ(Catalog::Open(path_)->preferences().Text("Store Name"), reopened->preferences().Text("Store Name"));
   EXPECT_NE(Catalog::Open(path_)->preferences().Text("Store Name"), "Never Written");
 }

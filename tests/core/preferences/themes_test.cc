@@ -9,6 +9,7 @@
 #include "core/platform/files.h"
 #include "core/platform/ini.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 
 namespace wareloom {
@@ -20,8 +21,9 @@ class ThemesTest : public ::testing::Test {
  protected:
   ThemesTest() : path_(program_.MakeCatalog("shop.qwl")), catalog_(Catalog::Open(path_)) {}
 
-  PreferencesDraft Load() { return PreferencesDraft::Load(catalog_->preferences(), path_); }
+  PreferencesDraft Load() { return PreferencesDraft::Load(secrets_, catalog_->preferences(), path_); }
 
+  testing::MemorySecretStore secrets_;
   testing::ProgramFixture program_;
   std::string path_;
   std::unique_ptr<Catalog> catalog_;

@@ -10,14 +10,15 @@
 #include "core/commands/publish_command.h"
 #include "core/generator/order_scripts.h"
 #include "core/platform/files.h"
-#include "core/preferences/settings.h"
 #include "core/platform/ftp.h"
+#include "core/preferences/settings.h"
 #include "core/publisher/client_errors.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -71,7 +72,7 @@ class PublishTest : public ::testing::Test {
   // Through `client` when one is given, as the program does otherwise.
   PublishResult Publish(testing::FtpServer& server, FtpClient* client = nullptr) {
     catalog_->preferences().Set("Publish Remote Server", Value(server.address()));
-    PublishContext context{*catalog_, log_, ui_, clock_, program_.program_directory(), true, 0};
+    PublishContext context{*catalog_, log_, ui_, clock_, platform_.platform(), program_.program_directory(), true, 0};
     context.ftp_client = client;
     Publisher publisher(std::move(context));
     return publisher.RunAll();
@@ -82,9 +83,9 @@ class PublishTest : public ::testing::Test {
     return LogText().find(" - " + line + "\r\n", from) != std::string::npos;
   }
 
+  testing::TestPlatform platform_;
+  testing::MemorySecretStore& secrets_ = platform_.secrets();
   testing::ProgramFixture program_;
-  testing::MemorySecretStore secrets_;
-  ScopedSecretStore scoped_secrets_{secrets_};
   std::unique_ptr<Catalog> catalog_;
   std::string site_, root_;
   Settings settings_;
@@ -602,7 +603,8 @@ TEST_F(PublishTest, LogsInWithTheStoredPasswordAndOlderCatalogsWithTheirOwn) {
     catalog_->preferences().Set("Publish Password", Value(c.in_catalog));
     secrets_.passwords.erase({"ftp.shop.example", "shop"});
     if (c.stored) secrets_.passwords[{"ftp.shop.example", "shop"}] = *c.stored;
-    for (const SessionItem& item : BuildSessionItems(catalog_->preferences())) EXPECT_EQ(item.password, c.used);
+    for (const SessionItem& item : BuildSessionItems(secrets_, catalog_->preferences()))
+      EXPECT_EQ(item.password, c.used);
   }
 
   // A real login with the catalog's field blank.
@@ -643,7 +645,7 @@ TEST_F(PublishTest, TheCommandAsksForAPasswordOnlyWhenNoneIsKnown) {
                                    return PublishResult{};
                                  }};
     const CommandContext context{
-        *catalog_, state, ui_, log_, settings_, clock_, CurrentFileSystem(), program_.program_directory(), true};
+        *catalog_, state, ui_, log_, settings_, clock_, platform_.platform(), program_.program_directory(), true};
     RemotePublishCommand(context, images, runners);
     EXPECT_EQ(published, c.publishes);
     ASSERT_EQ(ui_.messages.size(), c.publishes ? 0u : 1u);
