@@ -22,6 +22,7 @@
 #include "gui/qt_ui.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
+#include "tests/support/test_platform.h"
 
 namespace wareloom {
 namespace {
@@ -46,7 +47,7 @@ struct Fixture {
     CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
                        program.program_directory() + "loomlogo.dat");
     ui.answer_with_defaults = true;
-    app = std::make_unique<Application>(ui, clock, program.program_directory(), program.settings_path());
+    app = std::make_unique<Application>(ui, platform.platform(), program.program_directory(), program.settings_path());
     if (app->StartUp(true, catalog_path)) QFAIL("the catalog did not open");
     window = std::make_unique<MainWindow>(*app, ui, [](std::function<std::optional<int>()>) {});
     window->Place();
@@ -71,6 +72,7 @@ struct Fixture {
   std::string catalog_path;
   QtUi ui;
   SystemClock clock;
+  testing::TestPlatform platform{clock};
   std::unique_ptr<Application> app;
   std::unique_ptr<MainWindow> window;
 };
