@@ -159,15 +159,16 @@ int main(int argc, char** argv) {
   for (const std::string& word : words) command_line += (command_line.empty() ? "" : " ") + word;
 
   const std::string program_directory = ProgramDirectory();
-  if (!PrepareProgramDirectory(program_directory, ResourceDirectory())) {
-    std::cerr << "Cannot prepare the program directory " << program_directory << "\n";
-    return 1;
-  }
+  // Asking for the version makes nothing: the directories are only named.
   if (version) {
     std::cout << kProductName << " " << VersionText() << "\n"
               << "Program directory: " << program_directory << "\n"
               << "Settings file: " << SettingsFilePath() << "\n";
     return 0;
+  }
+  if (!PrepareProgramDirectory(program_directory, ResourceDirectory())) {
+    std::cerr << "Cannot prepare the program directory " << program_directory << "\n";
+    return 1;
   }
   if (headless || (!HasDisplay() && !command_line.empty())) return RunHeadless(program_directory, command_line);
   if (!HasDisplay()) {

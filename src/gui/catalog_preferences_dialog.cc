@@ -46,6 +46,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std
       catalog_(catalog),
       ui_(ui),
       program_directory_(std::move(program_directory)),
+      program_theme_directory_(theme_directory),
       theme_directory_(theme_directory),
       draft_(PreferencesDraft::Load(catalog.preferences(), catalog.path())) {
   setWindowTitle("Catalog Preferences");
@@ -69,7 +70,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(Catalog& catalog, Ui& ui, std
 
   account_ = Account();
   loading_ = true;
-  LoadAppearance();
+  LoadAppearance(false);
   FillControls();
   ApplyOrderingState();
   loading_ = false;
@@ -396,6 +397,7 @@ void CatalogPreferencesDialog::accept() {
       ui_, nullptr, [&] { password_kept = WritePreferences(catalog_.preferences(), draft_, theme_directory_); });
   QApplication::restoreOverrideCursor();
   if (!written) return;  // told; the dialog stays open with every edit
+  program_theme_directory_ = theme_directory_;
   // Told once, when the account changes, not at every OK after it.
   if (!password_kept && account_ != Account()) {
     ui_.Ask({.text = "The FTP password could not be kept in the desktop's keyring or in ~/.netrc (which needs the "

@@ -790,12 +790,13 @@ class GuiTest : public QObject {
     QVERIFY(ReadFile(f.app->log().today_file())->find("catalog \" Sky High Kites \"") != std::string::npos);
   }
 
-  void AThemeChosenStaysAfterCancel() {
+  void AThemeChosenAndCancelledChangesNothing() {
     Fixture f;
     // A name with a leading blank and an ampersand is still its own directory.
     const std::string blue = f.program.MakeTheme(" Blue & Gold");
     WriteFileAtomically(blue + "template.ini", "[Color]\r\nbackground=0000FF\r\n");
     const std::string before = f.app->open_state().theme_directory;
+    const std::vector<FieldValue> record_before = f.app->catalog()->preferences().row().fields();
     {
       CatalogPreferencesDialog dialog(*f.app->catalog(), f.ui, f.app->program_directory(),
                                       f.app->mutable_open_state().theme_directory, f.window.get());
@@ -803,13 +804,14 @@ class GuiTest : public QObject {
       QVERIFY(index >= 0);
       dialog.theme_list()->setCurrentIndex(index);
       emit dialog.theme_list()->activated(index);
+      // The dialog shows the theme's look...
+      QCOMPARE(dialog.draft().Int("Color Background"), std::int64_t{0xFF0000});  // blue, as a colour number
       dialog.reject();
     }
-    QCOMPARE(f.app->open_state().theme_directory, blue);
+    // ...and Cancel drops it.
+    QCOMPARE(f.app->open_state().theme_directory, before);
     QVERIFY(before != blue);
-    const Preferences& record = f.app->catalog()->preferences();
-    QCOMPARE(record.Int("Color Background"), std::int64_t{0xFF0000});  // blue, as a colour number
-    QVERIFY(!record.Text("Images Path To Theme Dir").ends_with("Gold/"));
+    QVERIFY(f.app->catalog()->preferences().row().fields() == record_before);
   }
 
   void GlobalOptionsAreAddedRenamedAndDeletedInTheirDialog() {

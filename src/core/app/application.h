@@ -115,6 +115,8 @@ class Application {
   // Chooses the catalog when none is set; may make the default catalog.
   // False when the process must end.
   bool ChooseCatalog(const CommandLine& command_line);
+  // Remembers the catalog just opened as the last open one, in the settings file too.
+  void RememberOpenCatalog();
 
   Ui& ui_;
   Clock& clock_;
@@ -125,6 +127,8 @@ class Application {
   std::unique_ptr<Catalog> catalog_;
   OpenCatalogState open_state_;
   std::optional<FileLock> catalog_lock_;
+  // While a replacement opens: the catalog it replaces, to go back to.
+  std::string previous_catalog_path_;
 };
 
 // The context of the application's open catalog. REQUIRES: a catalog is open.

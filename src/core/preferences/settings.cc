@@ -42,6 +42,7 @@ const SettingsKey kKeys[] = {
     {"AutoPruneLog", KeyKind::kYesNo, &Settings::auto_prune_log},
     {"AutoPruneLogDays", KeyKind::kWhole, &Settings::auto_prune_log_days, kMinPruneDays, kMaxPruneDays},
     {"LastOpenFile", KeyKind::kText, &Settings::last_open_file},
+    {"LastFolder", KeyKind::kText, &Settings::last_folder},
     {"FormTop", KeyKind::kWhole, &Settings::form_top},
     {"FormLeft", KeyKind::kWhole, &Settings::form_left},
     {"PublishRemind", KeyKind::kYesNo, &Settings::publish_remind},
