@@ -11,9 +11,7 @@
 
 namespace wareloom {
 
-std::string DocumentsFolder() {
-  return S(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-}
+std::string DocumentsFolder() { return S(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)); }
 
 std::optional<std::string> CatalogFileCommands::ChooseCatalogFile(CatalogFileCommand command) {
   const CatalogFileDialog spec = CatalogFileDialogFor(host_.app, command, DocumentsFolder());
@@ -26,8 +24,8 @@ std::optional<std::string> CatalogFileCommands::ChooseCatalogFile(CatalogFileCom
     // A name typed without ".qwl" gets it from the command, not from a dialog
     // that would add it only on some desktops.
     dialog.setDefaultSuffix(QString());
-    dialog.setLabelText(QFileDialog::Accept, spec.save ? (command == CatalogFileCommand::kNew ? "Create" : "Save")
-                                                        : "Open");
+    dialog.setLabelText(QFileDialog::Accept,
+                        spec.save ? (command == CatalogFileCommand::kNew ? "Create" : "Save") : "Open");
     if (!spec.initial_name.empty()) dialog.selectFile(Q(spec.initial_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const std::string chosen = ChosenCatalogPath(command, S(dialog.selectedFiles().front()));
@@ -72,9 +70,9 @@ void CatalogFileCommands::BackupRestore(bool backup) {
 }
 
 void CatalogFileCommands::ImportProvider() {
-  const QString path = QFileDialog::getOpenFileName(host_.window, "Import",
-                                                    Q(DialogFolder(host_.app.settings(), DocumentsFolder())),
-                                                    "Wareloom Config Files (*.wlc)");
+  const QString path =
+      QFileDialog::getOpenFileName(host_.window, "Import", Q(DialogFolder(host_.app.settings(), DocumentsFolder())),
+                                   "Wareloom Config Files (*.wlc)");
   if (!path.isEmpty()) RememberDialogFolder(host_.app.settings(), S(path));
   // The import also runs after Cancel: it marks the item pages for rewriting
   // whatever the outcome.

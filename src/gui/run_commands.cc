@@ -68,9 +68,8 @@ void RunCommands::ShowCompletion(const GenerationResult& result, const std::stri
     completion_->setObjectName("generationCompletion");
     completion_->setTextFormat(Qt::RichText);
     completion_->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    QObject::connect(completion_, &QLabel::linkActivated, completion_, [this] {
-      OpenWithDesktop(storefront_, WithTrailingSlash(DirectoryPart(storefront_)));
-    });
+    QObject::connect(completion_, &QLabel::linkActivated, completion_,
+                     [this] { OpenWithDesktop(storefront_, WithTrailingSlash(DirectoryPart(storefront_))); });
     main->statusBar()->addPermanentWidget(completion_);
   }
   storefront_ = Trim(html_file);

@@ -46,8 +46,8 @@ void RememberDialogFolder(Settings& settings, std::string_view chosen);
 // How the catalog file dialog of a command opens.
 struct CatalogFileDialog {
   std::string title;
-  std::string directory;     // DialogFolder
-  std::string initial_name;  // Save As offers the open catalog's file name
+  std::string directory;       // DialogFolder
+  std::string initial_name;    // Save As offers the open catalog's file name
   bool save = false;           // the dialog's button says "Save"
   bool existing_only = false;  // Open takes only a file that exists
 };

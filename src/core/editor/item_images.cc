@@ -124,7 +124,8 @@ bool ExportItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state, const
   }
   const auto picture = imaging::Photo(item->Get("Photo").AsBlob()).Decode();
   if (picture && picture->SaveJpeg(path, static_cast<int>(item->Int("Image Quality")))) return true;
-  ui.Ask({.text = "The picture could not be written to " + path + ". Check that the folder exists and that you may "
+  ui.Ask({.text = "The picture could not be written to " + path +
+                  ". Check that the folder exists and that you may "
                   "write there, then try again.",
           .title = "Export Image",
           .icon = MessageIcon::kWarning});

@@ -83,22 +83,22 @@ TEST_F(ThemesTest, SavedLookComesBackThroughTheDescriptionFile) {
   const std::string theme = program_.MakeTheme("saved");
   WriteFileAtomically(theme + "template.ini", "; kept comment\r\n[Other]\r\nkey=kept\r\n");
   const std::vector<FieldValue> look = {{"Preferences NavVertical", Value(true)},
-                               {"Color Background", HtmlToColor("102030")},
-                               {"Color Text", HtmlToColor("0A0B0C")},
-                               {"Color Link", HtmlToColor("00FF00")},
-                               {"Color Alink", HtmlToColor("ABCDEF")},
-                               {"Color Vlink", HtmlToColor("000001")},
-                               {"Margin Top", Value(12)},
-                               {"Margin Left", Value(1024)},
-                               {"Margin Use Top", Value(true)},
-                               {"Margin Use Left", Value(false)},
-                               {"PopUp Text Storefront Header", Value("Welcome in")},
-                               {"PopUp Text Category Header", Value("")},
-                               {"PopUp Text SubCategory Header", Value("Sub")},
-                               {"PopUp Text Product Header", Value("")},
-                               {"PopUp Text GoTop", Value("Up")},
-                               {"Images Store Front Header", Value("head.jpg")},
-                               {"Images Check Out", Value("/home/me/pictures/pay.png")}};
+                                        {"Color Background", HtmlToColor("102030")},
+                                        {"Color Text", HtmlToColor("0A0B0C")},
+                                        {"Color Link", HtmlToColor("00FF00")},
+                                        {"Color Alink", HtmlToColor("ABCDEF")},
+                                        {"Color Vlink", HtmlToColor("000001")},
+                                        {"Margin Top", Value(12)},
+                                        {"Margin Left", Value(1024)},
+                                        {"Margin Use Top", Value(true)},
+                                        {"Margin Use Left", Value(false)},
+                                        {"PopUp Text Storefront Header", Value("Welcome in")},
+                                        {"PopUp Text Category Header", Value("")},
+                                        {"PopUp Text SubCategory Header", Value("Sub")},
+                                        {"PopUp Text Product Header", Value("")},
+                                        {"PopUp Text GoTop", Value("Up")},
+                                        {"Images Store Front Header", Value("head.jpg")},
+                                        {"Images Check Out", Value("/home/me/pictures/pay.png")}};
   catalog_->preferences().Set(look);
   SaveTheme(catalog_->preferences(), theme);
 
