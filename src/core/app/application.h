@@ -94,6 +94,7 @@ class Application {
   Clock& clock() { return clock_; }
   ActivityLog& log() { return log_; }
   Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
   const std::string& program_directory() const { return program_directory_; }
   const std::string& settings_path() const { return settings_path_; }
 

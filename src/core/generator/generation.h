@@ -124,6 +124,8 @@ class GenerationRun {
   // that already holds exactly that is left alone, so its date stays. Throws
   // GenerationError.
   void WritePage(const std::string& path, const std::string& text);
+  // A page kept as it is without being made again (an unchanged item's).
+  void CountUnchangedPage() { ++pages_; }
 
  private:
   GenerationResult RunSteps();

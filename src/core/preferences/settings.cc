@@ -42,7 +42,6 @@ const SettingsKey kKeys[] = {
     {"AutoPruneLog", KeyKind::kYesNo, &Settings::auto_prune_log},
     {"AutoPruneLogDays", KeyKind::kWhole, &Settings::auto_prune_log_days, kMinPruneDays, kMaxPruneDays},
     {"LastOpenFile", KeyKind::kText, &Settings::last_open_file},
-    {"LastFolder", KeyKind::kText, &Settings::last_folder},
     {"FormTop", KeyKind::kWhole, &Settings::form_top},
     {"FormLeft", KeyKind::kWhole, &Settings::form_left},
     {"PublishRemind", KeyKind::kYesNo, &Settings::publish_remind},
@@ -54,6 +53,7 @@ const SettingsKey kKeys[] = {
     {"ImagePropertiesY", KeyKind::kLeading, &Settings::image_properties_y},
     {"BillingShiftSchedule", KeyKind::kText, &Settings::billing_shift_schedule},
     {"ScannerDevice", KeyKind::kText, &Settings::scanner_device},
+    {"LastFolder", KeyKind::kText, &Settings::last_folder},
 };
 
 // Reads one key into `settings`; a value that does not convert, or lies out of
