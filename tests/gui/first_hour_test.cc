@@ -153,8 +153,11 @@ class FirstHourTest : public QObject {
 
   void TheStatusBarSaysTheGenerationFinished() {
     RunningProgram p;
+    p.gui->app().catalog()->preferences().Set("Images GoTop", Value("gotop.gif"));  // the theme's own
+    DialogDriver driver;
     QVERIFY(p.gui->window()->findChild<QLabel*>("generationCompletion") == nullptr);
     QVERIFY(p.gui->window()->GenerateHtml(GenerationMode::kGenerate).result.ok());
+    QCOMPARE(driver.unexpected, std::vector<std::string>{});
     auto* line = p.gui->window()->findChild<QLabel*>("generationCompletion");
     QVERIFY(line != nullptr);
     QVERIFY2(line->text().startsWith("Generated "), qPrintable(line->text()));
