@@ -164,17 +164,19 @@ int main(int argc, char** argv) {
   const Platform& platform = system.platform();
 
   const std::string program_directory = ProgramDirectory();
-  if (!PrepareProgramDirectory(program_directory, ResourceDirectory())) {
-    std::cerr << "Cannot prepare the program directory " << program_directory << "\n";
-    return 1;
-  }
+  // Asking for the version makes nothing: the directories are only named.
   if (version) {
     std::cout << kProductName << " " << VersionText() << "\n"
               << "Program directory: " << program_directory << "\n"
               << "Settings file: " << SettingsFilePath() << "\n";
     return 0;
   }
-  if (headless || (!HasDisplay() && !command_line.empty())) return RunHeadless(platform, program_directory, command_line);
+  if (!PrepareProgramDirectory(program_directory, ResourceDirectory())) {
+    std::cerr << "Cannot prepare the program directory " << program_directory << "\n";
+    return 1;
+  }
+  if (headless || (!HasDisplay() && !command_line.empty()))
+    return RunHeadless(platform, program_directory, command_line);
   if (!HasDisplay()) {
     std::cerr << "No display to show Wareloom's windows on. For unattended runs use\n"
               << "  wareloom --headless CATALOG generate|publish|genpub\n";

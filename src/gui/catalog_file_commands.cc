@@ -1,6 +1,7 @@
 #include "gui/catalog_file_commands.h"
 
 #include <QFileDialog>
+#include <QStandardPaths>
 
 #include "core/base/paths.h"
 #include "core/catalog/provider_import.h"
@@ -10,18 +11,28 @@
 
 namespace wareloom {
 
+std::string DocumentsFolder() { return S(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)); }
+
 std::optional<std::string> CatalogFileCommands::ChooseCatalogFile(CatalogFileCommand command) {
-  const CatalogFileDialog spec = CatalogFileDialogFor(host_.app, command);
+  const CatalogFileDialog spec = CatalogFileDialogFor(host_.app, command, DocumentsFolder());
   for (;;) {
     QFileDialog dialog(host_.window, Q(spec.title), Q(spec.directory), "Wareloom Files (*.qwl)");
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(spec.existing_only ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);  // the commands ask themselves
+    // A name typed without ".qwl" gets it from the command, not from a dialog
+    // that would add it only on some desktops.
+    dialog.setDefaultSuffix(QString());
+    dialog.setLabelText(QFileDialog::Accept,
+                        spec.save ? (command == CatalogFileCommand::kNew ? "Create" : "Save") : "Open");
     if (!spec.initial_name.empty()) dialog.selectFile(Q(spec.initial_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const std::string chosen = S(dialog.selectedFiles().front());
-    if (CheckChosenCatalogFile(host_.app, command, chosen) == PathChoice::kProceed) return chosen;
+    const std::string chosen = ChosenCatalogPath(command, S(dialog.selectedFiles().front()));
+    if (CheckChosenCatalogFile(host_.app, command, chosen) == PathChoice::kProceed) {
+      RememberDialogFolder(host_.app.settings(), chosen);
+      return chosen;
+    }
   }
 }
 
@@ -59,8 +70,10 @@ void CatalogFileCommands::BackupRestore(bool backup) {
 }
 
 void CatalogFileCommands::ImportProvider() {
-  const QString path = QFileDialog::getOpenFileName(
-      host_.window, "Import", Q(DirectoryPart(host_.app.current_catalog_path)), "Wareloom Config Files (*.wlc)");
+  const QString path =
+      QFileDialog::getOpenFileName(host_.window, "Import", Q(DialogFolder(host_.app.settings(), DocumentsFolder())),
+                                   "Wareloom Config Files (*.wlc)");
+  if (!path.isEmpty()) RememberDialogFolder(host_.app.settings(), S(path));
   // The import also runs after Cancel: it marks the item pages for rewriting
   // whatever the outcome.
   const WaitCursor wait;

@@ -15,6 +15,9 @@
 
 namespace wareloom {
 
+// The user's documents folder, where the file dialogs open before any folder was used.
+std::string DocumentsFolder();
+
 class CatalogFileCommands {
  public:
   struct Host {

@@ -134,9 +134,8 @@ QWidget* CatalogPreferencesDialog::AppearanceTab() {
   return page;
 }
 
-// The theme list and the look the record holds: colours, margins, the element
-// table, element 1 shown.
-void CatalogPreferencesDialog::LoadAppearance() {
+// Colours, margins and the element table as the draft holds them, element 1 shown.
+void CatalogPreferencesDialog::LoadAppearance(bool from_theme) {
   const bool was_loading = loading_;
   loading_ = true;
   themes_->clear();
@@ -145,7 +144,7 @@ void CatalogPreferencesDialog::LoadAppearance() {
   while (!current.empty() && current.back() == '/') current.pop_back();
   themes_->setCurrentIndex(themes_->findText(Q(current.substr(current.rfind('/') + 1))));
 
-  ApplyTheme(catalog_.preferences(), draft_, theme_directory_);
+  if (from_theme) LoadTheme(draft_, theme_directory_);
   for (int i = 0; i < 5; ++i) {
     colors_[i] = draft_.Int(kSwatches[i].field);
     Paint(swatches_[i], colors_[i]);
@@ -167,9 +166,7 @@ void CatalogPreferencesDialog::ChooseTheme(const QString& name) {
   // with a blank is still that directory.
   theme_directory_ = TemplatesRoot(program_directory_) + S(name) + "/";
   loading_ = true;
-  // The theme's look is written into the record at once; a failed write is
-  // told and leaves the dialog open.
-  RunGuarded(ui_, nullptr, [this] { LoadAppearance(); });
+  RunGuarded(ui_, nullptr, [this] { LoadAppearance(true); });
   loading_ = false;
   ShowPreview();
 }

@@ -48,6 +48,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(const Platform& platform, Cat
       catalog_(catalog),
       ui_(ui),
       program_directory_(std::move(program_directory)),
+      program_theme_directory_(theme_directory),
       theme_directory_(theme_directory),
       draft_(PreferencesDraft::Load(*platform.secrets, catalog.preferences(), catalog.path())) {
   setWindowTitle("Catalog Preferences");
@@ -71,7 +72,7 @@ CatalogPreferencesDialog::CatalogPreferencesDialog(const Platform& platform, Cat
 
   account_ = Account();
   loading_ = true;
-  LoadAppearance();
+  LoadAppearance(false);
   FillControls();
   ApplyOrderingState();
   loading_ = false;
@@ -398,6 +399,7 @@ void CatalogPreferencesDialog::accept() {
       ui_, nullptr, [&] { password_kept = WritePreferences(*platform_.secrets, catalog_.preferences(), draft_, theme_directory_); });
   QApplication::restoreOverrideCursor();
   if (!written) return;  // told; the dialog stays open with every edit
+  program_theme_directory_ = theme_directory_;
   // Told once, when the account changes, not at every OK after it.
   if (!password_kept && account_ != Account()) {
     ui_.Ask({.text = "The FTP password could not be kept in the desktop's keyring or in ~/.netrc (which needs the "

@@ -1,8 +1,8 @@
 // "Catalog Preferences": the open catalog's Preferences record in five tabs.
 // The dialog edits a PreferencesDraft; the sub-dialogs its buttons open edit
 // the same draft, and only OK writes it into the record (core/preferences).
-// Choosing another theme is the exception: the theme's look goes into the
-// record at once and stays the program's theme even after Cancel.
+// Choosing another theme only shows its look in the draft: Cancel leaves the
+// record and the program's theme as they were.
 #ifndef WARELOOM_GUI_CATALOG_PREFERENCES_DIALOG_H_
 #define WARELOOM_GUI_CATALOG_PREFERENCES_DIALOG_H_
 
@@ -29,8 +29,8 @@ namespace wareloom {
 
 class CatalogPreferencesDialog : public QDialog {
  public:
-  // `theme_directory` is the program's current theme, which a theme choice
-  // changes at once.
+  // `theme_directory` is the program's current theme, which OK changes to
+  // the theme chosen.
   CatalogPreferencesDialog(const Platform& platform, Catalog& catalog, Ui& ui, std::string program_directory,
                            std::string& theme_directory, QWidget* parent);
 
@@ -75,7 +75,9 @@ class CatalogPreferencesDialog : public QDialog {
   std::string Account() const;
   void FillControls();
   void StoreControls();
-  void LoadAppearance();
+  // The theme list and the look of the draft; `from_theme` first reads the
+  // chosen theme's look into the draft.
+  void LoadAppearance(bool from_theme);
   void ChooseTheme(const QString& name);
   void ShowElement(int row);
   void StoreElement();
@@ -91,7 +93,8 @@ class CatalogPreferencesDialog : public QDialog {
   Catalog& catalog_;
   Ui& ui_;
   std::string program_directory_;
-  std::string& theme_directory_;
+  std::string& program_theme_directory_;
+  std::string theme_directory_;  // the theme chosen in the dialog
   PreferencesDraft draft_;
   std::string page_extension_;
   std::string account_;  // as the dialog found it

@@ -5,9 +5,11 @@
 #include <QFileDialog>
 #include <QScreen>
 
+#include "core/app/catalog_commands.h"
 #include "core/commands/guard.h"
 #include "core/editor/image_acquire.h"
 #include "core/editor/item_images.h"
+#include "gui/catalog_file_commands.h"
 #include "gui/image_properties_window.h"
 #include "gui/picture_area.h"
 #include "gui/scan_progress_dialog.h"
@@ -22,7 +24,7 @@ PictureCommands::PictureCommands(Host host, QAction* properties_action)
 void PictureCommands::Import() {
   if (host_.model.current_row() == nullptr || !ConfirmReplaceImage(*host_.app.catalog(), host_.ui, host_.model.state()))
     return;
-  QFileDialog dialog(host_.window, "Import Image File", QString(),
+  QFileDialog dialog(host_.window, "Import Image File", Q(DialogFolder(host_.app.settings(), DocumentsFolder())),
                      "Image Files (*.bmp *.jpg *.tif *.pcx *.png *.gif);;JPEG (*.jpg);;TIFF (*.tif);;Bitmap "
                      "(*.bmp);;GIF (*.gif)");
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -30,6 +32,7 @@ void PictureCommands::Import() {
   // photo.jpg and PHOTO.JPG alike.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  RememberDialogFolder(host_.app.settings(), S(dialog.selectedFiles().front()));
   ImportFile(S(dialog.selectedFiles().front()));
 }
 
@@ -99,13 +102,16 @@ void PictureCommands::Scan() {
 
 void PictureCommands::Export() {
   if (host_.model.current_row() == nullptr || !ItemHasPicture(*host_.model.current_row())) return;
-  QFileDialog dialog(host_.window, "Export Image", QString(), "JPEG Images (*.jpg)");
+  QFileDialog dialog(host_.window, "Export Image", Q(DialogFolder(host_.app.settings(), DocumentsFolder())),
+                     "JPEG Images (*.jpg)");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the command asks itself
   dialog.selectFile(Q(ExportImageName(host_.model.state().item_counter)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  ExportItemImage(*host_.app.catalog(), host_.ui, host_.model.state(), S(dialog.selectedFiles().front()));
+  const std::string path = ExportImagePath(S(dialog.selectedFiles().front()));
+  RememberDialogFolder(host_.app.settings(), path);
+  ExportItemImage(*host_.app.catalog(), host_.ui, host_.model.state(), path);
 }
 
 void PictureCommands::Delete() {

@@ -1,5 +1,11 @@
 #include "gui/run_commands.h"
 
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "core/base/paths.h"
+#include "core/base/text.h"
 #include "core/commands/guard.h"
 #include "core/commands/publish_command.h"
 #include "core/editor/main_window_rules.h"
@@ -45,11 +51,31 @@ GenerateCommandResult RunCommands::GenerateHtml(GenerationMode mode) {
   };
   dialog.Execute();
   if (preview) RemovePreview(html_file);
+  if (!preview && command.started && command.result.finished()) ShowCompletion(command.result, html_file);
   // The run clears the items' flags: read the list again, keeping the item.
   // What was typed before a preview is still pending: the refresh stores it
   // before it reads the list.
   host_.model.RequestItemsKeepingItem();
   return command;
+}
+
+void RunCommands::ShowCompletion(const GenerationResult& result, const std::string& html_file) {
+  auto* main = qobject_cast<QMainWindow*>(host_.window);
+  if (main == nullptr) return;
+  if (completion_ == nullptr) {
+    // Beside the five panels, which a temporary message would hide.
+    completion_ = new QLabel;
+    completion_->setObjectName("generationCompletion");
+    completion_->setTextFormat(Qt::RichText);
+    completion_->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    QObject::connect(completion_, &QLabel::linkActivated, completion_,
+                     [this] { OpenWithDesktop(storefront_, WithTrailingSlash(DirectoryPart(storefront_))); });
+    main->statusBar()->addPermanentWidget(completion_);
+  }
+  storefront_ = Trim(html_file);
+  completion_->setText(Q(GenerationCompletionText(result)).toHtmlEscaped() +
+                       " &nbsp;<a href=\"storefront\">Open storefront</a>");
+  completion_->setToolTip(Q(storefront_));
 }
 
 void RunCommands::RemotePublish() {

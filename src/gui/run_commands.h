@@ -4,8 +4,10 @@
 #ifndef WARELOOM_GUI_RUN_COMMANDS_H_
 #define WARELOOM_GUI_RUN_COMMANDS_H_
 
+#include <QLabel>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "core/app/application.h"
 #include "core/commands/generate_command.h"
@@ -40,11 +42,19 @@ class RunCommands {
   // Whether closing the program is refused now (the publisher runs; the
   // user has been told).
   bool RefuseClose() const;
+  // The line that says the last generation finished, with its link to the
+  // storefront; null before the first one.
+  QLabel* completion() const { return completion_; }
 
  private:
+  // Says in the status bar that a generation finished, and offers its storefront.
+  void ShowCompletion(const GenerationResult& result, const std::string& html_file);
+
   Host host_;
   ImageWork images_;
   PublishWindow* publish_window_ = nullptr;  // while the publisher runs
+  QLabel* completion_ = nullptr;             // a child of the window's status bar
+  std::string storefront_;                   // the page the completion line opens
 };
 
 }  // namespace wareloom

@@ -47,6 +47,7 @@
 #include "gui/shipping_dialog.h"
 #include "gui/shipping_value_dialog.h"
 #include "gui/user_preferences_dialog.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
@@ -116,95 +117,6 @@ struct Fixture {
   std::unique_ptr<Application> app;
   std::unique_ptr<MainWindow> window;
 };
-
-// Answers the modal dialogs a command opens, in order: a file dialog gets a
-// path, a message box a button. Every message box's text is kept.
-class DialogDriver {
- public:
-  DialogDriver() {
-    QObject::connect(&poll_, &QTimer::timeout, [this] { Step(); });
-    poll_.start(5);
-  }
-
-  void ChooseFile(const std::string& path) { steps_.push_back({path, {}}); }
-  void CancelFileDialog() { steps_.push_back({{}, {}}); }
-  void Press(QMessageBox::StandardButton button) { steps_.push_back({{}, button}); }
-  // The next modal dialog of the program's own, with OK.
-  void Accept() { steps_.push_back({{}, {}, true}); }
-  // The next modal dialog of the program's own, with `text` in its box and OK.
-  void Enter(const std::string& text) { steps_.push_back({{}, {}, true, text}); }
-  // The next modal dialog of the program's own, set up by `fill`, then OK.
-  void Fill(std::function<void(QDialog*)> fill) { steps_.push_back({{}, {}, true, {}, std::move(fill)}); }
-  bool done() const { return steps_.empty(); }
-
-  std::vector<std::string> messages;
-  std::vector<std::string> accepted;    // the titles of the dialogs Accept answered
-  std::vector<std::string> unexpected;  // dialogs no step was waiting for
-
- private:
-  struct Step_ {
-    std::string path;
-    std::optional<QMessageBox::StandardButton> button;
-    bool accept = false;
-    std::optional<std::string> text = {};
-    std::function<void(QDialog*)> fill = {};
-  };
-
-  void Step() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-      if (steps_.empty() || steps_.front().button || steps_.front().accept) return Unexpected(modal);
-      const std::string path = steps_.front().path;
-      steps_.pop_front();
-      if (path.empty()) return files->reject();
-      files->selectFile(QString::fromStdString(path));
-      static_cast<QDialog*>(files)->accept();  // QFileDialog checks the chosen file
-    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      if (steps_.empty() || !steps_.front().button) return Unexpected(modal);
-      messages.push_back(box->text().toStdString());
-      QAbstractButton* button = box->button(*steps_.front().button);
-      steps_.pop_front();
-      if (button != nullptr) button->click();
-    } else if (auto* dialog = qobject_cast<QDialog*>(modal);
-               dialog != nullptr && !steps_.empty() && steps_.front().accept) {
-      // Run windows are modal as well: only a dialog a step waits for is answered.
-      const std::optional<std::string> text = steps_.front().text;
-      const std::function<void(QDialog*)> fill = steps_.front().fill;
-      steps_.pop_front();
-      accepted.push_back(dialog->windowTitle().toStdString());
-      if (text) dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(*text));
-      if (fill) fill(dialog);
-      // Queued: OK may open another dialog, and this timer does not fire
-      // again until Step returns.
-      QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-    }
-  }
-
-  void Unexpected(QWidget* modal) {
-    unexpected.push_back(modal->windowTitle().toStdString());
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) unexpected.back() += ": " + box->text().toStdString();
-    modal->close();
-  }
-
-  QTimer poll_;
-  std::deque<Step_> steps_;
-};
-
-// Chooses a menu command of `window`.
-void Trigger(QMainWindow* window, const QString& menu, const QString& caption) {
-  for (QAction* top : window->menuBar()->actions()) {
-    if (top->text() != menu) continue;
-    for (QAction* action : top->menu()->actions()) {
-      if (action->text() == caption) {
-        action->trigger();
-        QCoreApplication::processEvents();
-        return;
-      }
-    }
-  }
-  QFAIL(qPrintable("no command " + caption));
-}
 
 // Chooses a command of the Item menu's "&Image" submenu.
 void TriggerImage(QMainWindow* window, const QString& caption) {
@@ -794,12 +706,13 @@ class GuiTest : public QObject {
     QVERIFY(ReadFile(f.app->log().today_file())->find("catalog \" Sky High Kites \"") != std::string::npos);
   }
 
-  void AThemeChosenStaysAfterCancel() {
+  void AThemeChosenAndCancelledChangesNothing() {
     Fixture f;
     // A name with a leading blank and an ampersand is still its own directory.
     const std::string blue = f.program.MakeTheme(" Blue & Gold");
     WriteFileAtomically(blue + "template.ini", "[Color]\r\nbackground=0000FF\r\n");
     const std::string before = f.app->open_state().theme_directory;
+    const std::vector<FieldValue> record_before = f.app->catalog()->preferences().row().fields();
     {
       CatalogPreferencesDialog dialog(f.app->platform(), *f.app->catalog(), f.ui, f.app->program_directory(),
                                       f.app->mutable_open_state().theme_directory, f.window.get());
@@ -807,13 +720,14 @@ class GuiTest : public QObject {
       QVERIFY(index >= 0);
       dialog.theme_list()->setCurrentIndex(index);
       emit dialog.theme_list()->activated(index);
+      // The dialog shows the theme's look...
+      QCOMPARE(dialog.draft().Int("Color Background"), std::int64_t{0xFF0000});  // blue, as a colour number
       dialog.reject();
     }
-    QCOMPARE(f.app->open_state().theme_directory, blue);
+    // ...and Cancel drops it.
+    QCOMPARE(f.app->open_state().theme_directory, before);
     QVERIFY(before != blue);
-    const Preferences& record = f.app->catalog()->preferences();
-    QCOMPARE(record.Int("Color Background"), std::int64_t{0xFF0000});  // blue, as a colour number
-    QVERIFY(!record.Text("Images Path To Theme Dir").ends_with("Gold/"));
+    QVERIFY(f.app->catalog()->preferences().row().fields() == record_before);
   }
 
   void GlobalOptionsAreAddedRenamedAndDeletedInTheirDialog() {
@@ -1163,6 +1077,7 @@ class GuiTest : public QObject {
     driver.Press(QMessageBox::No);
     driver.ChooseFile(other);
     driver.Press(QMessageBox::Yes);
+    driver.Dismiss();  // the new catalog asks for its first category
     p.Trigger("&File", "&New");
     QVERIFY(driver.done());
     QCOMPARE(driver.messages, (std::vector<std::string>{
@@ -1179,6 +1094,7 @@ class GuiTest : public QObject {
     const std::string fresh = p.program.work("new shop/fresh.qwl");
     QVERIFY(MakeDirectory(p.program.work("new shop")));
     driver.ChooseFile(fresh);
+    driver.Dismiss();
     p.Trigger("&File", "&New");
     QVERIFY(driver.done());
     QCOMPARE(p.gui->app().current_catalog_path, fresh);

@@ -1,5 +1,7 @@
 #include "core/app/application.h"
 
+#include <utility>
+
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/base/version.h"
@@ -78,12 +80,18 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
       catalog_ = std::move(catalog->catalog);
       open_state_ = std::move(catalog->state);
       catalog_lock_ = std::move(catalog->lock);
+      RememberOpenCatalog();
       return std::nullopt;
     }
-    // A catalog that cannot be used gives way to the default catalog, once.
-    if (std::get<OpenFailure>(opened) == OpenFailure::kFatal || current_catalog_path == DefaultCatalogPath()) {
-      return 1;
+    if (std::get<OpenFailure>(opened) == OpenFailure::kFatal) return 1;
+    // A file that is no catalog gives way to the catalog that was open before it.
+    if (!previous_catalog_path_.empty() && previous_catalog_path_ != current_catalog_path) {
+      autorun = AutorunState{};
+      current_catalog_path = std::exchange(previous_catalog_path_, std::string());
+      continue;
     }
+    // Else to the default catalog, once.
+    if (current_catalog_path == DefaultCatalogPath()) return 1;
     autorun = AutorunState{};
     current_catalog_path = DefaultCatalogPath();
     if (!IsRegularFile(current_catalog_path) && !MakeNewCatalog(current_catalog_path)) return 1;
@@ -152,8 +160,19 @@ std::optional<int> Application::ReplaceCatalog(const std::string& catalog_path) 
     CloseCatalog();
     CloseMainWindow();
   }
-  current_catalog_path = catalog_path;
-  return StartUp(false);
+  previous_catalog_path_ = std::exchange(current_catalog_path, catalog_path);
+  const std::optional<int> status = StartUp(false);
+  previous_catalog_path_.clear();
+  return status;
+}
+
+void Application::RememberOpenCatalog() {
+  // Kept at once: a session ended by a logout never reaches the shutdown steps.
+  if (settings_.last_open_file == current_catalog_path) return;
+  settings_.last_open_file = current_catalog_path;
+  if (const auto failure = SaveSettingsOrTell(settings_path_, settings_)) {
+    log_.WriteLog(failure->text, LogLevel::kErrorsOnly);
+  }
 }
 
 }  // namespace wareloom

@@ -96,6 +96,7 @@ class Application {
   const Platform& platform() const { return platform_; }
   ActivityLog& log() { return log_; }
   Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
   const std::string& program_directory() const { return program_directory_; }
   const std::string& settings_path() const { return settings_path_; }
 
@@ -117,6 +118,8 @@ class Application {
   // Chooses the catalog when none is set; may make the default catalog.
   // False when the process must end.
   bool ChooseCatalog(const CommandLine& command_line);
+  // Remembers the catalog just opened as the last open one, in the settings file too.
+  void RememberOpenCatalog();
 
   Ui& ui_;
   const Platform& platform_;
@@ -127,6 +130,8 @@ class Application {
   std::unique_ptr<Catalog> catalog_;
   OpenCatalogState open_state_;
   std::optional<FileLock> catalog_lock_;
+  // While a replacement opens: the catalog it replaces, to go back to.
+  std::string previous_catalog_path_;
 };
 
 // The context of the application's open catalog. REQUIRES: a catalog is open.

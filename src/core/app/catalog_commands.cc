@@ -54,7 +54,10 @@ std::optional<int> NewCatalog(Application& app, const std::string& chosen) {
     if (!IsRegularFile(app.TemplateCatalogPath())) return 1;
     return app.ReplaceCatalog(app.current_catalog_path);
   }
-  return app.ReplaceCatalog(chosen);
+  const std::optional<int> status = app.ReplaceCatalog(chosen);
+  // As at a first start, the empty catalog asks for its first category.
+  if (!status && app.current_catalog_path == chosen) app.new_catalog = true;
+  return status;
 }
 
 std::optional<int> OpenOtherCatalog(Application& app, const std::string& chosen) {
@@ -88,12 +91,25 @@ std::optional<int> RestoreCatalog(Application& app) {
   return app.ReplaceCatalog(catalog);
 }
 
-CatalogFileDialog CatalogFileDialogFor(const Application& app, CatalogFileCommand command) {
+std::string DialogFolder(const Settings& settings, const std::string& documents) {
+  if (!settings.last_folder.empty() && IsDirectory(settings.last_folder)) return settings.last_folder;
+  if (!documents.empty() && IsDirectory(documents)) return documents;
+  return HomeDirectory();
+}
+
+void RememberDialogFolder(Settings& settings, std::string_view chosen) {
+  const std::string folder = DirectoryPart(chosen);
+  if (!folder.empty()) settings.last_folder = folder;
+}
+
+CatalogFileDialog CatalogFileDialogFor(const Application& app, CatalogFileCommand command,
+                                       const std::string& documents) {
   CatalogFileDialog dialog;
-  dialog.directory = DirectoryPart(app.current_catalog_path);
+  dialog.directory = DialogFolder(app.settings(), documents);
   switch (command) {
     case CatalogFileCommand::kNew:
       dialog.title = "Create New Catalog";
+      dialog.save = true;
       break;
     case CatalogFileCommand::kOpen:
       dialog.title = "Open";
@@ -101,11 +117,18 @@ CatalogFileDialog CatalogFileDialogFor(const Application& app, CatalogFileComman
       break;
     case CatalogFileCommand::kSaveAs:
       dialog.title = "Save As";
-      dialog.initial_name = app.current_catalog_path;
+      dialog.initial_name = FileNamePart(app.current_catalog_path);
       dialog.save = true;
       break;
   }
   return dialog;
+}
+
+std::string ChosenCatalogPath(CatalogFileCommand command, std::string_view chosen) {
+  std::string path = Trim(chosen);
+  if (command == CatalogFileCommand::kOpen || path.empty() || path.back() == '/') return path;
+  if (FileExtension(FileNamePart(path)).empty()) path += ".qwl";
+  return path;
 }
 
 PathChoice CheckChosenCatalogFile(Application& app, CatalogFileCommand command, const std::string& chosen) {

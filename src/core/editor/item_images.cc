@@ -123,7 +123,19 @@ bool ExportItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state, const
     return false;
   }
   const auto picture = imaging::Photo(item->Get("Photo").AsBlob()).Decode();
-  return picture && picture->SaveJpeg(path, static_cast<int>(item->Int("Image Quality")));
+  if (picture && picture->SaveJpeg(path, static_cast<int>(item->Int("Image Quality")))) return true;
+  ui.Ask({.text = "The picture could not be written to " + path +
+                  ". Check that the folder exists and that you may "
+                  "write there, then try again.",
+          .title = "Export Image",
+          .icon = MessageIcon::kWarning});
+  return false;
+}
+
+std::string ExportImagePath(std::string_view chosen) {
+  std::string path = Trim(chosen);
+  if (!path.empty() && path.back() != '/' && FileExtension(FileNamePart(path)).empty()) path += ".jpg";
+  return path;
 }
 
 std::string ImageSizeText(std::int64_t bytes) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/catalog/catalog.h"
 #include "core/editor/browsing.h"
@@ -36,9 +37,13 @@ EditResult DeleteItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state)
 // The file name "Export Image..." proposes: "item" + Counter + ".jpg".
 std::string ExportImageName(std::int64_t counter);
 
+// The file "Export Image..." writes: a name typed without an extension gets
+// ".jpg", since a picture without one opens nowhere.
+std::string ExportImagePath(std::string_view chosen);
+
 // Saves the current item's picture at `path` as JPEG with the item's "Image
 // Quality", after "Overwrite File?" when the file exists (No stops). False when
-// nothing was written; the command shows no message either way.
+// nothing was written; a file that could not be written is told.
 bool ExportItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state, const std::string& path);
 
 // A byte count as the Image Properties window shows it: seven blanks, then

@@ -1,6 +1,8 @@
 #include "core/generator/generation.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "core/base/paths.h"
@@ -54,6 +56,7 @@ void GenerationRun::ShowProgress() {
 
 void GenerationRun::WritePage(const std::string& path, const std::string& text) {
   const std::string content = text + "\r\n";
+  ++pages_;
   // An unchanged page keeps its file and date, so publishing sends nothing.
   if (const auto existing = ReadFile(path); existing && *existing == content) return;
   if (Status written = WriteFileAtomically(path, content, Flush::kNo); !written.ok()) {
@@ -61,6 +64,7 @@ void GenerationRun::WritePage(const std::string& path, const std::string& text) 
     if (error == 0) written = Status(written.code(), kFileAccessNumber, path);
     throw GenerationError(written, "Unable to write " + path + ": " + std::strerror(error));
   }
+  ++pages_written_;
 }
 
 void GenerationRun::LogError(std::string_view text) {
@@ -193,14 +197,20 @@ bool GenerationRun::CheckTemplates() {
 GenerationResult GenerationRun::Run() {
   // The run's changes to the catalog (the flags of the items it wrote) are
   // stored once at its end, not one by one.
+  const auto start = std::chrono::steady_clock::now();
   sql::Transaction transaction(catalog().db());
-  const GenerationResult result = RunSteps();
+  GenerationResult result = RunSteps();
   transaction.Commit();
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // A preview is looked at in the browser; a generation says it finished.
+  if (!preview() && result.finished()) context_.log.WriteLog(GenerationCompletionText(result), LogLevel::kTerse);
   return result;
 }
 
 GenerationResult GenerationRun::RunSteps() {
-  auto result = [this] { return GenerationResult{cancelled_, ended_early_, errors_, problems_}; };
+  auto result = [this] {
+    return GenerationResult{cancelled_, ended_early_, errors_, problems_, pages_, pages_written_};
+  };
   bool go_on = true;
   if (!Guarded([&] { go_on = Prepare(); }) || !go_on) return result();
 
@@ -282,6 +292,13 @@ GenerationResult GenerationRun::RunSteps() {
   // The pages and images of disabled or deleted rows go.
   if (!preview() && !cancelled()) Guarded([&] { context_.images.CleanUpOldFiles(*this); });
   return result();
+}
+
+std::string GenerationCompletionText(const GenerationResult& result) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", result.seconds);
+  return "Generated " + std::to_string(result.pages) + (result.pages == 1 ? " page (" : " pages (") +
+         std::to_string(result.pages_written) + " written, the rest unchanged) in " + seconds + " s";
 }
 
 std::string PreviewNoticeText(std::string_view html_file) {

@@ -64,6 +64,11 @@ struct GenerationResult {
   bool ended_early = false;  // a directory, template or server setting stopped it
   int errors = 0;            // failures answered at the error prompt
   int problems = 0;          // errors logged (a photo that cannot be read, a missing template)
+  int pages = 0;             // pages made, written or found unchanged
+  int pages_written = 0;     // of them, the pages whose file was (re)written
+  double seconds = 0;        // how long the run took
+  // A run that went through to its end (with or without logged errors).
+  bool finished() const { return !cancelled && !ended_early; }
   bool ok() const { return !cancelled && !ended_early && errors == 0 && problems == 0; }
 };
 
@@ -122,6 +127,8 @@ class GenerationRun {
   // that already holds exactly that is left alone, so its date stays. Throws
   // GenerationError.
   void WritePage(const std::string& path, const std::string& text);
+  // A page kept as it is without being made again (an unchanged item's).
+  void CountUnchangedPage() { ++pages_; }
 
  private:
   GenerationResult RunSteps();
@@ -142,6 +149,8 @@ class GenerationRun {
   bool ended_early_ = false;
   int errors_ = 0;
   int problems_ = 0;
+  int pages_ = 0;
+  int pages_written_ = 0;
   std::string page_extension_;
   std::string catalog_directory_;
   std::string images_directory_;
@@ -158,6 +167,10 @@ class GenerationRun {
 // "Catalog Number" or "Counter" for the sort choice 1 to 4 ("Product Name" for
 // anything else).
 std::string_view ItemOrderField(int order_by);
+
+// The line that says a generation finished, in the status bar and the log:
+// "Generated N pages (M written, the rest unchanged) in X s".
+std::string GenerationCompletionText(const GenerationResult& result);
 
 // The text of the notice after a preview.
 std::string PreviewNoticeText(std::string_view html_file);

@@ -654,6 +654,7 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   if (!prefs_.Bool("Preferences force item page update") && !item.Bool("changed") &&
       InCurrentPageFormat(ReadFile(path).value_or(""))) {
     delivered_.pages.push_back(page_name);
+    run_.CountUnchangedPage();
     return;
   }
 

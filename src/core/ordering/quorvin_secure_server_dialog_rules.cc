@@ -21,7 +21,7 @@ std::optional<Refusal> CheckQuorvinSecureServer(PreferencesDraft& entered) {
   const bool web_address = (BeginsWithNoCase(address, "http://") && address.size() > 7) ||
                            (BeginsWithNoCase(address, "https://") && address.size() > 8);
   if (!web_address) {
-    return Refuse("The redirect web address must be provided.  This setting must begin with http://",
+    return Refuse("The redirect web address must be provided.  This setting must begin with http:// or https://",
                   "Incorrect Setting", MessageIcon::kWarning, address_box);
   }
   if (!entered.Bool("Order Accept Visa") && !entered.Bool("Order Accept Checks")) {

@@ -1,5 +1,7 @@
 #include "core/preferences/image_preferences_dialog_rules.h"
 
+#include <string>
+
 #include "core/base/text.h"
 #include "core/catalog/setting_text.h"
 
@@ -10,8 +12,9 @@ std::optional<Refusal> CheckImagePreferences(PreferencesDraft& entered, const Pr
   const Field width = "Preferences import images max width";
   for (Field box : {height, width}) {
     const std::int64_t pixels = entered.Int(box);
-    if (pixels < 100 || pixels > 600) {
-      return Refuse("Valid pixel dimensions for imported item image resizing must be between 100 and 600",
+    if (pixels < kSmallestImportPixels || pixels > kLargestImportPixels) {
+      return Refuse("Valid pixel dimensions for imported item image resizing must be between " +
+                        std::to_string(kSmallestImportPixels) + " and " + std::to_string(kLargestImportPixels),
                     kInvalidPixels, MessageIcon::kInformation, box);
     }
   }

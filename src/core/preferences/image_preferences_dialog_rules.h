@@ -10,6 +10,11 @@
 
 namespace wareloom {
 
+// The imported-picture limits the dialog takes. A new catalog holds 1024 by
+// 1024, and today's screens show photos well beyond the old 600.
+inline constexpr int kSmallestImportPixels = 100;
+inline constexpr int kLargestImportPixels = 4096;
+
 // `before` is the draft as the dialog found it.
 std::optional<Refusal> CheckImagePreferences(PreferencesDraft& entered, const PreferencesDraft& before);
 

@@ -53,6 +53,7 @@ const SettingsKey kKeys[] = {
     {"ImagePropertiesY", KeyKind::kLeading, &Settings::image_properties_y},
     {"BillingShiftSchedule", KeyKind::kText, &Settings::billing_shift_schedule},
     {"ScannerDevice", KeyKind::kText, &Settings::scanner_device},
+    {"LastFolder", KeyKind::kText, &Settings::last_folder},
 };
 
 // Reads one key into `settings`; a value that does not convert, or lies out of

@@ -23,6 +23,8 @@ struct Settings {
   bool auto_prune_log = true;
   int auto_prune_log_days = 7;  // 1 to 999
   std::string last_open_file;
+  // The folder of the file last chosen in a file dialog.
+  std::string last_folder;
   bool show_tool_tips = true;
   int paint_size_mode = 2;  // 0 actual size, 1 stretch to fit, 2 fit sides, 3 aspect fit
   int last_tab = 0;

@@ -105,12 +105,9 @@ std::string WriteKey(const Preferences& record, const ThemeKey& key) {
 
 }  // namespace
 
-void ApplyTheme(Preferences& record, PreferencesDraft& draft, const std::string& theme_directory) {
+void LoadTheme(PreferencesDraft& draft, const std::string& theme_directory) {
   const IniFile ini = IniFile::Load(DescriptionFile(theme_directory));
-  std::vector<FieldValue> values;
-  for (const ThemeKey& key : kThemeKeys) values.push_back({key.field, ReadKey(ini, key)});
-  record.Set(values);
-  for (const FieldValue& value : values) draft.Set(value.first, value.second);
+  for (const ThemeKey& key : kThemeKeys) draft.Set(key.field, ReadKey(ini, key));
 }
 
 void SaveTheme(const Preferences& record, const std::string& theme_directory) {

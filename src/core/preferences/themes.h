@@ -21,8 +21,9 @@ namespace wareloom {
 std::vector<std::string> ThemeNames(const std::string& program_directory, FileSystem& files = CurrentFileSystem());
 
 // Reads the theme's "template.ini" (defaults for missing keys or file) into
-// the record in one edit, and takes the same values into `draft`.
-void ApplyTheme(Preferences& record, PreferencesDraft& draft, const std::string& theme_directory);
+// `draft`. The record itself changes only when the dialog's OK writes the
+// draft, so looking at a theme and cancelling leaves the catalog as it was.
+void LoadTheme(PreferencesDraft& draft, const std::string& theme_directory);
 
 // Writes the record's appearance into the theme's "template.ini", creating it
 // when missing; a failed write is not reported.

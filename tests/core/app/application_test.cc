@@ -200,6 +200,17 @@ TEST_F(StartUpTest, ANewerCatalogOrAMissingTemplateEndsTheProcess) {
   EXPECT_EQ(ui_.messages[0].title, "Unable To Create New Database");
 }
 
+TEST_F(StartUpTest, TheOpenedCatalogIsRememberedAtOnce) {
+  // A session ended by a logout never closes its window: the next start must
+  // still find the catalog.
+  const std::string shop = program_.MakeCatalog("shop.qwl");
+  ASSERT_EQ(app_->StartUp(true, shop), std::nullopt);
+  EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, shop);
+  MakeApplication();
+  ASSERT_EQ(app_->StartUp(true), std::nullopt);
+  EXPECT_EQ(app_->current_catalog_path, shop);
+}
+
 TEST_F(StartUpTest, ClosingTheWindowSavesSettingsAndPrunesLogs) {
   const std::string shop = program_.MakeCatalog("shop.qwl");
   const std::string old_log = program_.program_directory() + "catlogs/cat11012026.log";

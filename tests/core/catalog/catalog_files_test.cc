@@ -252,9 +252,40 @@ TEST_F(CatalogCommandsTest, NewReplacesTheFileWithAnEmptyCatalogAndOpensIt) {
   EXPECT_EQ(app_->current_catalog_path, other);
   EXPECT_EQ(app_->open_state().window_title, "Quorvin Wareloom: " + other);
   EXPECT_TRUE(Categories().empty());
-  EXPECT_FALSE(app_->new_catalog);  // no add-category command after New
-  // The catalog left behind was remembered when the window closed.
+  EXPECT_TRUE(app_->new_catalog);  // the add-category command follows, as at a first start
+  // The new catalog is remembered as soon as it is open, not only at the next clean exit.
+  EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, other);
+}
+
+TEST_F(CatalogCommandsTest, AFileThatIsNoCatalogGivesWayToTheCatalogThatWasOpen) {
+  const std::string notes = program_.work("notes.qwl");
+  ASSERT_TRUE(WriteFileAtomically(notes, "not a catalog at all, just some words"));
+  ASSERT_EQ(OpenOtherCatalog(*app_, notes), std::nullopt);
+  EXPECT_EQ(app_->current_catalog_path, current_);
+  EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
+  EXPECT_FALSE(ui_.messages.empty());  // the user was told why
   EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, current_);
+}
+
+TEST_F(CatalogCommandsTest, NewAndSaveAsAddTheCatalogExtensionToABareName) {
+  const struct {
+    const char* name;
+    CatalogFileCommand command;
+    std::string chosen, expected;
+  } cases[] = {
+      {"New, bare name", CatalogFileCommand::kNew, "/home/me/Kite Corner", "/home/me/Kite Corner.qwl"},
+      {"Save As, bare name", CatalogFileCommand::kSaveAs, "/home/me/kites", "/home/me/kites.qwl"},
+      {"New, with the extension", CatalogFileCommand::kNew, "/home/me/kites.qwl", "/home/me/kites.qwl"},
+      {"New, another extension kept", CatalogFileCommand::kNew, "/home/me/kites.db", "/home/me/kites.db"},
+      {"New, dot in the folder only", CatalogFileCommand::kNew, "/home/me.old/kites", "/home/me.old/kites.qwl"},
+      {"Open takes the file as it is", CatalogFileCommand::kOpen, "/home/me/kites", "/home/me/kites"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChosenCatalogPath(c.command, c.chosen), c.expected) << c.name;
+
+  // A catalog made from a bare name is one the command line opens.
+  const std::string made = ChosenCatalogPath(CatalogFileCommand::kNew, program_.work("Kite Corner"));
+  ASSERT_EQ(NewCatalog(*app_, made), std::nullopt);
+  EXPECT_EQ(ReadCommandLine(made).catalog, made);
 }
 
 TEST_F(CatalogCommandsTest, OpenAndSaveAs) {
@@ -455,26 +486,48 @@ TEST_F(CatalogCommandsTest, RestoreWithoutABackupReopensTheSameCatalog) {
   EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
 }
 
-TEST_F(CatalogCommandsTest, CatalogFileDialogsOpenInTheCatalogsDirectory) {
+TEST_F(CatalogCommandsTest, CatalogFileDialogsOpenInTheFolderLastUsedElseTheDocuments) {
+  const std::string documents = program_.work("Documents");
+  ASSERT_TRUE(MakeDirectories(documents));
   const struct {
     CatalogFileCommand command;
     const char* title;
     std::string initial_name;
     bool save, existing_only;
   } cases[] = {
-      {CatalogFileCommand::kNew, "Create New Catalog", "", false, false},
+      {CatalogFileCommand::kNew, "Create New Catalog", "", true, false},
       {CatalogFileCommand::kOpen, "Open", "", false, true},
-      {CatalogFileCommand::kSaveAs, "Save As", current_, true, false},
+      {CatalogFileCommand::kSaveAs, "Save As", "shop.qwl", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    const CatalogFileDialog dialog = CatalogFileDialogFor(*app_, c.command);
+    const CatalogFileDialog dialog = CatalogFileDialogFor(*app_, c.command, documents);
     EXPECT_EQ(dialog.title, c.title);
-    EXPECT_EQ(dialog.directory + "/shop.qwl", current_);
+    EXPECT_EQ(dialog.directory, documents);
     EXPECT_EQ(dialog.initial_name, c.initial_name);
     EXPECT_EQ(dialog.save, c.save);
     EXPECT_EQ(dialog.existing_only, c.existing_only);
   }
+
+  const std::string shop = program_.work("shop files");
+  ASSERT_TRUE(MakeDirectories(shop));
+  const struct {
+    const char* name;
+    std::string last_folder, documents, expected;
+  } folders[] = {
+      {"the folder last used", shop, documents, shop},
+      {"a folder since removed", program_.work("gone"), documents, documents},
+      {"nothing used yet", "", documents, documents},
+      {"no documents folder", "", program_.work("no Documents"), HomeDirectory()},
+  };
+  for (const auto& f : folders) {
+    Settings settings;
+    settings.last_folder = f.last_folder;
+    EXPECT_EQ(DialogFolder(settings, f.documents), f.expected) << f.name;
+  }
+  Settings settings;
+  RememberDialogFolder(settings, shop + "/Kite Corner.qwl");
+  EXPECT_EQ(settings.last_folder, shop);
 }
 
 TEST_F(CatalogCommandsTest, ChosenCatalogFileIsChosenAgainOrTaken) {

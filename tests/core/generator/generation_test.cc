@@ -940,6 +940,55 @@ TEST_F(GenerationTest, ItemPagesAreWrittenOnlyWhenNeeded) {
   EXPECT_EQ(std::filesystem::last_write_time(site_ + "cat1.htm"), before - std::chrono::hours(1));
 }
 
+TEST_F(GenerationTest, TheLogSaysHowManyPagesWereWrittenAndHowLongItTook) {
+  Category("Kites");
+  Item("Kites", "", "Delta");
+  Item("Kites", "", "Box");
+  const GenerationResult first = Run();
+  ASSERT_TRUE(first.ok());
+  EXPECT_GE(first.pages, 4);  // storefront, category and two item pages at least
+  EXPECT_EQ(first.pages_written, first.pages);
+  EXPECT_GE(first.seconds, 0.0);
+  const std::string first_line = GenerationCompletionText(first);
+  EXPECT_TRUE(first_line.starts_with("Generated " + std::to_string(first.pages) + " pages (" +
+                                     std::to_string(first.pages) + " written, the rest unchanged) in "))
+      << first_line;
+  EXPECT_NE(LogText().find(first_line), std::string::npos);
+
+  // Nothing changed: the same pages, none written.
+  const GenerationResult second = Run();
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second.pages, first.pages);
+  EXPECT_EQ(second.pages_written, 0);
+  EXPECT_NE(LogText().find("Generated " + std::to_string(first.pages) + " pages (0 written, the rest unchanged) in "),
+            std::string::npos);
+
+  // A preview is no generation of the store: no such line.
+  const std::string before = LogText();
+  ASSERT_TRUE(Run(GenerationMode::kPreview).ok());
+  EXPECT_EQ(LogText().find("Generated ", before.size()), std::string::npos);
+}
+
+TEST(GenerationCompletionTextTest, CountsAndSeconds) {
+  const struct {
+    const char* name;
+    int pages, written;
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {"one page", 1, 1, 0.04, "Generated 1 page (1 written, the rest unchanged) in 0.0 s"},
+      {"some written", 12, 3, 2.345, "Generated 12 pages (3 written, the rest unchanged) in 2.3 s"},
+      {"none written", 40, 0, 61.26, "Generated 40 pages (0 written, the rest unchanged) in 61.3 s"},
+  };
+  for (const auto& c : cases) {
+    GenerationResult result;
+    result.pages = c.pages;
+    result.pages_written = c.written;
+    result.seconds = c.seconds;
+    EXPECT_EQ(GenerationCompletionText(result), c.text) << c.name;
+  }
+}
+
 TEST_F(GenerationTest, CancelStopsAtTheNextTestAndKeepsThePreviousStorefront) {
   Prefs({{"Preferences force item page update", Value(true)}, {"Preferences category display format", Value("List")}});
   for (const char* name : {"A", "B", "C"}) {

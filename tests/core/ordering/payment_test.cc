@@ -186,7 +186,8 @@ TEST(QuorvinSecureServerTest, RedirectAndPaymentMethods) {
   PreferencesDraft entered = DraftOf(program);
   testing::ScriptedUi ui;
   EXPECT_EQ(testing::Settle(ui, entered, CheckQuorvinSecureServer), Field("Order Quorvin Secure Redirect"));
-  EXPECT_EQ(ui.messages[0].text, "The redirect web address must be provided.  This setting must begin with http://");
+  EXPECT_EQ(ui.messages[0].text,
+            "The redirect web address must be provided.  This setting must begin with http:// or https://");
   entered.Set("Order Quorvin Secure Redirect", Value("http://shop.example/"));
   entered.Set("Order Accept Visa", Value(false));
   entered.Set("Order Accept Checks", Value(false));

@@ -27,7 +27,9 @@ TEST_F(ImagePreferencesDialogRulesTest, LoweringAnImportLimitShrinksStoredImages
       {400, 399, std::nullopt, true},
       {400, 400, std::nullopt, false},
       {99, 400, Field("Preferences import images max height"), false},
-      {400, 601, Field("Preferences import images max width"), false},
+      {1024, 1024, std::nullopt, false},  // what a new catalog holds
+      {4096, 4096, std::nullopt, false},
+      {400, 4097, Field("Preferences import images max width"), false},
   };
   for (const auto& c : cases) {
     PreferencesDraft entered = before;
@@ -41,9 +43,18 @@ TEST_F(ImagePreferencesDialogRulesTest, LoweringAnImportLimitShrinksStoredImages
     if (c.refused) {
       ASSERT_EQ(ui.messages.size(), 1u);
       EXPECT_EQ(ui.messages[0].text,
-                "Valid pixel dimensions for imported item image resizing must be between 100 and 600");
+                "Valid pixel dimensions for imported item image resizing must be between 100 and 4096");
     }
   }
+}
+
+TEST_F(ImagePreferencesDialogRulesTest, ANewCatalogsOwnLimitsAreTakenAsTheyAre) {
+  const PreferencesDraft before = Load();
+  PreferencesDraft entered = before;
+  ScriptedUi ui;
+  EXPECT_EQ(Settle(ui, entered, [&](PreferencesDraft& e) { return CheckImagePreferences(e, before); }), std::nullopt);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(entered.images_shrunk);
 }
 
 }  // namespace

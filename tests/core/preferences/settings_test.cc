@@ -67,6 +67,7 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
   settings.image_properties_x = 100;
   settings.image_properties_y = 200;
   settings.scanner_device = "test:1";
+  settings.last_folder = "/home/me/My  Shop";
   ASSERT_EQ(settings.last_open_file.size(), 300u);
   ASSERT_TRUE(SaveSettings(path, settings));
 
@@ -77,10 +78,12 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
                 "\nFormTop=-12\nFormLeft=640\nPublishRemind=False\nShowWareloomIcon=False\n"
                 "AuthorizeNet25URL=https://gw.example/25\nAuthorizeNet30URL=https://gw.example/30\n"
                 "DisplayImageProperties=True\nImagePropertiesX=100\nImagePropertiesY=200\n"
-                "BillingShiftSchedule=7,3,11,5,2,13,1,9,4,12,6,10,8\nScannerDevice=test:1\n");
+                "BillingShiftSchedule=7,3,11,5,2,13,1,9,4,12,6,10,8\nScannerDevice=test:1\n"
+                "LastFolder=/home/me/My  Shop\n");
 
   const Settings loaded = LoadSettings(path);
   EXPECT_EQ(loaded.last_open_file, settings.last_open_file);
+  EXPECT_EQ(loaded.last_folder, "/home/me/My  Shop");
   EXPECT_EQ(loaded.order_by, 3);
   EXPECT_TRUE(loaded.dont_show_splash);
   EXPECT_FALSE(loaded.show_tool_tips);

@@ -45,14 +45,15 @@ TEST_F(ThemesTest, ThemeListHoldsOnlyCompleteThemes) {
   EXPECT_EQ(names, (std::vector<std::string>{"Blue Sky", "Linked", "_default"}));
 }
 
-TEST_F(ThemesTest, ThemeWithoutDescriptionGivesTheStandardLook) {
+TEST_F(ThemesTest, ThemeWithoutDescriptionGivesTheStandardLookToTheDraftOnly) {
   const std::string theme = program_.MakeTheme("plain");
   catalog_->preferences().Set({{"Color Background", Value(12345)},
                                {"Margin Use Top", Value(true)},
                                {"Margin Top", Value(30)},
                                {"Images GoTop", Value("/elsewhere/up.gif")}});
+  const std::vector<FieldValue> before = catalog_->preferences().row().fields();
   PreferencesDraft draft = Load();
-  ApplyTheme(catalog_->preferences(), draft, theme);
+  LoadTheme(draft, theme);
 
   const struct {
     Field field;
@@ -76,11 +77,10 @@ TEST_F(ThemesTest, ThemeWithoutDescriptionGivesTheStandardLook) {
       {"Images Add To Cart Large", "addcartlg.gif"},
       {"Images GoTop", "gotop.gif"},
   };
+  for (const auto& c : cases) EXPECT_EQ(draft.Get(c.field), c.expected) << c.field;
+  // A dialog cancelled after showing the theme leaves the catalog as it was.
   auto reopened = Catalog::Open(path_);
-  for (const auto& c : cases) {
-    EXPECT_EQ(reopened->preferences().Get(c.field), c.expected) << c.field;
-    EXPECT_EQ(draft.Get(c.field), c.expected) << c.field;
-  }
+  EXPECT_EQ(reopened->preferences().row().fields(), before);
   EXPECT_EQ(HtmlToColor("FFFFFF"), 0xFFFFFF);
   EXPECT_EQ(HtmlToColor("0000FF"), 0xFF0000);  // blue in the high byte
 }
@@ -88,24 +88,24 @@ TEST_F(ThemesTest, ThemeWithoutDescriptionGivesTheStandardLook) {
 TEST_F(ThemesTest, SavedLookComesBackThroughTheDescriptionFile) {
   const std::string theme = program_.MakeTheme("saved");
   WriteFileAtomically(theme + "template.ini", "; kept comment\r\n[Other]\r\nkey=kept\r\n");
-  catalog_->preferences().Set({{"Preferences NavVertical", Value(true)},
-                               {"Color Background", HtmlToColor("102030")},
-                               {"Color Text", HtmlToColor("0A0B0C")},
-                               {"Color Link", HtmlToColor("00FF00")},
-                               {"Color Alink", HtmlToColor("ABCDEF")},
-                               {"Color Vlink", HtmlToColor("000001")},
-                               {"Margin Top", Value(12)},
-                               {"Margin Left", Value(1024)},
-                               {"Margin Use Top", Value(true)},
-                               {"Margin Use Left", Value(false)},
-                               {"PopUp Text Storefront Header", Value("Welcome in")},
-                               {"PopUp Text Category Header", Value("")},
-                               {"PopUp Text SubCategory Header", Value("Sub")},
-                               {"PopUp Text Product Header", Value("")},
-                               {"PopUp Text GoTop", Value("Up")},
-                               {"Images Store Front Header", Value("head.jpg")},
-                               {"Images Check Out", Value("/home/me/pictures/pay.png")}});
-  const std::vector<FieldValue> saved = catalog_->preferences().row().fields();
+  const std::vector<FieldValue> look = {{"Preferences NavVertical", Value(true)},
+                                        {"Color Background", HtmlToColor("102030")},
+                                        {"Color Text", HtmlToColor("0A0B0C")},
+                                        {"Color Link", HtmlToColor("00FF00")},
+                                        {"Color Alink", HtmlToColor("ABCDEF")},
+                                        {"Color Vlink", HtmlToColor("000001")},
+                                        {"Margin Top", Value(12)},
+                                        {"Margin Left", Value(1024)},
+                                        {"Margin Use Top", Value(true)},
+                                        {"Margin Use Left", Value(false)},
+                                        {"PopUp Text Storefront Header", Value("Welcome in")},
+                                        {"PopUp Text Category Header", Value("")},
+                                        {"PopUp Text SubCategory Header", Value("Sub")},
+                                        {"PopUp Text Product Header", Value("")},
+                                        {"PopUp Text GoTop", Value("Up")},
+                                        {"Images Store Front Header", Value("head.jpg")},
+                                        {"Images Check Out", Value("/home/me/pictures/pay.png")}};
+  catalog_->preferences().Set(look);
   SaveTheme(catalog_->preferences(), theme);
 
   const IniFile ini = IniFile::Load(theme + "template.ini");
@@ -123,11 +123,8 @@ TEST_F(ThemesTest, SavedLookComesBackThroughTheDescriptionFile) {
                                {"PopUp Text GoTop", Value("")},
                                {"Images Check Out", Value("checkout.gif")}});
   PreferencesDraft draft = Load();
-  ApplyTheme(catalog_->preferences(), draft, theme);
-  auto reopened = Catalog::Open(path_);
-  const std::vector<FieldValue> applied = reopened->preferences().row().fields();
-  ASSERT_EQ(applied.size(), saved.size());
-  for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(applied[i].second, saved[i].second) << applied[i].first;
+  LoadTheme(draft, theme);
+  for (const FieldValue& value : look) EXPECT_EQ(draft.Get(value.first), value.second) << value.first.name();
   EXPECT_EQ(draft.Text("Images Check Out"), "/home/me/pictures/pay.png");
   EXPECT_TRUE(draft.Bool("Preferences NavVertical"));
 }
@@ -139,14 +136,13 @@ TEST_F(ThemesTest, JunkInTheDescriptionFileReadsAsDefaults) {
                       "[Margins]\ntop=lots\nleft=99999999999999999999\nusetop=\n[Graphics]\ngotop=\n"
                       "\x01\x02 garbage line without equals\n[unclosed\n");
   PreferencesDraft draft = Load();
-  ApplyTheme(catalog_->preferences(), draft, theme);
-  const Preferences& record = catalog_->preferences();
-  EXPECT_FALSE(record.Bool("Preferences NavVertical"));
-  EXPECT_EQ(record.Int("Margin Top"), 0);
-  EXPECT_EQ(record.Int("Margin Left"), 0);
-  EXPECT_FALSE(record.Bool("Margin Use Top"));
-  EXPECT_EQ(record.Text("Images GoTop"), "");  // present but empty
-  EXPECT_EQ(record.Text("Images View Cart"), "viewcart.gif");
+  LoadTheme(draft, theme);
+  EXPECT_FALSE(draft.Bool("Preferences NavVertical"));
+  EXPECT_EQ(draft.Int("Margin Top"), 0);
+  EXPECT_EQ(draft.Int("Margin Left"), 0);
+  EXPECT_FALSE(draft.Bool("Margin Use Top"));
+  EXPECT_EQ(draft.Text("Images GoTop"), "");  // present but empty
+  EXPECT_EQ(draft.Text("Images View Cart"), "viewcart.gif");
 }
 
 TEST_F(ThemesTest, AFailedSaveKeepsTheOldDescriptionQuietly) {
