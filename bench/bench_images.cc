@@ -19,6 +19,7 @@
 #include "core/generator/image_work.h"
 #include "core/platform/clock.h"
 #include "core/platform/files.h"
+#include "core/platform/platform.h"
 
 namespace {
 
@@ -68,7 +69,10 @@ int Build(const std::string& dir, int count) {
 
 int Run(const std::string& dir, bool one_worker) {
   Catalog::Open(dir + "/bench.qwl")->db().Execute("UPDATE Products SET \"Image Changed\" = 1");
-  ImageWork images(ResourceDirectory(), one_worker ? "" : PictureHelperPath());
+  SystemPlatform system;
+  const Platform& platform = system.platform();
+  ImageWork images(*platform.launcher, ResourceDirectory(*platform.files),
+                   one_worker ? "" : PictureHelperPath(*platform.files, *platform.launcher));
   return GenerateBenchCatalog(dir, images) ? 0 : 1;
 }
 

@@ -40,7 +40,8 @@ sql::Blob SmallPhoto(int seed) {
 }
 
 int Generate(const std::string& dir) {
-  ImageWork images(ResourceDirectory());
+  SystemPlatform system;
+  ImageWork images(system.platform(), ResourceDirectory(*system.platform().files));
   return GenerateBenchCatalog(dir, images) ? 0 : 1;
 }
 

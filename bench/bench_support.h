@@ -55,8 +55,8 @@ inline bool GenerateBenchCatalog(const std::string& dir, GeneratorImages& images
   ActivityLog log(dir + "/", settings.logging_level, clock, ui);
   const SystemPlatform system;
   GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, system.platform(),
-                                      GenerationMode::kGenerate, true, ResourceDirectory() + "templates/_default/",
-                                      ResourceDirectory() + "cgi/", 2026});
+                                      GenerationMode::kGenerate, true, ResourceDirectory(*system.platform().files) + "templates/_default/",
+                                      ResourceDirectory(*system.platform().files) + "cgi/", 2026});
   const auto start = std::chrono::steady_clock::now();
   const GenerationResult result = run.Run();
   std::cout << "seconds " << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << "\n";

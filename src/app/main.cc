@@ -47,7 +47,7 @@ int RunHeadless(const wareloom::Platform& platform, const std::string& program_d
   Application app(ui, platform, program_directory, SettingsFilePath());
   ui.set_log(&app.log());
   app.generate_action = [](Application& application) {
-    ImageWork images(application.program_directory());
+    ImageWork images(application.platform(), application.program_directory());
     GenerateCommandResult generated;
     if (!RunGuarded(application.ui(), &application.log(),
                     [&] { generated = GenerateCommand(ContextOf(application), GenerationMode::kGenerate, images); })) {
@@ -56,7 +56,7 @@ int RunHeadless(const wareloom::Platform& platform, const std::string& program_d
     return Succeeded(generated);
   };
   app.publish_action = [](Application& application) {
-    ImageWork images(application.program_directory());
+    ImageWork images(application.platform(), application.program_directory());
     PublishRunners runners;
     runners.publish = [](PublishContext context) {
       // What the publish window would list, so a long run is never silent.
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
               << "Settings file: " << SettingsFilePath() << "\n";
     return 0;
   }
-  if (!PrepareProgramDirectory(program_directory, ResourceDirectory())) {
+  if (!PrepareProgramDirectory(program_directory, ResourceDirectory(*platform.files))) {
     std::cerr << "Cannot prepare the program directory " << program_directory << "\n";
     return 1;
   }

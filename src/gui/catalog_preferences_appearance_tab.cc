@@ -139,7 +139,7 @@ void CatalogPreferencesDialog::LoadAppearance(bool from_theme) {
   const bool was_loading = loading_;
   loading_ = true;
   themes_->clear();
-  for (const std::string& name : ThemeNames(program_directory_)) themes_->addItem(Q(name));
+  for (const std::string& name : ThemeNames(*platform_.files, program_directory_)) themes_->addItem(Q(name));
   std::string current = theme_directory_;
   while (!current.empty() && current.back() == '/') current.pop_back();
   themes_->setCurrentIndex(themes_->findText(Q(current.substr(current.rfind('/') + 1))));

@@ -25,7 +25,7 @@ GuiApp::GuiApp(const Platform& platform, std::string program_directory, std::str
     PublishRunners runners;
     runners.generate = [this] { return window_->GenerateHtml(GenerationMode::kGenerate).result.cancelled; };
     runners.publish = [this](PublishContext context) { return window_->PublishInWindow(std::move(context)); };
-    ImageWork images(application.program_directory());
+    ImageWork images(application.platform(), application.program_directory());
     return Succeeded(RemotePublishCommand(ContextOf(application), images, runners));
   };
   app_->on_window_closing = [this](Settings& settings) {

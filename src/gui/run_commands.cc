@@ -15,7 +15,7 @@
 
 namespace wareloom {
 
-RunCommands::RunCommands(Host host) : host_(std::move(host)), images_(host_.app.program_directory()) {}
+RunCommands::RunCommands(Host host) : host_(std::move(host)), images_(host_.app.platform(), host_.app.program_directory()) {}
 
 bool RunCommands::RefuseClose() const {
   return publish_window_ != nullptr && publish_window_->RefuseClose(host_.window);

@@ -51,12 +51,12 @@ TEST(GeneratedStoreTest, TheBrowserShowsTheItemPicturesAtTheirSizes) {
   testing::MockClock clock;
   testing::ScriptedUi ui;
   ActivityLog log(program.program_directory() + "catlogs/", settings.logging_level, clock, ui);
-  CopyFileAtomically(ResourceDirectory() + "loomlogo.dat", program.program_directory() + "loomlogo.dat");
-  ImageWork images(program.program_directory());
-  // The real default theme, as installed beside the program.
   testing::TestPlatform platform;
+  CopyFileAtomically(ResourceDirectory(*platform.platform().files) + "loomlogo.dat", program.program_directory() + "loomlogo.dat");
+  ImageWork images(platform.platform(), program.program_directory());
+  // The real default theme, as installed beside the program.
   GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, platform.platform(),
-                                      GenerationMode::kGenerate, false, ResourceDirectory() + "templates/_default/"});
+                                      GenerationMode::kGenerate, false, ResourceDirectory(*platform.platform().files) + "templates/_default/"});
   ASSERT_TRUE(run.Run().ok());
   ASSERT_TRUE(IsRegularFile(site + "items/item" + std::to_string(item) + ".htm"));
 

@@ -128,12 +128,12 @@ void ShopFixture::Generate() {
   MockClock clock;
   ScriptedUi ui;
   ActivityLog log(program_.program_directory() + "catlogs/", settings_.logging_level, clock, ui);
-  CopyFileAtomically(ResourceDirectory() + "loomlogo.dat", program_.program_directory() + "loomlogo.dat");
-  ImageWork images(program_.program_directory());
+  CopyFileAtomically(ResourceDirectory(*platform_.platform().files) + "loomlogo.dat", program_.program_directory() + "loomlogo.dat");
+  ImageWork images(platform_.platform(), program_.program_directory());
   // The real default theme as installed beside the program, and the real
   // order script templates.
   GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log, ui, images, platform_.platform(),
-                                      GenerationMode::kGenerate, false, ResourceDirectory() + "templates/_default/",
+                                      GenerationMode::kGenerate, false, ResourceDirectory(*platform_.platform().files) + "templates/_default/",
                                       program_.script_directory()});
   const GenerationResult result = run.Run();
   if (!result.ok()) {

@@ -1,4 +1,4 @@
-// A Platform for tests: the real POSIX file system, and fakes for the rest so
+// A Platform for tests: the real POSIX file system and process launcher, and fakes for the rest so
 // that no test reaches the user's keyring, scanners, GnuPG keyring or desktop
 // by accident. A test that wants another seam swaps it with a setter; the
 // Platform value handed out sees the swap, also after it was handed out.
@@ -68,6 +68,7 @@ class TestPlatform {
   void set_random(RandomSource& random) { platform_.random = &random; }
   void set_clock(Clock& clock) { platform_.clock = &clock; }
   void set_desktop(Desktop& desktop) { platform_.desktop = &desktop; }
+  void set_launcher(ProcessLauncher& launcher) { platform_.launcher = &launcher; }
 
   // The fakes it starts with.
   MemorySecretStore& secrets() { return secrets_; }
@@ -81,7 +82,8 @@ class TestPlatform {
   CountingRandomSource random_;
   MockClock clock_;
   NoDesktop desktop_;
-  Platform platform_{&files_, &secrets_, &scanner_, &openpgp_, &random_, &clock_, &desktop_};
+  PosixProcessLauncher launcher_;
+  Platform platform_{&files_, &secrets_, &scanner_, &openpgp_, &random_, &clock_, &desktop_, &launcher_};
 };
 
 }  // namespace wareloom::testing

@@ -21,7 +21,7 @@ std::string SettingsFilePath();
 // The resources installed beside the binary: <prefix>/share/wareloom/ for a
 // binary in <prefix>/bin, which holds for the build tree too. With a final "/";
 // empty when the running binary cannot be found.
-std::string ResourceDirectory(FileSystem& files = CurrentFileSystem());
+std::string ResourceDirectory(FileSystem& files);
 
 // Creates the program directory when missing and copies into it every resource
 // it does not have yet; files already there (a theme the user changed, say) are

@@ -177,7 +177,7 @@ class ImageWork::Pool {
     if (!helper_.empty()) {
       // A helper that went away is started again once for the job.
       for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!helper) helper = PictureHelper::Start(helper_, single_threaded, launcher_);
+        if (!helper) helper = PictureHelper::Start(launcher_, helper_, single_threaded);
         if (!helper) break;
         if (auto pictures = helper->Make(job)) return *pictures;
         helper.reset();
@@ -214,7 +214,10 @@ struct ImageWork::Pending {
   std::int64_t failed = 0;  // the last item whose photo could not be read, told once
 };
 
-ImageWork::ImageWork(std::string program_directory, std::string helper, ProcessLauncher& launcher)
+ImageWork::ImageWork(const Platform& platform, std::string program_directory)
+    : ImageWork(*platform.launcher, std::move(program_directory), PictureHelperPath(*platform.files, *platform.launcher)) {}
+
+ImageWork::ImageWork(ProcessLauncher& launcher, std::string program_directory, std::string helper)
     : program_directory_(std::move(program_directory)), pending_(std::make_unique<Pending>()) {
   imaging::StartImaging();
   const int workers = helper.empty() ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -12,6 +12,7 @@
 
 #include "core/generator/images.h"
 #include "core/platform/files.h"
+#include "core/platform/platform.h"
 #include "core/platform/process.h"
 #include "core/platform/vips.h"
 #include "core/ui/log.h"
@@ -51,8 +52,7 @@ ItemPictures MakeItemPictures(const ItemPictureJob& job);
 
 // The helper program beside the running one ("wareloom-pictures"); empty when
 // there is none.
-std::string PictureHelperPath(FileSystem& files = CurrentFileSystem(),
-                              ProcessLauncher& launcher = SystemProcessLauncher());
+std::string PictureHelperPath(FileSystem& files, ProcessLauncher& launcher);
 
 class ImageWork : public GeneratorImages {
  public:
@@ -64,8 +64,9 @@ class ImageWork : public GeneratorImages {
   // crash in the vector code generator libvips relies on, orc 0.4.33.) The
   // helpers are started through `launcher`; a helper that cannot be started,
   // or goes away, leaves its pictures to this process.
-  explicit ImageWork(std::string program_directory, std::string helper = PictureHelperPath(),
-                     ProcessLauncher& launcher = SystemProcessLauncher());
+  ImageWork(ProcessLauncher& launcher, std::string program_directory, std::string helper);
+  // With the platform's helper program and launcher.
+  ImageWork(const Platform& platform, std::string program_directory);
   ~ImageWork() override;
 
   void Prepare(GenerationRun& run, const std::vector<Row>& items) override;

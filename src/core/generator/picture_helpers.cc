@@ -112,8 +112,8 @@ int ServePictureJobs(int fd) {
   }
 }
 
-std::unique_ptr<PictureHelper> PictureHelper::Start(const std::string& path, bool single_threaded,
-                                                    ProcessLauncher& launcher) {
+std::unique_ptr<PictureHelper> PictureHelper::Start(ProcessLauncher& launcher, const std::string& path,
+                                                    bool single_threaded) {
   // The helper talks on its standard input; the rest of its environment is ours.
   EnvironmentChanges environment{{"VIPS_CONCURRENCY", std::nullopt}};
   if (single_threaded) environment["VIPS_CONCURRENCY"] = "1";

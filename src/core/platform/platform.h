@@ -9,6 +9,7 @@
 #include "core/platform/desktop.h"
 #include "core/platform/files.h"
 #include "core/platform/openpgp.h"
+#include "core/platform/process.h"
 #include "core/platform/random.h"
 #include "core/platform/scanner.h"
 #include "core/platform/secrets.h"
@@ -26,7 +27,7 @@ struct Platform {
   RandomSource* random = nullptr;
   Clock* clock = nullptr;
   Desktop* desktop = nullptr;
-  // The launcher of child programs joins here.
+  ProcessLauncher* launcher = nullptr;
 };
 
 // The real adapters, owned together; main() makes one and passes platform().
@@ -48,6 +49,7 @@ class SystemPlatform {
   SystemRandomSource random_;
   SystemClock clock_;
   XdgDesktop desktop_;
+  PosixProcessLauncher launcher_;
   Platform platform_;
 };
 

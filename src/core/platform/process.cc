@@ -88,9 +88,4 @@ Status PosixProcessLauncher::Kill(const ChildProcess& child) {
   return Status();
 }
 
-ProcessLauncher& SystemProcessLauncher() {
-  static PosixProcessLauncher posix;
-  return posix;
-}
-
 }  // namespace wareloom

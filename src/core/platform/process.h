@@ -58,9 +58,6 @@ class PosixProcessLauncher : public ProcessLauncher {
   Status Kill(const ChildProcess& child) override;
 };
 
-// The launcher the program uses until one is passed down to it.
-ProcessLauncher& SystemProcessLauncher();
-
 }  // namespace wareloom
 
 #endif  // WARELOOM_CORE_PLATFORM_PROCESS_H_

@@ -9,7 +9,7 @@
 
 namespace wareloom {
 
-std::vector<std::string> ThemeNames(const std::string& program_directory, FileSystem& files) {
+std::vector<std::string> ThemeNames(FileSystem& files, const std::string& program_directory) {
   const std::string root = TemplatesRoot(program_directory);
   std::vector<std::string> names;
   // A link to a theme's directory is a theme as well; a file never is one.

@@ -18,7 +18,7 @@ namespace wareloom {
 
 // The valid themes under the templates root, in the order the file system
 // lists them.
-std::vector<std::string> ThemeNames(const std::string& program_directory, FileSystem& files = CurrentFileSystem());
+std::vector<std::string> ThemeNames(FileSystem& files, const std::string& program_directory);
 
 // Reads the theme's "template.ini" (defaults for missing keys or file) into
 // `draft`. The record itself changes only when the dialog's OK writes the

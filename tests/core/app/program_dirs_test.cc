@@ -69,7 +69,8 @@ TEST(ProgramDirsTest, ResourcesAreBesideTheBinarysDirectory) {
     EXPECT_EQ(ResourceDirectory(files), c.resources);
   }
   // The tests' own binary is in the build tree's bin/.
-  EXPECT_TRUE(ResourceDirectory().ends_with("/share/wareloom/"));
+  PosixFileSystem posix;
+  EXPECT_TRUE(ResourceDirectory(posix).ends_with("/share/wareloom/"));
 }
 
 TEST(ProgramDirsTest, TheTestsNeverSeeTheRealDirectories) {

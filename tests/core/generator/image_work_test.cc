@@ -67,8 +67,10 @@ class ImageWorkTest : public ::testing::Test {
   }
 
   GenerationResult Run(bool autorun = false, std::optional<std::string> helper = std::nullopt,
-                       ProcessLauncher& launcher = SystemProcessLauncher()) {
-    ImageWork images(program_.program_directory(), helper.value_or(PictureHelperPath()), launcher);
+                       ProcessLauncher* launcher = nullptr) {
+    const Platform& platform = platform_.platform();
+    ImageWork images(launcher != nullptr ? *launcher : *platform.launcher, program_.program_directory(),
+                     helper.value_or(PictureHelperPath(*platform.files, *platform.launcher)));
     GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log_, ui_, images,
                                         platform_.platform(), GenerationMode::kGenerate, autorun, theme_});
     return run.Run();
@@ -168,7 +170,7 @@ TEST_F(ImageWorkTest, PicturesAreTheSameWhicheverWorkerMakesThem) {
   }
   const auto make = [&](const std::string& helper, ProcessLauncher& launcher) {
     for (const std::int64_t counter : counters) catalog_->Update("Products", counter, {{"Image Changed", Value(true)}});
-    const GenerationResult result = Run(false, helper, launcher);
+    const GenerationResult result = Run(false, helper, &launcher);
     EXPECT_TRUE(result.ok()) << helper;
     EXPECT_EQ(result.problems, 0) << helper;
     std::vector<std::string> files;
@@ -178,20 +180,22 @@ TEST_F(ImageWorkTest, PicturesAreTheSameWhicheverWorkerMakesThem) {
     }
     return files;
   };
-  const std::vector<std::string> here = make("", SystemProcessLauncher());  // in this process
+  PosixProcessLauncher posix;
+  const std::vector<std::string> here = make("", posix);  // in this process
   EXPECT_EQ(JpegSize("item" + std::to_string(counters[5]) + ".jpg"), (Size{400, 278}));
   for (const std::string& file : here) EXPECT_FALSE(file.empty());
   // The helper program when it is built beside the tests, one that leaves at
   // once, and one that cannot be started: the pictures of the last two are
   // then made here after all, and the run goes as well as with a helper.
   RefusingLauncher refusing;
+  PosixFileSystem files;
   const struct {
     const char* name;
     std::string helper;
     ProcessLauncher& launcher;
   } cases[] = {
-      {"the helper program", PictureHelperPath(), SystemProcessLauncher()},
-      {"a helper that leaves at once", "/bin/true", SystemProcessLauncher()},
+      {"the helper program", PictureHelperPath(files, posix), posix},
+      {"a helper that leaves at once", "/bin/true", posix},
       {"a helper that cannot be started", "/usr/lib/wareloom-pictures", refusing},
   };
   for (const auto& c : cases) {
@@ -387,7 +391,9 @@ bool Ended(pid_t pid) {
 }
 
 TEST(PictureHelperTest, HelpersEndWithTheProgramThatStartedThem) {
-  const std::string path = PictureHelperPath();
+  PosixFileSystem files;
+  PosixProcessLauncher launcher;
+  const std::string path = PictureHelperPath(files, launcher);
   if (path.empty()) GTEST_SKIP() << "the helper program is not built beside the tests";
   int channel[2];
   ASSERT_EQ(::pipe(channel), 0);
@@ -398,7 +404,8 @@ TEST(PictureHelperTest, HelpersEndWithTheProgramThatStartedThem) {
     // sockets open, so that only the death of their parent can end them.
     ::alarm(120);
     ::close(channel[0]);
-    std::unique_ptr<PictureHelper> helpers[] = {PictureHelper::Start(path, true), PictureHelper::Start(path, true)};
+    std::unique_ptr<PictureHelper> helpers[] = {PictureHelper::Start(launcher, path, true),
+                                                PictureHelper::Start(launcher, path, true)};
     pid_t pids[3] = {helpers[0] ? helpers[0]->pid() : 0, helpers[1] ? helpers[1]->pid() : 0, 0};
     pids[2] = ::fork();
     if (pids[2] == 0) {

@@ -40,7 +40,8 @@ TEST_F(ThemesTest, ThemeListHoldsOnlyCompleteThemes) {
   std::filesystem::create_symlink("Blue Sky", TemplatesRoot(program_.program_directory()) + "Linked");
   std::filesystem::create_symlink("Gone", TemplatesRoot(program_.program_directory()) + "Dangling");
 
-  std::vector<std::string> names = ThemeNames(program_.program_directory());
+  PosixFileSystem files;
+  std::vector<std::string> names = ThemeNames(files, program_.program_directory());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Blue Sky", "Linked", "_default"}));
 }
