@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 #include "tests/support/shop_fixture.h"
 #include "tests/support/web_server.h"
 
@@ -368,7 +369,7 @@ Round RunRound(const ShopFixture& shop, const std::string& minimal_url, const st
   round.orders = static_cast<size_t>(clients) * kCartsPerClient;
   round.mails = shop.mail().Mails().size() - mails_before;
   for (const auto& carts : own) {
-    for (const std::string& id : carts) round.carts_left += IsRegularFile(shop.site() + "carts/" + id + ".cart");
+    for (const std::string& id : carts) round.carts_left += Disk().IsRegularFile(shop.site() + "carts/" + id + ".cart");
   }
   return round;
 }
@@ -378,10 +379,11 @@ int Main(int clients, int adds, int rounds) {
   ShopFixture shop;
   // A script that only prints a small page, beside the order script.
   const std::string minimal = "minimal.pl";
-  if (!WriteFileAtomically(shop.site() + "cgi-bin/" + minimal,
-                           "#!/usr/bin/perl\n"
-                           "print \"Content-Type: text/html\\r\\n\\r\\n<!DOCTYPE html>\\n<html><head><title>Hello"
-                           "</title></head><body><p>Hello.</p></body></html>\\n\";\n")) {
+  if (!Disk().WriteFileAtomically(
+          shop.site() + "cgi-bin/" + minimal,
+          "#!/usr/bin/perl\n"
+          "print \"Content-Type: text/html\\r\\n\\r\\n<!DOCTYPE html>\\n<html><head><title>Hello"
+          "</title></head><body><p>Hello.</p></body></html>\\n\";\n")) {
     std::cerr << "cannot write the minimal CGI\n";
     return 1;
   }

@@ -47,7 +47,7 @@ sql::Blob MakePhoto(int seed) {
 
 int Build(const std::string& dir, int count) {
   if (VIPS_INIT("bench_images")) return 1;
-  MakeDirectories(dir + "/photos");
+  BenchDisk().MakeDirectories(dir + "/photos");
   auto catalog = NewBenchCatalog(dir, {{"Preferences resample item images", Value(true)},
                                        {"Preferences item image  max width", Value(800)},
                                        {"Preferences item image  max height", Value(800)},
@@ -57,8 +57,8 @@ int Build(const std::string& dir, int count) {
   catalog->Insert("Categories", {{"Category", Value("Photos")}});
   for (int i = 1; i <= count; ++i) {
     const sql::Blob photo = MakePhoto(i);
-    WriteFileAtomically(dir + "/photos/photo" + std::to_string(i) + ".jpg", std::string(photo.begin(), photo.end()),
-                        Flush::kNo);
+    BenchDisk().WriteFileAtomically(dir + "/photos/photo" + std::to_string(i) + ".jpg",
+                                    std::string(photo.begin(), photo.end()), Flush::kNo);
     catalog->Insert("Products", {{"Category", Value("Photos")},
                                  {"Product Name", Value("Photo " + std::to_string(i))},
                                  {"Photo", Value(photo)},

@@ -85,7 +85,7 @@ int Publish(const std::string& dir, const std::string& address) {
   SystemClock clock;
   Settings settings;
   settings.logging_level = "Errors Only";
-  ActivityLog log(dir + "/", settings.logging_level, clock, ui);
+  ActivityLog log(BenchDisk(), dir + "/", settings.logging_level, clock, ui);
   const SystemPlatform system;
   Publisher publisher(PublishContext{*catalog, log, ui, clock, system.platform(), dir + "/", true, 0});
   const auto start = std::chrono::steady_clock::now();

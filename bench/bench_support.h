@@ -18,6 +18,12 @@
 
 namespace wareloom {
 
+// The disk the benchmark catalogs and their sites lie on.
+inline PosixFileSystem& BenchDisk() {
+  static PosixFileSystem disk;
+  return disk;
+}
+
 class QuietUi : public Ui {
  public:
   Answer Ask(const Message& message) override {
@@ -35,7 +41,7 @@ class QuietUi : public Ui {
 // in DIR/site/ and `preferences` set.
 inline std::unique_ptr<Catalog> NewBenchCatalog(const std::string& dir, const std::vector<FieldValue>& preferences) {
   const std::string path = dir + "/bench.qwl";
-  RemoveFile(path);
+  BenchDisk().RemoveFile(path);
   BuildTemplateCatalog(path);
   auto catalog = Catalog::Open(path);
   catalog->preferences().Set(
@@ -52,10 +58,11 @@ inline bool GenerateBenchCatalog(const std::string& dir, GeneratorImages& images
   SystemClock clock;
   Settings settings;
   settings.logging_level = "Errors Only";
-  ActivityLog log(dir + "/", settings.logging_level, clock, ui);
+  ActivityLog log(BenchDisk(), dir + "/", settings.logging_level, clock, ui);
   const SystemPlatform system;
   GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, system.platform(),
-                                      GenerationMode::kGenerate, true, ResourceDirectory(*system.platform().files) + "templates/_default/",
+                                      GenerationMode::kGenerate, true,
+                                      ResourceDirectory(*system.platform().files) + "templates/_default/",
                                       ResourceDirectory(*system.platform().files) + "cgi/", 2026});
   const auto start = std::chrono::steady_clock::now();
   const GenerationResult result = run.Run();

@@ -70,7 +70,7 @@ int RunHeadless(const wareloom::Platform& platform, const std::string& program_d
     }
     return Succeeded(published);
   };
-  const CommandLine asked = ReadCommandLine(command_line);
+  const CommandLine asked = ReadCommandLine(*platform.files, command_line);
   std::optional<int> exit_status = app.StartUp(true, command_line);
   if (!exit_status) {
     exit_status = 0;
@@ -93,7 +93,7 @@ int RunHeadless(const wareloom::Platform& platform, const std::string& program_d
 // Whether the words after the options name a catalog and an action word that
 // is none of the program's: a path of several words must end in an action or
 // be an existing file.
-bool NamesAnUnknownAction(const std::vector<std::string>& words) {
+bool NamesAnUnknownAction(wareloom::FileSystem& files, const std::vector<std::string>& words) {
   if (words.size() < 2) return false;
   const std::string last = wareloom::ToLowerAscii(words.back());
   for (const char* action : {"generate", "publish", "genpub"}) {
@@ -101,7 +101,7 @@ bool NamesAnUnknownAction(const std::vector<std::string>& words) {
   }
   std::string joined;
   for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
-  return !wareloom::IsRegularFile(wareloom::Trim(joined));
+  return !files.IsRegularFile(wareloom::Trim(joined));
 }
 
 // Whether windows can be shown: an X or Wayland display, or a Qt platform
@@ -153,7 +153,9 @@ int main(int argc, char** argv) {
       words.push_back(word);
     }
   }
-  if (NamesAnUnknownAction(words)) {
+  // Read before the platform is built, so that a mistyped command line costs nothing.
+  wareloom::PosixFileSystem disk;
+  if (NamesAnUnknownAction(disk, words)) {
     std::cerr << "wareloom: " << words.back() << " is not an action (generate, publish or genpub)\n\n" << kUsage;
     return 2;
   }
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
               << "Settings file: " << SettingsFilePath() << "\n";
     return 0;
   }
-  if (!PrepareProgramDirectory(program_directory, ResourceDirectory(*platform.files))) {
+  if (!PrepareProgramDirectory(*platform.files, program_directory, ResourceDirectory(*platform.files))) {
     std::cerr << "Cannot prepare the program directory " << program_directory << "\n";
     return 1;
   }

@@ -70,14 +70,15 @@ void CatalogFileCommands::BackupRestore(bool backup) {
 }
 
 void CatalogFileCommands::ImportProvider() {
-  const QString path =
-      QFileDialog::getOpenFileName(host_.window, "Import", Q(DialogFolder(host_.app.settings(), DocumentsFolder())),
-                                   "Wareloom Config Files (*.wlc)");
+  const QString path = QFileDialog::getOpenFileName(
+      host_.window, "Import", Q(DialogFolder(host_.app.files(), host_.app.settings(), DocumentsFolder())),
+      "Wareloom Config Files (*.wlc)");
   if (!path.isEmpty()) RememberDialogFolder(host_.app.settings(), S(path));
   // The import also runs after Cancel: it marks the item pages for rewriting
   // whatever the outcome.
   const WaitCursor wait;
-  ImportProviderConfiguration(*host_.app.platform().secrets, S(path), *host_.app.catalog(), host_.ui);
+  ImportProviderConfiguration(host_.app.files(), *host_.app.platform().secrets, S(path), *host_.app.catalog(),
+                              host_.ui);
 }
 
 }  // namespace wareloom

@@ -144,7 +144,7 @@ void CatalogPreferencesDialog::LoadAppearance(bool from_theme) {
   while (!current.empty() && current.back() == '/') current.pop_back();
   themes_->setCurrentIndex(themes_->findText(Q(current.substr(current.rfind('/') + 1))));
 
-  if (from_theme) LoadTheme(draft_, theme_directory_);
+  if (from_theme) LoadTheme(*platform_.files, draft_, theme_directory_);
   for (int i = 0; i < 5; ++i) {
     colors_[i] = draft_.Int(kSwatches[i].field);
     Paint(swatches_[i], colors_[i]);
@@ -196,7 +196,7 @@ void CatalogPreferencesDialog::ShowPreview() {
   if (loading_ || tabs_->currentIndex() != static_cast<int>(PreferencesTab::kAppearance)) return;
   const std::string path = Trim(S(graphic_->text()));
   if (path.empty()) return;
-  if (!IsRegularFile(path)) {
+  if (!platform_.files->IsRegularFile(path)) {
     ui_.Ask({.text = "The specified graphic file " + path + " was not found, please update the location of this file.",
              .title = "Missing Graphic File",
              .icon = MessageIcon::kWarning});
@@ -228,7 +228,7 @@ void CatalogPreferencesDialog::ShowPreview() {
 void CatalogPreferencesDialog::BrowseGraphic() {
   const std::string current = Trim(S(graphic_->text()));
   const size_t slash = current.rfind('/');
-  const std::string directory = slash != std::string::npos && IsDirectory(current.substr(0, slash + 1))
+  const std::string directory = slash != std::string::npos && platform_.files->IsDirectory(current.substr(0, slash + 1))
                                     ? current.substr(0, slash + 1)
                                     : program_directory_;
   const QString chosen =

@@ -324,7 +324,8 @@ void CatalogPreferencesDialog::StoreControls() {
 }
 
 void CatalogPreferencesDialog::BrowseInitialPage() {
-  const InitialPageStart start = InitialPageChooserStart(S(initial_page_->text()), program_directory_);
+  const InitialPageStart start =
+      InitialPageChooserStart(*platform_.files, S(initial_page_->text()), program_directory_);
   QFileDialog chooser(this, "Select Path & File Name", Q(start.directory));
   chooser.setAcceptMode(QFileDialog::AcceptSave);
   chooser.setOption(QFileDialog::DontConfirmOverwrite);
@@ -381,7 +382,7 @@ void CatalogPreferencesDialog::Focus(Field field) {
 void CatalogPreferencesDialog::accept() {
   StoreControls();
   Answers answers;
-  while (const std::optional<Refusal> refusal = CheckPreferences(draft_, answers)) {
+  while (const std::optional<Refusal> refusal = CheckPreferences(*platform_.files, draft_, answers)) {
     const Answer answer = AskRefusal(ui_, *refusal);
     if (refusal->open_order_options) {
       // The payment settings live in the Order Options dialog of the Shopping Cart tab.
@@ -395,8 +396,9 @@ void CatalogPreferencesDialog::accept() {
   }
   bool password_kept = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool written = RunGuarded(
-      ui_, nullptr, [&] { password_kept = WritePreferences(*platform_.secrets, catalog_.preferences(), draft_, theme_directory_); });
+  const bool written = RunGuarded(ui_, nullptr, [&] {
+    password_kept = WritePreferences(*platform_.secrets, catalog_.preferences(), draft_, theme_directory_);
+  });
   QApplication::restoreOverrideCursor();
   if (!written) return;  // told; the dialog stays open with every edit
   program_theme_directory_ = theme_directory_;
@@ -415,7 +417,7 @@ void CatalogPreferencesDialog::accept() {
     draft_.restart_needed = false;
   }
   page_extension_ = StorefrontPageExtension(catalog_.preferences().Text("HTML File"));
-  SaveTheme(catalog_.preferences(), theme_directory_);
+  SaveTheme(*platform_.files, catalog_.preferences(), theme_directory_);
   if (draft_.images_shrunk &&
       ui_.Ask({.text = "You have set the stored image size to a lower value, would you like to check for and covert "
                        "all existing images for this catalog to conform to these new specifications?",

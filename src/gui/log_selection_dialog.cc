@@ -10,11 +10,11 @@
 
 namespace wareloom {
 
-LogSelectionDialog::LogSelectionDialog(std::string log_directory, QWidget* parent)
-    : QDialog(parent), directory_(std::move(log_directory)) {
+LogSelectionDialog::LogSelectionDialog(FileSystem& files, std::string log_directory, QWidget* parent)
+    : QDialog(parent), files_(files), directory_(std::move(log_directory)) {
   setWindowTitle("View Wareloom Log");
   list_ = new QListWidget;
-  const std::vector<std::string> entries = ListLogEntries(directory_);
+  const std::vector<std::string> entries = ListLogEntries(files_, directory_);
   for (const std::string& entry : entries) list_->addItem(Q(entry));
   view_ = new QPushButton("&View...");
   view_->setEnabled(false);
@@ -38,7 +38,7 @@ LogSelectionDialog::LogSelectionDialog(std::string log_directory, QWidget* paren
 
 void LogSelectionDialog::ViewSelected() {
   if (list_->currentItem() == nullptr) return;
-  LogViewer viewer(directory_, S(list_->currentItem()->text()), this);
+  LogViewer viewer(files_, directory_, S(list_->currentItem()->text()), this);
   viewer.exec();
 }
 

@@ -7,16 +7,19 @@
 #include <QPushButton>
 #include <string>
 
+#include "core/platform/files.h"
+
 namespace wareloom {
 
 class LogSelectionDialog : public QDialog {
  public:
-  LogSelectionDialog(std::string log_directory, QWidget* parent);
+  LogSelectionDialog(FileSystem& files, std::string log_directory, QWidget* parent);
   QListWidget* list() const { return list_; }
   // Opens the chosen day's log.
   void ViewSelected();
 
  private:
+  FileSystem& files_;
   std::string directory_;
   QListWidget* list_;
   QPushButton* view_;

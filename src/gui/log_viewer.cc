@@ -10,13 +10,14 @@
 
 namespace wareloom {
 
-LogViewer::LogViewer(const std::string& log_directory, const std::string& entry, QWidget* parent) : QDialog(parent) {
+LogViewer::LogViewer(FileSystem& files, const std::string& log_directory, const std::string& entry, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(Q(LogViewerTitle(entry)));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   text_ = new QPlainTextEdit;
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QString text = Q(LogViewerText(LogViewerFile(log_directory, entry)));
+  QString text = Q(LogViewerText(files, LogViewerFile(log_directory, entry)));
   text.replace("\r\n", "\n");
   text_->setPlainText(text);
   QApplication::restoreOverrideCursor();

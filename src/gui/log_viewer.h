@@ -6,11 +6,13 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "core/platform/files.h"
+
 namespace wareloom {
 
 class LogViewer : public QDialog {
  public:
-  LogViewer(const std::string& log_directory, const std::string& entry, QWidget* parent);
+  LogViewer(FileSystem& files, const std::string& log_directory, const std::string& entry, QWidget* parent);
   QPlainTextEdit* text() const { return text_; }
 
  private:

@@ -201,7 +201,8 @@ void MainWindow::BuildMenus() {
   decrypt_action_ = Action(tools, "Decrypt Billing Information", {}, [this] {
     const std::string catalog_schedule =
         app_.catalog() == nullptr ? std::string() : CatalogShiftSchedule(app_.catalog()->preferences());
-    DecryptDialog(*app_.platform().openpgp, {catalog_schedule, app_.settings().billing_shift_schedule}, ui_, this).exec();
+    DecryptDialog(*app_.platform().openpgp, {catalog_schedule, app_.settings().billing_shift_schedule}, ui_, this)
+        .exec();
   });
   Action(tools, "Maintain Global Options...", {}, [this] { edit_commands_->GlobalOptionsCommand(); });
   Action(tools, "&View Logs...", {}, [this] { ShowLogs(); });
@@ -598,12 +599,12 @@ void MainWindow::CatalogPreferencesCommand() {
 }
 
 void MainWindow::ShowUserPreferences() {
-  UserPreferencesDialog dialog(app_.settings(), app_.settings_path(), ui_, this);
+  UserPreferencesDialog dialog(app_.files(), app_.settings(), app_.settings_path(), ui_, this);
   if (dialog.exec() == QDialog::Accepted) ApplyToolTips();
 }
 
 void MainWindow::ShowLogs() {
-  LogSelectionDialog dialog(app_.log().directory(), this);
+  LogSelectionDialog dialog(app_.files(), app_.log().directory(), this);
   dialog.exec();
 }
 

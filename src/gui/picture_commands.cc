@@ -24,7 +24,8 @@ PictureCommands::PictureCommands(Host host, QAction* properties_action)
 void PictureCommands::Import() {
   if (host_.model.current_row() == nullptr || !ConfirmReplaceImage(*host_.app.catalog(), host_.ui, host_.model.state()))
     return;
-  QFileDialog dialog(host_.window, "Import Image File", Q(DialogFolder(host_.app.settings(), DocumentsFolder())),
+  QFileDialog dialog(host_.window, "Import Image File",
+                     Q(DialogFolder(host_.app.files(), host_.app.settings(), DocumentsFolder())),
                      "Image Files (*.bmp *.jpg *.tif *.pcx *.png *.gif);;JPEG (*.jpg);;TIFF (*.tif);;Bitmap "
                      "(*.bmp);;GIF (*.gif)");
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -38,7 +39,8 @@ void PictureCommands::Import() {
 
 void PictureCommands::ImportFile(const std::string& path) {
   const WaitCursor wait;
-  host_.run_edit([&] { return ImportItemImage(*host_.app.catalog(), host_.ui, host_.model.state(), path); });
+  host_.run_edit(
+      [&] { return ImportItemImage(host_.app.files(), *host_.app.catalog(), host_.ui, host_.model.state(), path); });
 }
 
 void PictureCommands::Paste() { ImportMimeData(QApplication::clipboard()->mimeData()); }
@@ -75,7 +77,8 @@ void PictureCommands::SelectScanner() {
   ScannerSourceDialog dialog(sources.devices, host_.app.settings().scanner_device, host_.window);
   if (dialog.exec() != QDialog::Accepted) return;
   host_.app.settings().scanner_device = dialog.chosen();
-  if (const auto failure = SaveSettingsOrTell(host_.app.settings_path(), host_.app.settings())) host_.ui.Ask(*failure);
+  if (const auto failure = SaveSettingsOrTell(host_.app.files(), host_.app.settings_path(), host_.app.settings()))
+    host_.ui.Ask(*failure);
 }
 
 void PictureCommands::Scan() {
@@ -86,8 +89,7 @@ void PictureCommands::Scan() {
   const std::string device = host_.app.settings().scanner_device;
   Scanner& scanner = *host_.app.platform().scanner;
   ScanProgressDialog progress(
-      [device, &scanner](const ScanProgress& report) { return ScanItemImage(scanner, device, report); },
-                              host_.window);
+      [device, &scanner](const ScanProgress& report) { return ScanItemImage(scanner, device, report); }, host_.window);
   const ScanResult scan = progress.Execute();
   const AcquireOutcome outcome = [&] {
     const WaitCursor wait;
@@ -102,7 +104,8 @@ void PictureCommands::Scan() {
 
 void PictureCommands::Export() {
   if (host_.model.current_row() == nullptr || !ItemHasPicture(*host_.model.current_row())) return;
-  QFileDialog dialog(host_.window, "Export Image", Q(DialogFolder(host_.app.settings(), DocumentsFolder())),
+  QFileDialog dialog(host_.window, "Export Image",
+                     Q(DialogFolder(host_.app.files(), host_.app.settings(), DocumentsFolder())),
                      "JPEG Images (*.jpg)");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -111,7 +114,7 @@ void PictureCommands::Export() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string path = ExportImagePath(S(dialog.selectedFiles().front()));
   RememberDialogFolder(host_.app.settings(), path);
-  ExportItemImage(*host_.app.catalog(), host_.ui, host_.model.state(), path);
+  ExportItemImage(host_.app.files(), *host_.app.catalog(), host_.ui, host_.model.state(), path);
 }
 
 void PictureCommands::Delete() {
@@ -178,8 +181,8 @@ void PictureCommands::FollowFocus(QWindow* focused) {
 
 void PictureCommands::FillProperties() {
   if (properties_ == nullptr || !properties_open_ || host_.app.catalog() == nullptr) return;
-  properties_->Fill(ImagePropertiesFor(*host_.app.catalog(), host_.model.state(), host_.model.current_row() != nullptr,
-                                       host_.app.program_directory()));
+  properties_->Fill(ImagePropertiesFor(host_.app.files(), *host_.app.catalog(), host_.model.state(),
+                                       host_.model.current_row() != nullptr, host_.app.program_directory()));
 }
 
 void PictureCommands::FollowMinimised(bool minimised) {

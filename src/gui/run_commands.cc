@@ -15,7 +15,8 @@
 
 namespace wareloom {
 
-RunCommands::RunCommands(Host host) : host_(std::move(host)), images_(host_.app.platform(), host_.app.program_directory()) {}
+RunCommands::RunCommands(Host host)
+    : host_(std::move(host)), images_(host_.app.platform(), host_.app.program_directory()) {}
 
 bool RunCommands::RefuseClose() const {
   return publish_window_ != nullptr && publish_window_->RefuseClose(host_.window);
@@ -50,7 +51,7 @@ GenerateCommandResult RunCommands::GenerateHtml(GenerationMode mode) {
     if (preview && !cancelled) ShowPreviewNotice(html_file, &dialog);
   };
   dialog.Execute();
-  if (preview) RemovePreview(html_file);
+  if (preview) RemovePreview(*host_.app.platform().files, html_file);
   if (!preview && command.started && command.result.finished()) ShowCompletion(command.result, html_file);
   // The run clears the items' flags: read the list again, keeping the item.
   // What was typed before a preview is still pending: the refresh stores it

@@ -29,8 +29,9 @@ class SelectAllOnFocus : public QObject {
 
 }  // namespace
 
-UserPreferencesDialog::UserPreferencesDialog(Settings& settings, std::string settings_path, Ui& ui, QWidget* parent)
-    : QDialog(parent), settings_(settings), settings_path_(std::move(settings_path)), ui_(ui) {
+UserPreferencesDialog::UserPreferencesDialog(FileSystem& files, Settings& settings, std::string settings_path, Ui& ui,
+                                             QWidget* parent)
+    : QDialog(parent), settings_(settings), files_(files), settings_path_(std::move(settings_path)), ui_(ui) {
   setWindowTitle("Quorvin Wareloom - User Preferences");
   auto* logging = new QGroupBox(" Logging Options ");
   level_ = new QComboBox;
@@ -96,7 +97,7 @@ void UserPreferencesDialog::accept() {
     return;
   }
   // The settings hold in memory either way; the user learns they are not on disk.
-  if (const auto failure = SaveSettingsOrTell(settings_path_, settings_)) ui_.Ask(*failure);
+  if (const auto failure = SaveSettingsOrTell(files_, settings_path_, settings_)) ui_.Ask(*failure);
   QDialog::accept();
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <string>
 
+#include "core/platform/files.h"
 #include "core/preferences/settings.h"
 #include "core/ui/ui.h"
 
@@ -17,7 +18,7 @@ namespace wareloom {
 
 class UserPreferencesDialog : public QDialog {
  public:
-  UserPreferencesDialog(Settings& settings, std::string settings_path, Ui& ui, QWidget* parent);
+  UserPreferencesDialog(FileSystem& files, Settings& settings, std::string settings_path, Ui& ui, QWidget* parent);
   void accept() override;
 
   QComboBox* level() const { return level_; }
@@ -28,6 +29,7 @@ class UserPreferencesDialog : public QDialog {
 
  private:
   Settings& settings_;
+  FileSystem& files_;
   std::string settings_path_;
   Ui& ui_;
   QComboBox* level_;

@@ -11,6 +11,7 @@
 #include "core/generator/image_work.h"
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
@@ -50,39 +51,41 @@ TEST(GeneratedStoreTest, TheBrowserShowsTheItemPicturesAtTheirSizes) {
   Settings settings;
   testing::MockClock clock;
   testing::ScriptedUi ui;
-  ActivityLog log(program.program_directory() + "catlogs/", settings.logging_level, clock, ui);
+  ActivityLog log(Disk(), program.program_directory() + "catlogs/", settings.logging_level, clock, ui);
   testing::TestPlatform platform;
-  CopyFileAtomically(ResourceDirectory(*platform.platform().files) + "loomlogo.dat", program.program_directory() + "loomlogo.dat");
+  Disk().CopyFileAtomically(ResourceDirectory(*platform.platform().files) + "loomlogo.dat",
+                            program.program_directory() + "loomlogo.dat");
   ImageWork images(platform.platform(), program.program_directory());
   // The real default theme, as installed beside the program.
   GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, platform.platform(),
-                                      GenerationMode::kGenerate, false, ResourceDirectory(*platform.platform().files) + "templates/_default/"});
+                                      GenerationMode::kGenerate, false,
+                                      ResourceDirectory(*platform.platform().files) + "templates/_default/"});
   ASSERT_TRUE(run.Run().ok());
-  ASSERT_TRUE(IsRegularFile(site + "items/item" + std::to_string(item) + ".htm"));
+  ASSERT_TRUE(Disk().IsRegularFile(site + "items/item" + std::to_string(item) + ".htm"));
 
   // A probe page beside the store reports what the browser made of the item page's pictures.
   const std::string probe = site + "probe.html";
-  WriteFileAtomically(probe,
-                      "<html><head><title>waiting</title></head><body>"
-                      "<iframe id=\"page\" src=\"items/item" +
-                          std::to_string(item) +
-                          ".htm\" width=\"1000\" height=\"800\"></iframe>"
-                          "<img id=\"thumb\" src=\"images/sm-item" +
-                          std::to_string(item) +
-                          ".jpg\">"
-                          "<script>"
-                          "window.onload = function () {"
-                          "  var page = document.getElementById('page').contentDocument;"
-                          "  var photo = page.querySelector('img[src$=\"item" +
-                          std::to_string(item) +
-                          ".jpg\"]');"
-                          "  var thumb = document.getElementById('thumb');"
-                          "  document.title = 'item ' + photo.naturalWidth + 'x' + photo.naturalHeight +"
-                          "    ' thumbnail ' + thumb.naturalWidth + 'x' + thumb.naturalHeight +"
-                          "    ' header ' + page.querySelector('.header img').naturalWidth +"
-                          "    ' logo ' + page.querySelector('img[src$=\"wareloom.gif\"]').naturalWidth;"
-                          "};"
-                          "</script></body></html>");
+  Disk().WriteFileAtomically(probe,
+                             "<html><head><title>waiting</title></head><body>"
+                             "<iframe id=\"page\" src=\"items/item" +
+                                 std::to_string(item) +
+                                 ".htm\" width=\"1000\" height=\"800\"></iframe>"
+                                 "<img id=\"thumb\" src=\"images/sm-item" +
+                                 std::to_string(item) +
+                                 ".jpg\">"
+                                 "<script>"
+                                 "window.onload = function () {"
+                                 "  var page = document.getElementById('page').contentDocument;"
+                                 "  var photo = page.querySelector('img[src$=\"item" +
+                                 std::to_string(item) +
+                                 ".jpg\"]');"
+                                 "  var thumb = document.getElementById('thumb');"
+                                 "  document.title = 'item ' + photo.naturalWidth + 'x' + photo.naturalHeight +"
+                                 "    ' thumbnail ' + thumb.naturalWidth + 'x' + thumb.naturalHeight +"
+                                 "    ' header ' + page.querySelector('.header img').naturalWidth +"
+                                 "    ' logo ' + page.querySelector('img[src$=\"wareloom.gif\"]').naturalWidth;"
+                                 "};"
+                                 "</script></body></html>");
   const std::string dom = DumpDom("file://" + probe, program.work("profile"));
   EXPECT_NE(dom.find("<title>item 400x300 thumbnail 100x75 header 600 logo 88</title>"), std::string::npos) << dom;
 }

@@ -19,6 +19,7 @@
 #include "core/platform/files.h"
 #include "core/platform/secrets.h"
 #include "tests/browser/walk.h"
+#include "tests/support/disk.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/shop_fixture.h"
 
@@ -37,7 +38,7 @@ class FakeGateway {
  public:
   // `transaction_key`: the key the gateway checks the fingerprint of the amount with.
   FakeGateway(const std::string& directory, const std::string& transaction_key) : record_(directory + "gateway.jsonl") {
-    MakeDirectories(directory);
+    Disk().MakeDirectories(directory);
     const std::string port_file = directory + "gateway.port";
     const std::string script = std::string(WARELOOM_SOURCE_DIR) + "/tests/browser/fake_gateway.py";
     const char* argv[] = {"python3",         script.c_str(),          record_.c_str(),
@@ -47,7 +48,7 @@ class FakeGateway {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (const auto port = ReadFile(port_file)) {
+      if (const auto port = Disk().ReadFile(port_file)) {
         port_ = std::stoi(*port);
         return;
       }
@@ -67,7 +68,7 @@ class FakeGateway {
 
   std::vector<json> Posts() const {
     std::vector<json> posts;
-    std::istringstream lines(ReadFile(record_).value_or(""));
+    std::istringstream lines(Disk().ReadFile(record_).value_or(""));
     for (std::string line; std::getline(lines, line);) posts.push_back(json::parse(line));
     return posts;
   }
@@ -114,7 +115,7 @@ TEST_P(MerchantServiceTest, TheGatewayGetsTheStoresTotalWithTheInvoiceNumberAndT
                                           kTransactionKey));
   shop_.Generate();
   // The key reaches the scripts' settings and no page.
-  EXPECT_THAT(ReadFile(shop_.site() + "cgi-bin/wareloom.setup").value_or(""), HasSubstr(kTransactionKey));
+  EXPECT_THAT(Disk().ReadFile(shop_.site() + "cgi-bin/wareloom.setup").value_or(""), HasSubstr(kTransactionKey));
 
   const std::string box = std::to_string(shop_.box_kite());
   const json steps = json::array({

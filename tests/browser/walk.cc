@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 
 extern char** environ;
 
@@ -24,15 +25,15 @@ nlohmann::json Walk(const nlohmann::json& steps, const std::string& work_directo
   static std::atomic<int> walks = 0;
   const std::string directory = work_directory + "walk" + std::to_string(++walks) + "/";
   const std::string source = std::string(WARELOOM_SOURCE_DIR) + "/tests/browser/";
-  if (!IsDirectory(source + "node_modules/puppeteer-core")) {
+  if (!Disk().IsDirectory(source + "node_modules/puppeteer-core")) {
     return Failed("puppeteer-core is not installed in tests/browser/node_modules: run scripts/install-deps");
   }
-  MakeDirectories(directory);
+  Disk().MakeDirectories(directory);
   const std::string plan = directory + "plan.json";
   const std::string report = directory + "report.json";
   const std::string errors = directory + "walk.log";
-  if (!WriteFileAtomically(plan, nlohmann::json{{"profile", directory + "profile"}, {"steps", steps}}.dump(),
-                           Flush::kNo)) {
+  if (!Disk().WriteFileAtomically(plan, nlohmann::json{{"profile", directory + "profile"}, {"steps", steps}}.dump(),
+                                  Flush::kNo)) {
     return Failed("cannot write " + plan);
   }
 
@@ -51,11 +52,11 @@ nlohmann::json Walk(const nlohmann::json& steps, const std::string& work_directo
   int status = 0;
   waitpid(pid, &status, 0);
 
-  const std::string printed = ReadFile(report).value_or("");
+  const std::string printed = Disk().ReadFile(report).value_or("");
   nlohmann::json result = nlohmann::json::parse(printed, nullptr, false);
   if (result.is_discarded() || !result.is_object()) {
     return Failed("walk.js printed no report (exit status " + std::to_string(status) +
-                  "): " + ReadFile(errors).value_or(""));
+                  "): " + Disk().ReadFile(errors).value_or(""));
   }
   return result;
 }

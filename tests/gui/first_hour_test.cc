@@ -13,6 +13,7 @@
 #include "gui/guarded_application.h"
 #include "gui/gui_app.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/disk.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
@@ -46,9 +47,9 @@ struct RunningProgram {
                                        {"Price", Value(10.0)},
                                        {"Photo", Value(testing::JpegPhoto(90, 60))}});
     }
-    WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
-    CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
-                       program.program_directory() + "loomlogo.dat");
+    Disk().WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
+    Disk().CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
+                              program.program_directory() + "loomlogo.dat");
     gui = std::make_unique<GuiApp>(platform.platform(), program.program_directory(), program.settings_path());
     if (gui->Start(catalog_path)) QFAIL("the catalog did not open");
     QCoreApplication::processEvents();
@@ -88,12 +89,12 @@ class FirstHourTest : public QObject {
     QVERIFY(driver.done());
     const std::string made = p.program.work("Kite Corner.qwl");
     QCOMPARE(p.gui->app().current_catalog_path, made);
-    QVERIFY(IsRegularFile(made));
-    QVERIFY(!IsRegularFile(p.program.work("Kite Corner")));
+    QVERIFY(Disk().IsRegularFile(made));
+    QVERIFY(!Disk().IsRegularFile(p.program.work("Kite Corner")));
     QCOMPARE(driver.accepted.size(), size_t{1});
     QCOMPARE(p.gui->window()->categories()->topLevelItemCount(), 1);
     // Remembered now, not only at a clean exit.
-    QCOMPARE(LoadSettings(p.program.settings_path()).last_open_file, made);
+    QCOMPARE(LoadSettings(Disk(), p.program.settings_path()).last_open_file, made);
     QCOMPARE(driver.unexpected, std::vector<std::string>{});
   }
 
@@ -105,10 +106,10 @@ class FirstHourTest : public QObject {
     QVERIFY(driver.done());
     QCOMPARE(imaging::Photo::FileSize(p.program.work("kite.jpg")),
              (std::optional<imaging::Size>(imaging::Size{90, 60})));
-    QVERIFY(!IsRegularFile(p.program.work("kite")));
+    QVERIFY(!Disk().IsRegularFile(p.program.work("kite")));
 
     // A file where the folder should be: nothing can be written there.
-    QVERIFY(WriteFileAtomically(p.program.work("blocker"), "in the way"));
+    QVERIFY(Disk().WriteFileAtomically(p.program.work("blocker"), "in the way"));
     const std::string unwritable = p.program.work("blocker/kite.jpg");
     driver.ChooseFile(unwritable);
     driver.Press(QMessageBox::Ok);
@@ -141,7 +142,7 @@ class FirstHourTest : public QObject {
   void OpeningAFileThatIsNoCatalogReturnsToTheOpenCatalog() {
     RunningProgram p;
     const std::string notes = p.program.work("notes.qwl");
-    QVERIFY(WriteFileAtomically(notes, "shopping list: string, tape, tail ribbons"));
+    QVERIFY(Disk().WriteFileAtomically(notes, "shopping list: string, tape, tail ribbons"));
     DialogDriver driver;
     driver.ChooseFile(notes);
     driver.Press(QMessageBox::Ok);
@@ -151,7 +152,7 @@ class FirstHourTest : public QObject {
     QCOMPARE(p.gui->app().current_catalog_path, p.catalog_path);
     QVERIFY(p.gui->window()->windowTitle().endsWith(QString::fromStdString(p.catalog_path)));
     QCOMPARE(p.gui->window()->categories()->topLevelItemCount(), 1);
-    QCOMPARE(ReadFile(notes).value_or(""), std::string("shopping list: string, tape, tail ribbons"));
+    QCOMPARE(Disk().ReadFile(notes).value_or(""), std::string("shopping list: string, tape, tail ribbons"));
     QCOMPARE(driver.unexpected, std::vector<std::string>{});
   }
 
@@ -167,7 +168,7 @@ class FirstHourTest : public QObject {
     QVERIFY2(line->text().startsWith("Generated "), qPrintable(line->text()));
     QVERIFY(line->text().contains(" written, the rest unchanged) in "));
     QVERIFY(line->text().contains("Open storefront"));
-    const std::string log = ReadFile(p.gui->app().log().today_file()).value_or("");
+    const std::string log = Disk().ReadFile(p.gui->app().log().today_file()).value_or("");
     QVERIFY(log.find(" - Generated ") != std::string::npos);
   }
 };

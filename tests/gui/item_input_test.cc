@@ -20,6 +20,7 @@
 #include "gui/name_dialog.h"
 #include "gui/properties_dialog.h"
 #include "gui/qt_ui.h"
+#include "tests/support/disk.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
 #include "tests/support/test_platform.h"
@@ -43,9 +44,9 @@ struct Fixture {
       catalog->Insert(kProductsTable,
                       {{"Category", Value("Kites")}, {"Product Name", Value("Delta")}, {"Price", Value(10.0)}});
     }
-    WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
-    CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
-                       program.program_directory() + "loomlogo.dat");
+    Disk().WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
+    Disk().CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
+                              program.program_directory() + "loomlogo.dat");
     ui.answer_with_defaults = true;
     app = std::make_unique<Application>(ui, platform.platform(), program.program_directory(), program.settings_path());
     if (app->StartUp(true, catalog_path)) QFAIL("the catalog did not open");

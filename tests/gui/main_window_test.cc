@@ -48,6 +48,7 @@
 #include "gui/shipping_value_dialog.h"
 #include "gui/user_preferences_dialog.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/disk.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
@@ -91,9 +92,9 @@ struct Fixture {
                          {"Description", Value("A kite")}});
       }
     }
-    WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
-    CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
-                       program.program_directory() + "loomlogo.dat");
+    Disk().WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
+    Disk().CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/loomlogo.dat",
+                              program.program_directory() + "loomlogo.dat");
     ui.answer_with_defaults = true;
     app = std::make_unique<Application>(ui, platform.platform(), program.program_directory(), program.settings_path());
     if (app->StartUp(true, catalog_path)) QFAIL("the catalog did not open");
@@ -170,7 +171,7 @@ struct RunningProgram {
   RunningProgram() {
     catalog_path = program.MakeCatalog("shop.qwl");
     Catalog::Open(catalog_path)->Insert(kCategoriesTable, {{"Category", Value("Kites")}});
-    WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
+    Disk().WriteFileAtomically(program.settings_path(), "[General Info]\r\nDontShowSplash=True\r\n");
     gui = std::make_unique<GuiApp>(platform.platform(), program.program_directory(), program.settings_path());
     if (gui->Start(catalog_path)) QFAIL("the catalog did not open");
   }
@@ -305,7 +306,7 @@ class GuiTest : public QObject {
     QVERIFY2(f.ui.answered[0].text.starts_with(
                  "Wareloom could not finish this command. The catalog engine failed: no such table: Products."),
              f.ui.answered[0].text.c_str());
-    QVERIFY(ReadFile(f.app->log().today_file())->find("no such table: Products") != std::string::npos);
+    QVERIFY(Disk().ReadFile(f.app->log().today_file())->find("no such table: Products") != std::string::npos);
     QVERIFY(f.window->isVisible());
     QCOMPARE(f.ui.answered.size(), size_t{1});
     QCOMPARE(f.window->item_selector()->currentText(), QString("Albatross "));
@@ -431,7 +432,7 @@ class GuiTest : public QObject {
       QCoreApplication::processEvents();
       QVERIFY2(f.ui.answered.size() == 1, c.name);
       QVERIFY2(f.ui.answered[0].text == CommandFailureMessage(std::runtime_error(c.logged)).text, c.name);
-      QVERIFY2(ReadFile(f.app->log().today_file())->find(c.logged) != std::string::npos, c.name);
+      QVERIFY2(Disk().ReadFile(f.app->log().today_file())->find(c.logged) != std::string::npos, c.name);
       QVERIFY2(f.window->isVisible(), c.name);
     }
     // The loop goes on delivering events.
@@ -518,7 +519,7 @@ class GuiTest : public QObject {
     // A stand-in for the desktop's opener, first on the path: the preview opens nowhere.
     const std::filesystem::path bin = f.program.work("bin");
     std::filesystem::create_directories(bin);
-    QVERIFY(WriteFileAtomically((bin / "xdg-open").string(), "#!/bin/sh\nexit 0\n"));
+    QVERIFY(Disk().WriteFileAtomically((bin / "xdg-open").string(), "#!/bin/sh\nexit 0\n"));
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
     struct PathFirst {
       explicit PathFirst(const std::string& directory) : saved(qgetenv("PATH")) {
@@ -702,15 +703,15 @@ class GuiTest : public QObject {
 
     // Now the generation runs, for the store of the new name.
     QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate).result.ok());
-    QVERIFY(IsRegularFile(f.program.work("site/index.htm")));
-    QVERIFY(ReadFile(f.app->log().today_file())->find("catalog \" Sky High Kites \"") != std::string::npos);
+    QVERIFY(Disk().IsRegularFile(f.program.work("site/index.htm")));
+    QVERIFY(Disk().ReadFile(f.app->log().today_file())->find("catalog \" Sky High Kites \"") != std::string::npos);
   }
 
   void AThemeChosenAndCancelledChangesNothing() {
     Fixture f;
     // A name with a leading blank and an ampersand is still its own directory.
     const std::string blue = f.program.MakeTheme(" Blue & Gold");
-    WriteFileAtomically(blue + "template.ini", "[Color]\r\nbackground=0000FF\r\n");
+    Disk().WriteFileAtomically(blue + "template.ini", "[Color]\r\nbackground=0000FF\r\n");
     const std::string before = f.app->open_state().theme_directory;
     const std::vector<FieldValue> record_before = f.app->catalog()->preferences().row().fields();
     {
@@ -816,8 +817,9 @@ class GuiTest : public QObject {
                                          {"Admin Email", Value("admin@kite.example")},
                                          {"Order Enable Shipping", Value(true)}});
     // The real order form template in place of the fixture's placeholder.
-    QVERIFY(CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/templates/_default/initialorderform.dat",
-                               f.app->open_state().theme_directory + "initialorderform.dat"));
+    QVERIFY(Disk().CopyFileAtomically(
+        std::string(WARELOOM_SOURCE_DIR) + "/resources/templates/_default/initialorderform.dat",
+        f.app->open_state().theme_directory + "initialorderform.dat"));
     f.ui.answer_with_defaults = false;
     DialogDriver driver;
     driver.Fill([](QDialog* preferences) {
@@ -861,10 +863,10 @@ class GuiTest : public QObject {
     QVERIFY(driver.unexpected.empty());
 
     QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate).result.ok());
-    const auto form = ReadFile(site + "initialorderform.htm");
+    const auto form = Disk().ReadFile(site + "initialorderform.htm");
     QVERIFY(form && form->find("Gift Note") != std::string::npos);
     QVERIFY(form->find("gift_note") != std::string::npos);
-    const auto setup = ReadFile(site + "cgi-bin/wareloom.setup");
+    const auto setup = Disk().ReadFile(site + "cgi-bin/wareloom.setup");
     QVERIFY(setup && setup->find("\"0-50|||4.95\"") != std::string::npos);
   }
 
@@ -915,7 +917,7 @@ class GuiTest : public QObject {
     // test's event loops).
     p.gui->app().CloseMainWindow();
     QVERIFY(!p.gui->window()->image_properties_open());
-    const auto settings = ReadFile(p.program.settings_path());
+    const auto settings = Disk().ReadFile(p.program.settings_path());
     QVERIFY(settings && settings->find("DisplayImageProperties=True") != std::string::npos);
     QVERIFY(settings->find("ImagePropertiesX=30") != std::string::npos);
   }
@@ -990,7 +992,7 @@ class GuiTest : public QObject {
 
     // A file that is no picture: the message, and the picture stays.
     const std::string notes = f.program.work("notes.jpg");
-    WriteFileAtomically(notes, "shopping list", Flush::kNo);
+    Disk().WriteFileAtomically(notes, "shopping list", Flush::kNo);
     driver.Press(QMessageBox::Yes);
     driver.ChooseFile(notes);
     driver.Press(QMessageBox::Ok);
@@ -1033,7 +1035,7 @@ class GuiTest : public QObject {
 
   void UserPreferencesRefuseZeroDaysAndRoundTheDays() {
     Fixture f;
-    UserPreferencesDialog dialog(f.app->settings(), f.app->settings_path(), f.ui, f.window.get());
+    UserPreferencesDialog dialog(f.app->files(), f.app->settings(), f.app->settings_path(), f.ui, f.window.get());
     dialog.days()->setText("0");
     dialog.accept();
     QCOMPARE(f.ui.answered.size(), size_t{1});
@@ -1043,7 +1045,7 @@ class GuiTest : public QObject {
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(f.app->settings().auto_prune_log_days, 8);
-    QVERIFY(ReadFile(f.app->settings_path())->find("AutoPruneLogDays=8") != std::string::npos);
+    QVERIFY(Disk().ReadFile(f.app->settings_path())->find("AutoPruneLogDays=8") != std::string::npos);
   }
 
   void LogViewerShowsTheTailOfALongLog() {
@@ -1051,12 +1053,12 @@ class GuiTest : public QObject {
     const std::string directory = f.app->log().directory();
     std::string text;
     while (text.size() <= 60000) text += "12/10/2026 10:00:00 - a line of the day's work\r\n";
-    WriteFileAtomically(directory + "cat12102026.log", text);
-    LogSelectionDialog selection(directory, f.window.get());
+    Disk().WriteFileAtomically(directory + "cat12102026.log", text);
+    LogSelectionDialog selection(Disk(), directory, f.window.get());
     QListWidget* list = selection.list();
     QList<QListWidgetItem*> found = list->findItems("cat12102026.log", Qt::MatchStartsWith);
     QCOMPARE(found.size(), qsizetype{1});
-    LogViewer viewer(directory, found[0]->text().toStdString(), &selection);
+    LogViewer viewer(Disk(), directory, found[0]->text().toStdString(), &selection);
     QVERIFY(viewer.windowTitle().startsWith("Wareloom log for:  - "));
     QVERIFY(viewer.text()->toPlainText().startsWith(
         "*****\nTo view previous of log entries, please use an external editor...\n"));
@@ -1092,13 +1094,13 @@ class GuiTest : public QObject {
     QCOMPARE(p.CategoryCount(), 0);
 
     const std::string fresh = p.program.work("new shop/fresh.qwl");
-    QVERIFY(MakeDirectory(p.program.work("new shop")));
+    QVERIFY(Disk().MakeDirectory(p.program.work("new shop")));
     driver.ChooseFile(fresh);
     driver.Dismiss();
     p.Trigger("&File", "&New");
     QVERIFY(driver.done());
     QCOMPARE(p.gui->app().current_catalog_path, fresh);
-    QVERIFY(IsRegularFile(fresh));
+    QVERIFY(Disk().IsRegularFile(fresh));
 
     // Open: another catalog opens; the open one again changes nothing.
     driver.ChooseFile(p.catalog_path);
@@ -1141,8 +1143,8 @@ class GuiTest : public QObject {
   void TypedLineBreaksReachThePageAsSeparateLines() {
     Fixture f;
     // The shipped item page template, which shows the description.
-    QVERIFY(CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/templates/_default/item.dat",
-                               f.program.program_directory() + "templates/_default/item.dat"));
+    QVERIFY(Disk().CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/resources/templates/_default/item.dat",
+                                      f.program.program_directory() + "templates/_default/item.dat"));
     QTest::keyClicks(f.window->description_box(), "Red");
     QTest::keyClick(f.window->description_box(), Qt::Key_Return);
     QTest::keyClicks(f.window->description_box(), "Blue ");
@@ -1154,7 +1156,8 @@ class GuiTest : public QObject {
     QCOMPARE(f.window->description_box()->toPlainText(), QString("Red\nBlue A kite"));
 
     QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate).result.ok());
-    const auto page = ReadFile(f.program.work("site/items/item" + std::to_string(albatross.Int("Counter")) + ".htm"));
+    const auto page =
+        Disk().ReadFile(f.program.work("site/items/item" + std::to_string(albatross.Int("Counter")) + ".htm"));
     QVERIFY(page.has_value());
     QVERIFY2(page->find("Red<BR>\r\nBlue A kite") != std::string::npos, page->c_str());
   }
@@ -1215,7 +1218,7 @@ class GuiTest : public QObject {
     QVERIFY(driver.done());
     QCOMPARE(driver.accepted, std::vector<std::string>{"Compact Database"});
     QCOMPARE(driver.unexpected, std::vector<std::string>{});
-    QVERIFY(IsRegularFile(BackupPath(p.catalog_path)));
+    QVERIFY(Disk().IsRegularFile(BackupPath(p.catalog_path)));
     // The catalog is open again in a new window, and progress goes nowhere.
     QCOMPARE(p.gui->app().current_catalog_path, p.catalog_path);
     QCOMPARE(p.CategoryCount(), 1);
@@ -1227,8 +1230,8 @@ class GuiTest : public QObject {
       Fixture f;
       const GenerateCommandResult generated = f.window->GenerateHtml(GenerationMode::kGenerate);
       QVERIFY(generated.started && generated.result.ok());
-      QVERIFY(IsRegularFile(f.program.work("site/index.htm")));
-      QVERIFY(IsRegularFile(f.program.work("site/items/item1.htm")));
+      QVERIFY(Disk().IsRegularFile(f.program.work("site/index.htm")));
+      QVERIFY(Disk().IsRegularFile(f.program.work("site/items/item1.htm")));
     }
     Fixture f(400);
     // Cancel as soon as the run shows progress.
@@ -1243,7 +1246,7 @@ class GuiTest : public QObject {
     poll.start(1);
     QVERIFY(f.window->GenerateHtml(GenerationMode::kGenerate).result.cancelled);
     QVERIFY(clicked);
-    QVERIFY(!IsRegularFile(f.program.work("site/index.htm")));  // the storefront is written last
+    QVERIFY(!Disk().IsRegularFile(f.program.work("site/index.htm")));  // the storefront is written last
   }
 };
 

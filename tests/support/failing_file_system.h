@@ -25,6 +25,8 @@ class FailingFileSystem : public FileSystemWrapper {
         error_(error),
         path_contains_(std::move(path_contains)) {}
 
+  using FileSystemWrapper::WriteFileAtomically;
+
   // How many calls were made to fail.
   int failures() const { return failures_; }
 

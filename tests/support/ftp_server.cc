@@ -9,13 +9,14 @@
 #include <stdexcept>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 
 extern char** environ;
 
 namespace wareloom::testing {
 
 FtpServer::FtpServer(const std::string& root, const std::string& mode) : root_(root) {
-  MakeDirectories(root);
+  Disk().MakeDirectories(root);
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -49,7 +50,7 @@ std::vector<std::string> FtpServer::Commands() const {
   std::vector<std::string> commands;
   std::string log = root_;
   while (!log.empty() && log.back() == '/') log.pop_back();
-  const std::string text = ReadFile(log + ".commands").value_or("");
+  const std::string text = Disk().ReadFile(log + ".commands").value_or("");
   size_t start = 0;
   for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
     commands.push_back(text.substr(start, end - start));

@@ -16,6 +16,7 @@
 #include "core/generator/order_scripts.h"
 #include "core/preferences/settings.h"
 #include "core/ui/log.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -78,7 +79,7 @@ class GenerationFixture : public ::testing::Test {
   Settings settings_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
+  ActivityLog log_{Disk(), program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
 };
 
 }  // namespace wareloom::testing

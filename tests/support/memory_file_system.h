@@ -27,6 +27,7 @@ namespace wareloom::testing {
 class MemoryFileSystem : public FileSystem {
  public:
   MemoryFileSystem();
+  using FileSystem::WriteFileAtomically;
 
   // Writes `content` to `path`, making its directories first; the path.
   std::string Put(const std::string& path, const std::string& content);

@@ -8,6 +8,7 @@
 #include "core/generator/image_work.h"
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/scripted_ui.h"
 
@@ -127,21 +128,23 @@ ShopFixture::ShopFixture() : site_(program_.work("site/")), mail_(program_.work(
 void ShopFixture::Generate() {
   MockClock clock;
   ScriptedUi ui;
-  ActivityLog log(program_.program_directory() + "catlogs/", settings_.logging_level, clock, ui);
-  CopyFileAtomically(ResourceDirectory(*platform_.platform().files) + "loomlogo.dat", program_.program_directory() + "loomlogo.dat");
+  ActivityLog log(Disk(), program_.program_directory() + "catlogs/", settings_.logging_level, clock, ui);
+  Disk().CopyFileAtomically(ResourceDirectory(*platform_.platform().files) + "loomlogo.dat",
+                            program_.program_directory() + "loomlogo.dat");
   ImageWork images(platform_.platform(), program_.program_directory());
   // The real default theme as installed beside the program, and the real
   // order script templates.
-  GenerationRun run(GenerationContext{*catalog_, GenerationOptionsOf(settings_), log, ui, images, platform_.platform(),
-                                      GenerationMode::kGenerate, false, ResourceDirectory(*platform_.platform().files) + "templates/_default/",
-                                      program_.script_directory()});
+  GenerationRun run(GenerationContext{
+      *catalog_, GenerationOptionsOf(settings_), log, ui, images, platform_.platform(), GenerationMode::kGenerate,
+      false, ResourceDirectory(*platform_.platform().files) + "templates/_default/", program_.script_directory()});
   const GenerationResult result = run.Run();
   if (!result.ok()) {
     std::string told;
     for (const Message& message : ui.messages) told += " \"" + message.text + "\"";
     throw std::runtime_error("the shop was not generated:" + told);
   }
-  if (!IsRegularFile(site_ + "cgi-bin/wareloom.cgi")) throw std::runtime_error("the order scripts were not prepared");
+  if (!Disk().IsRegularFile(site_ + "cgi-bin/wareloom.cgi"))
+    throw std::runtime_error("the order scripts were not prepared");
 }
 
 std::string ShopFixture::ScriptUrl(const std::string& query) const {

@@ -62,6 +62,8 @@ class TestPlatform {
   const Platform& platform() const { return platform_; }
 
   void set_files(FileSystem& files) { platform_.files = &files; }
+  // Back to the real file system it started with.
+  void reset_files() { platform_.files = &files_; }
   void set_secrets(SecretStore& secrets) { platform_.secrets = &secrets; }
   void set_scanner(Scanner& scanner) { platform_.scanner = &scanner; }
   void set_openpgp(OpenPgp& openpgp) { platform_.openpgp = &openpgp; }

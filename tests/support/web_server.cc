@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 
 extern char** environ;
 
@@ -66,7 +67,7 @@ std::string WithSlash(std::string path) {
 }
 
 void WriteExecutable(const std::string& path, const std::string& text) {
-  if (!WriteFileAtomically(path, text, Flush::kNo) || chmod(path.c_str(), 0755) != 0) {
+  if (!Disk().WriteFileAtomically(path, text, Flush::kNo) || chmod(path.c_str(), 0755) != 0) {
     throw std::runtime_error("cannot write " + path);
   }
 }
@@ -198,8 +199,8 @@ HttpResponse SendHttpRequest(int port, const std::string& request) {
 
 WebServer::WebServer(const std::string& document_root, const std::string& work_directory, const std::string& cgi_path)
     : document_root_(WithSlash(document_root)), work_directory_(WithSlash(work_directory)), cgi_path_(cgi_path) {
-  MakeDirectories(document_root_);
-  MakeDirectories(work_directory_);
+  Disk().MakeDirectories(document_root_);
+  Disk().MakeDirectories(work_directory_);
   WriteExecutable(work_directory_ + "perl-cgi", kPerlCgi);
   MakeCertificate(work_directory_ + "server.pem");
   // Another program may take the free port between the look and the start: then again, on another.
@@ -215,8 +216,8 @@ bool WebServer::Start() {
   port_ = FreePort();
   tls_port_ = FreePort();
   const std::string config = work_directory_ + "lighttpd.conf";
-  if (!WriteFileAtomically(config, ServerConfig(document_root_, work_directory_, cgi_path_, port_, tls_port_),
-                           Flush::kNo)) {
+  if (!Disk().WriteFileAtomically(config, ServerConfig(document_root_, work_directory_, cgi_path_, port_, tls_port_),
+                                  Flush::kNo)) {
     throw std::runtime_error("cannot write " + config);
   }
   const std::string output = work_directory_ + "lighttpd.out";
@@ -317,12 +318,13 @@ HttpResponse WebServer::SecurePost(const std::string& path, const std::string& b
 }
 
 std::string WebServer::ErrorLog() const {
-  return ReadFile(work_directory_ + "lighttpd.out").value_or("") + ReadFile(work_directory_ + "error.log").value_or("");
+  return Disk().ReadFile(work_directory_ + "lighttpd.out").value_or("") +
+         Disk().ReadFile(work_directory_ + "error.log").value_or("");
 }
 
 MailCapture::MailCapture(const std::string& directory) {
   const std::string dir = WithSlash(directory);
-  MakeDirectories(dir);
+  Disk().MakeDirectories(dir);
   sendmail_path_ = dir + "sendmail";
   mailbox_ = dir + "mailbox";
   // Each mail as a line "mail <length>" with the arguments after tabs, then the mail itself.
@@ -347,7 +349,7 @@ MailCapture::MailCapture(const std::string& directory) {
 
 std::vector<CapturedMail> MailCapture::Mails() const {
   std::vector<CapturedMail> mails;
-  const std::string box = ReadFile(mailbox_).value_or("");
+  const std::string box = Disk().ReadFile(mailbox_).value_or("");
   size_t at = 0;
   while (at < box.size()) {
     const size_t end = box.find('\n', at);

@@ -13,13 +13,13 @@ namespace {
 
 constexpr std::string_view kActions[] = {"generate", "publish", "genpub"};
 
-bool IsCatalogFile(const std::string& path) {
-  return PathExists(false, path) && ToLowerAscii(FileExtension(FileNamePart(path))) == "qwl";
+bool IsCatalogFile(FileSystem& files, const std::string& path) {
+  return PathExists(files, false, path) && ToLowerAscii(FileExtension(FileNamePart(path))) == "qwl";
 }
 
 }  // namespace
 
-CommandLine ReadCommandLine(std::string_view text) {
+CommandLine ReadCommandLine(FileSystem& files, std::string_view text) {
   CommandLine result;
   const std::string line = Trim(text);
   const std::string lower = ToLowerAscii(line);
@@ -27,7 +27,7 @@ CommandLine ReadCommandLine(std::string_view text) {
     if (!lower.ends_with(action)) continue;
     result.autorun_action = std::string(action);
     result.autorun_catalog = Trim(std::string_view(line).substr(0, line.size() - action.size()));
-    if (IsCatalogFile(result.autorun_catalog)) {
+    if (IsCatalogFile(files, result.autorun_catalog)) {
       result.autorun_requested = true;
     } else {
       result.warning = Message{"The file specified for this autorun session (" + result.autorun_catalog +
@@ -36,7 +36,7 @@ CommandLine ReadCommandLine(std::string_view text) {
     }
     return result;
   }
-  if (!line.empty() && IsCatalogFile(line)) result.catalog = line;
+  if (!line.empty() && IsCatalogFile(files, line)) result.catalog = line;
   return result;
 }
 
@@ -45,7 +45,7 @@ Application::Application(Ui& ui, const Platform& platform, std::string program_d
       platform_(platform),
       program_directory_(std::move(program_directory)),
       settings_path_(std::move(settings_path)),
-      log_(program_directory_ + "catlogs/", settings_.logging_level, *platform.clock, ui) {}
+      log_(*platform.files, program_directory_ + "catlogs/", settings_.logging_level, *platform.clock, ui) {}
 
 Application::~Application() = default;
 
@@ -54,16 +54,16 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
   std::string command_text;
   if (first_run) {
     command_text = Trim(command_line);
-    settings_ = LoadSettings(settings_path_);
+    settings_ = LoadSettings(files(), settings_path_);
     if (!settings_.dont_show_splash && show_splash) show_splash();
     ui_.Yield();
   }
 
   autorun = AutorunState{};
   log_.FixToday();
-  PathExists(true, log_.directory());
+  PathExists(files(), true, log_.directory());
 
-  CommandLine reading = ReadCommandLine(command_text);
+  CommandLine reading = ReadCommandLine(files(), command_text);
   if (reading.warning) {
     ui_.Ask(*reading.warning);
   } else if (reading.autorun_requested) {
@@ -75,7 +75,7 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
   if (current_catalog_path.empty() && !ChooseCatalog(reading)) return 1;
 
   for (;;) {
-    auto opened = OpenCatalog(current_catalog_path, program_directory_, ui_, log_);
+    auto opened = OpenCatalog(files(), current_catalog_path, program_directory_, ui_, log_);
     if (auto* catalog = std::get_if<OpenedCatalog>(&opened)) {
       catalog_ = std::move(catalog->catalog);
       open_state_ = std::move(catalog->state);
@@ -94,7 +94,7 @@ std::optional<int> Application::StartUp(bool first_run, std::string_view command
     if (current_catalog_path == DefaultCatalogPath()) return 1;
     autorun = AutorunState{};
     current_catalog_path = DefaultCatalogPath();
-    if (!IsRegularFile(current_catalog_path) && !MakeNewCatalog(current_catalog_path)) return 1;
+    if (!files().IsRegularFile(current_catalog_path) && !MakeNewCatalog(current_catalog_path)) return 1;
   }
 }
 
@@ -103,11 +103,11 @@ bool Application::ChooseCatalog(const CommandLine& command_line) {
     current_catalog_path = command_line.catalog;
   } else if (autorun.requested) {
     current_catalog_path = autorun.catalog_path;
-  } else if (PathExists(false, settings_.last_open_file)) {
+  } else if (PathExists(files(), false, settings_.last_open_file)) {
     current_catalog_path = settings_.last_open_file;
   } else {
     current_catalog_path = DefaultCatalogPath();
-    if (!IsRegularFile(current_catalog_path)) return MakeNewCatalog(current_catalog_path);
+    if (!files().IsRegularFile(current_catalog_path)) return MakeNewCatalog(current_catalog_path);
   }
   return true;
 }
@@ -134,17 +134,17 @@ int Application::RunAutorun() {
 void Application::CloseMainWindow() {
   settings_.last_open_file = current_catalog_path;
   if (on_window_closing) on_window_closing(settings_);
-  if (const auto failure = SaveSettingsOrTell(settings_path_, settings_)) {
+  if (const auto failure = SaveSettingsOrTell(files(), settings_path_, settings_)) {
     log_.WriteLog(failure->text, LogLevel::kErrorsOnly);
     ui_.Ask(*failure);
   }
   const LocalDateTime now = platform_.clock->Now();
-  PruneLogs(log_.directory(), settings_.auto_prune_log, settings_.auto_prune_log_days,
+  PruneLogs(files(), log_.directory(), settings_.auto_prune_log, settings_.auto_prune_log_days,
             Date{now.year, now.month, now.day});
 }
 
 bool Application::MakeNewCatalog(const std::string& path) {
-  if (!CopyTemplateCatalog(TemplateCatalogPath(), path, ui_)) return false;
+  if (!CopyTemplateCatalog(files(), TemplateCatalogPath(), path, ui_)) return false;
   new_catalog = true;
   settings_.display_image_properties = false;
   return true;
@@ -170,7 +170,7 @@ void Application::RememberOpenCatalog() {
   // Kept at once: a session ended by a logout never reaches the shutdown steps.
   if (settings_.last_open_file == current_catalog_path) return;
   settings_.last_open_file = current_catalog_path;
-  if (const auto failure = SaveSettingsOrTell(settings_path_, settings_)) {
+  if (const auto failure = SaveSettingsOrTell(files(), settings_path_, settings_)) {
     log_.WriteLog(failure->text, LogLevel::kErrorsOnly);
   }
 }

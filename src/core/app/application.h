@@ -38,7 +38,7 @@ struct CommandLine {
 // requests an autorun of the catalog before it, when that is an existing ".qwl"
 // file; otherwise the whole text may name a ".qwl" file to open. Quotes are
 // not removed.
-CommandLine ReadCommandLine(std::string_view text);
+CommandLine ReadCommandLine(FileSystem& files, std::string_view text);
 
 struct AutorunState {
   std::string action;
@@ -94,6 +94,7 @@ class Application {
   Ui& ui() { return ui_; }
   Clock& clock() { return *platform_.clock; }
   const Platform& platform() const { return platform_; }
+  FileSystem& files() const { return *platform_.files; }
   ActivityLog& log() { return log_; }
   Settings& settings() { return settings_; }
   const Settings& settings() const { return settings_; }
@@ -136,9 +137,9 @@ class Application {
 
 // The context of the application's open catalog. REQUIRES: a catalog is open.
 inline CommandContext ContextOf(Application& app) {
-  return CommandContext{*app.catalog(),    app.open_state(),        app.ui(),
-                        app.log(),         app.settings(),          app.clock(),
-                        app.platform(),    app.program_directory(), app.autorun.running};
+  return CommandContext{*app.catalog(), app.open_state(),        app.ui(),
+                        app.log(),      app.settings(),          app.clock(),
+                        app.platform(), app.program_directory(), app.autorun.running};
 }
 
 }  // namespace wareloom

@@ -23,7 +23,7 @@ std::optional<int> ReportAndReopen(Application& app, const std::string& text) {
 // Refuses the open catalog's path (in any letter case) and asks before another
 // existing file is replaced.
 PathChoice CheckReplacedPath(Application& app, const std::string& chosen, Message question) {
-  if (!IsRegularFile(chosen)) return PathChoice::kProceed;
+  if (!app.files().IsRegularFile(chosen)) return PathChoice::kProceed;
   if (EqualsNoCase(chosen, app.current_catalog_path)) {
     app.ui().Ask(Warning("You can not overwrite the currently open file", "Can't Overwrite Open File"));
     return PathChoice::kChooseAgain;
@@ -51,7 +51,7 @@ std::optional<int> NewCatalog(Application& app, const std::string& chosen) {
   app.CloseMainWindow();
   // The copy replaces any file at the chosen path in one step.
   if (!app.MakeNewCatalog(chosen)) {
-    if (!IsRegularFile(app.TemplateCatalogPath())) return 1;
+    if (!app.files().IsRegularFile(app.TemplateCatalogPath())) return 1;
     return app.ReplaceCatalog(app.current_catalog_path);
   }
   const std::optional<int> status = app.ReplaceCatalog(chosen);
@@ -69,7 +69,7 @@ std::optional<int> SaveCatalogAs(Application& app, const std::string& chosen) {
   const std::string current = app.current_catalog_path;
   app.CloseCatalog();
   app.CloseMainWindow();
-  if (const auto cause = CopyCatalogFile(current, chosen)) {
+  if (const auto cause = CopyCatalogFile(app.files(), current, chosen)) {
     return ReportAndReopen(app, "Wareloom was unable to save the catalog as " + chosen + " (" + *cause + ").");
   }
   return app.ReplaceCatalog(chosen);
@@ -79,7 +79,7 @@ std::optional<int> BackupCatalog(Application& app) {
   const std::string catalog = app.current_catalog_path;
   app.CloseCatalog();
   app.CloseMainWindow();
-  if (const auto failure = BackupCatalogFile(catalog, app.ui())) return ReportAndReopen(app, *failure);
+  if (const auto failure = BackupCatalogFile(app.files(), catalog, app.ui())) return ReportAndReopen(app, *failure);
   return app.ReplaceCatalog(catalog);
 }
 
@@ -87,13 +87,13 @@ std::optional<int> RestoreCatalog(Application& app) {
   const std::string catalog = app.current_catalog_path;
   app.CloseCatalog();
   app.CloseMainWindow();
-  if (const auto failure = RestoreCatalogFile(catalog, app.ui())) return ReportAndReopen(app, *failure);
+  if (const auto failure = RestoreCatalogFile(app.files(), catalog, app.ui())) return ReportAndReopen(app, *failure);
   return app.ReplaceCatalog(catalog);
 }
 
-std::string DialogFolder(const Settings& settings, const std::string& documents) {
-  if (!settings.last_folder.empty() && IsDirectory(settings.last_folder)) return settings.last_folder;
-  if (!documents.empty() && IsDirectory(documents)) return documents;
+std::string DialogFolder(FileSystem& files, const Settings& settings, const std::string& documents) {
+  if (!settings.last_folder.empty() && files.IsDirectory(settings.last_folder)) return settings.last_folder;
+  if (!documents.empty() && files.IsDirectory(documents)) return documents;
   return HomeDirectory();
 }
 
@@ -105,7 +105,7 @@ void RememberDialogFolder(Settings& settings, std::string_view chosen) {
 CatalogFileDialog CatalogFileDialogFor(const Application& app, CatalogFileCommand command,
                                        const std::string& documents) {
   CatalogFileDialog dialog;
-  dialog.directory = DialogFolder(app.settings(), documents);
+  dialog.directory = DialogFolder(app.files(), app.settings(), documents);
   switch (command) {
     case CatalogFileCommand::kNew:
       dialog.title = "Create New Catalog";
@@ -132,7 +132,7 @@ std::string ChosenCatalogPath(CatalogFileCommand command, std::string_view chose
 }
 
 PathChoice CheckChosenCatalogFile(Application& app, CatalogFileCommand command, const std::string& chosen) {
-  if (!ChosenDirectoryExists(chosen)) return PathChoice::kChooseAgain;
+  if (!ChosenDirectoryExists(app.files(), chosen)) return PathChoice::kChooseAgain;
   switch (command) {
     case CatalogFileCommand::kNew:
       return CheckNewCatalogPath(app, chosen);

@@ -39,7 +39,7 @@ enum class CatalogFileCommand { kNew, kOpen, kSaveAs };
 // Where the program's file dialogs open: the folder last used while it still
 // exists, else the user's documents folder (`documents`), else the home
 // folder. Never the program directory, where nobody keeps their files.
-std::string DialogFolder(const Settings& settings, const std::string& documents);
+std::string DialogFolder(FileSystem& files, const Settings& settings, const std::string& documents);
 // Remembers the folder of a file the user chose, for the next dialog.
 void RememberDialogFolder(Settings& settings, std::string_view chosen);
 

@@ -41,19 +41,20 @@ std::string ResourceDirectory(FileSystem& files) {
   return (prefix.empty() || prefix.back() == '/' ? prefix : prefix + "/") + "share/wareloom/";
 }
 
-bool PrepareProgramDirectory(const std::string& program_directory, const std::string& resource_directory) {
-  if (!MakeDirectories(program_directory)) return false;
-  if (resource_directory.empty() || !IsDirectory(resource_directory)) return false;
-  if (!CopyMissingFiles(resource_directory, program_directory)) return false;
+bool PrepareProgramDirectory(FileSystem& files, const std::string& program_directory,
+                             const std::string& resource_directory) {
+  if (!files.MakeDirectories(program_directory)) return false;
+  if (resource_directory.empty() || !files.IsDirectory(resource_directory)) return false;
+  if (!files.CopyMissingFiles(resource_directory, program_directory)) return false;
   // The help pages are the program's own, never the user's: they follow the
   // installed program, so a newer version's pages replace the old ones.
   const std::string help = resource_directory + "help/";
-  for (const std::string& name : ListFiles(help).value_or({})) {
+  for (const std::string& name : files.ListFiles(help).value_or({})) {
     const std::string target = program_directory + "help/" + name;
-    const auto page = ReadFile(help + name);
-    const auto installed = ReadFile(target);
+    const auto page = files.ReadFile(help + name);
+    const auto installed = files.ReadFile(target);
     const bool same = page.ok() ? installed.ok() && *installed == *page : !installed.ok();
-    if (!same && !CopyFileAtomically(help + name, target)) return false;
+    if (!same && !files.CopyFileAtomically(help + name, target)) return false;
   }
   return true;
 }

@@ -27,7 +27,8 @@ std::string ResourceDirectory(FileSystem& files);
 // it does not have yet; files already there (a theme the user changed, say) are
 // never replaced, except the help pages, which always follow the program.
 // False when the directory could not be made or filled.
-bool PrepareProgramDirectory(const std::string& program_directory, const std::string& resource_directory);
+bool PrepareProgramDirectory(FileSystem& files, const std::string& program_directory,
+                             const std::string& resource_directory);
 
 }  // namespace wareloom
 

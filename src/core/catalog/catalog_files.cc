@@ -39,11 +39,12 @@ std::string OpenErrorText(const std::string& path, const sql::DatabaseError& err
   return "The catalog " + path + " could not be opened (" + error.what() + ").";
 }
 
-OpenCatalogState DeriveState(Catalog& catalog, const std::string& path, const std::string& program_directory) {
+OpenCatalogState DeriveState(FileSystem& files, Catalog& catalog, const std::string& path,
+                             const std::string& program_directory) {
   Preferences& preferences = catalog.preferences();
   OpenCatalogState state;
   const std::string theme = preferences.Text("Images Path To Theme Dir");
-  state.theme_directory = !Trim(theme).empty() && IsValidThemeDirectory(theme, TemplatesRoot(program_directory))
+  state.theme_directory = !Trim(theme).empty() && IsValidThemeDirectory(files, theme, TemplatesRoot(program_directory))
                               ? WithTrailingSlash(theme)
                               : DefaultThemeDirectory(program_directory);
   state.page_extension = StorefrontPageExtension(preferences.Text("HTML File"));
@@ -65,8 +66,8 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
-                                                     Ui& ui, ActivityLog& log) {
+std::variant<OpenedCatalog, OpenFailure> OpenCatalog(FileSystem& files, const std::string& path,
+                                                     const std::string& program_directory, Ui& ui, ActivityLog& log) {
   Result<FileLock> locked = FileLock::TryLock(path);
   if (locked.status().code() == StatusCode::kBusy) {
     ui.Ask(Warning(InUseText(path), std::string(kUnableTitle)));
@@ -77,7 +78,7 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
       auto catalog = Catalog::Open(path);
       // The engine writes its journal beside the catalog: a directory it
       // cannot write to makes the catalog as read-only as the file's own bits.
-      if (catalog->db().read_only() || !IsWritableDirectory(DirectoryOf(path))) {
+      if (catalog->db().read_only() || !files.IsWritableDirectory(DirectoryOf(path))) {
         ui.Ask(Warning("The catalog " + path +
                            " is read-only. Wareloom keeps every change in its catalog at once, so it needs to write to "
                            "the file; please check its permissions and try again.",
@@ -97,7 +98,7 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
         // is then opened again, so that it reads its field lists afresh.
         if (AddMissingFields(catalog->db())) continue;
         CreateIndexes(catalog->db());
-        OpenCatalogState state = DeriveState(*catalog, path, program_directory);
+        OpenCatalogState state = DeriveState(files, *catalog, path, program_directory);
         std::optional<FileLock> lock;
         if (locked.ok()) lock = std::move(locked).value();
         return OpenedCatalog{std::move(catalog), std::move(state), std::move(lock)};
@@ -105,7 +106,7 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
       // One upgrade pass on the closed catalog, then open it again.
       const std::string version_text = catalog->preferences().Text("Version");
       catalog.reset();
-      if (!UpgradeCatalogOnce(path, version_text, log, ui)) return OpenFailure::kUnusable;
+      if (!UpgradeCatalogOnce(files, path, version_text, log, ui)) return OpenFailure::kUnusable;
     }
   } catch (const sql::DatabaseError& error) {
     ui.Ask(Warning(OpenErrorText(path, error), std::string(kUnableTitle)));
@@ -113,15 +114,15 @@ std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, co
   }
 }
 
-bool CopyTemplateCatalog(const std::string& template_path, const std::string& target, Ui& ui) {
-  if (!IsRegularFile(template_path)) {
+bool CopyTemplateCatalog(FileSystem& files, const std::string& template_path, const std::string& target, Ui& ui) {
+  if (!files.IsRegularFile(template_path)) {
     ui.Ask(Warning(
         "Wareloom was unable to create a new database, please reinstall Wareloom to fix this problem, the program can "
         "not continue.",
         "Unable To Create New Database"));
     return false;
   }
-  if (!CopyFileAtomically(template_path, target)) {
+  if (!files.CopyFileAtomically(template_path, target)) {
     ui.Ask(Warning("Wareloom was unable to create the new catalog " + target +
                        ". Please check that the folder exists and can be written to.",
                    "Unable To Create New Database"));
@@ -136,49 +137,49 @@ std::string RestoreSparePath(const std::string& catalog_path) {
   return DirectoryWithSlash(catalog_path) + "~backup.tmp";
 }
 
-bool ChosenDirectoryExists(const std::string& chosen) {
+bool ChosenDirectoryExists(FileSystem& files, const std::string& chosen) {
   const std::string directory = DirectoryWithSlash(chosen);
-  return !directory.empty() && IsDirectory(directory);
+  return !directory.empty() && files.IsDirectory(directory);
 }
 
-std::optional<std::string> CopyCatalogFile(const std::string& from, const std::string& to) {
+std::optional<std::string> CopyCatalogFile(FileSystem& files, const std::string& from, const std::string& to) {
   // Beside the target, so that the finished copy takes its name in one step.
   const std::string copy = DirectoryWithSlash(to) + "~copy.tmp";
-  RemoveFile(copy);
+  files.RemoveFile(copy);
   try {
     // The engine reads the catalog under its own lock: a copy of the bytes
     // taken while another program writes can be torn.
     sql::Database::Open(from, sql::Database::Mode::kExisting)->CompactInto(copy);
     const auto check = sql::Database::Open(copy, sql::Database::Mode::kExisting)->Query("PRAGMA quick_check");
     if (check.empty() || check[0].empty() || check[0][0].AsText() != "ok") {
-      RemoveFile(copy);
+      files.RemoveFile(copy);
       return std::string("the copy did not pass the engine's check");
     }
   } catch (const sql::DatabaseError& error) {
-    RemoveFile(copy);
+    files.RemoveFile(copy);
     return std::string(error.what());
   }
-  Status stored = SyncToDisk(copy);
-  if (stored.ok()) stored = RenameFile(copy, to);
-  if (stored.ok()) stored = SyncToDisk(DirectoryOf(to));
+  Status stored = files.SyncToDisk(copy);
+  if (stored.ok()) stored = files.RenameFile(copy, to);
+  if (stored.ok()) stored = files.SyncToDisk(DirectoryOf(to));
   if (!stored.ok()) {
-    RemoveFile(copy);
+    files.RemoveFile(copy);
     const int error = stored.system_code();
     return std::string(error != 0 ? std::strerror(error) : "the copy could not be stored");
   }
   return std::nullopt;
 }
 
-std::optional<std::string> BackupCatalogFile(const std::string& catalog, Ui& ui) {
+std::optional<std::string> BackupCatalogFile(FileSystem& files, const std::string& catalog, Ui& ui) {
   const std::string backup = BackupPath(catalog);
   // At every moment one whole old catalog and one whole current catalog
   // exist: the previous backup stays until a checked, flushed copy takes its
   // name, and the engine compacts the catalog in one transaction of its own.
   // A crash anywhere leaves both files usable.
   ui.SetStatus("Deleting previous backup...");
-  RemoveFile(DirectoryWithSlash(catalog) + "~copy.tmp");
+  files.RemoveFile(DirectoryWithSlash(catalog) + "~copy.tmp");
   ui.SetStatus("Backing up catalog...");
-  if (const auto cause = CopyCatalogFile(catalog, backup)) {
+  if (const auto cause = CopyCatalogFile(files, catalog, backup)) {
     return "Wareloom was unable to write the backup copy " + backup + " (" + *cause + ").";
   }
   ui.SetStatus("Compacting catalog...");
@@ -193,14 +194,14 @@ std::optional<std::string> BackupCatalogFile(const std::string& catalog, Ui& ui)
   return std::nullopt;
 }
 
-std::optional<std::string> RestoreCatalogFile(const std::string& catalog, Ui& ui) {
+std::optional<std::string> RestoreCatalogFile(FileSystem& files, const std::string& catalog, Ui& ui) {
   const std::string backup = BackupPath(catalog);
   const std::string spare = RestoreSparePath(catalog);
   ui.SetStatus("Restoring catalog, please wait...");
-  RemoveFile(spare);
-  if (!IsRegularFile(backup)) {
+  files.RemoveFile(spare);
+  if (!files.IsRegularFile(backup)) {
     ui.Ask(Warning("No backup copy for this catalog was found. Unable to restore from backup.", "Not Backup Found"));
-  } else if (!SwapFiles(catalog, backup, spare)) {
+  } else if (!files.SwapFiles(catalog, backup, spare)) {
     return "Wareloom was unable to restore the backup copy " + backup + ".";
   }
   return std::nullopt;

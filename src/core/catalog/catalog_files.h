@@ -51,13 +51,13 @@ enum class OpenFailure {
 // brings a catalog of an older version up to date one upgrade pass at a time,
 // refuses one of a newer version, and derives the theme directory, page
 // extension, template names and window title.
-std::variant<OpenedCatalog, OpenFailure> OpenCatalog(const std::string& path, const std::string& program_directory,
-                                                     Ui& ui, ActivityLog& log);
+std::variant<OpenedCatalog, OpenFailure> OpenCatalog(FileSystem& files, const std::string& path,
+                                                     const std::string& program_directory, Ui& ui, ActivityLog& log);
 
 // Makes a new catalog at `target` from the template catalog, replacing any
 // file there. False, after telling the user, when there is no template
 // catalog (the process ends) or the file could not be written.
-bool CopyTemplateCatalog(const std::string& template_path, const std::string& target, Ui& ui);
+bool CopyTemplateCatalog(FileSystem& files, const std::string& template_path, const std::string& target, Ui& ui);
 
 // The backup file of a catalog: its directory + its file name without the last
 // 4 characters + ".bak".
@@ -68,26 +68,26 @@ std::string RestoreSparePath(const std::string& catalog_path);
 
 // Whether the directory of a path chosen in a file dialog exists; the file
 // dialogs accept no other path.
-bool ChosenDirectoryExists(const std::string& chosen);
+bool ChosenDirectoryExists(FileSystem& files, const std::string& chosen);
 
 // Copies the catalog at `from` to `to` through the database engine, so that
 // the copy holds one committed state even while another program is in the
 // middle of a transaction on the catalog, and lets it take `to`'s name only
 // once the engine has checked it (`to` keeps what it held until then).
 // Nothing when it worked, else the cause, as the engine or the system gave it.
-std::optional<std::string> CopyCatalogFile(const std::string& from, const std::string& to);
+std::optional<std::string> CopyCatalogFile(FileSystem& files, const std::string& from, const std::string& to);
 
 // Backup of the closed catalog at `catalog`: a checked copy as its backup file
 // (the previous backup stays when the copy fails), then the catalog compacted
 // in place by the engine, which leaves it alone while another program uses it,
 // telling `ui` each step. Nothing when it worked, else the text to tell the
 // user; the catalog file is whole either way.
-std::optional<std::string> BackupCatalogFile(const std::string& catalog, Ui& ui);
+std::optional<std::string> BackupCatalogFile(FileSystem& files, const std::string& catalog, Ui& ui);
 
 // Restore of the closed catalog at `catalog`: it and its backup file exchange
 // names. Tells the user when there is no backup. Nothing when it worked or
 // there was nothing to do, else the text to tell the user.
-std::optional<std::string> RestoreCatalogFile(const std::string& catalog, Ui& ui);
+std::optional<std::string> RestoreCatalogFile(FileSystem& files, const std::string& catalog, Ui& ui);
 
 // The text of the "Compact Database" dialog before Backup and before Restore.
 inline constexpr std::string_view kBackupExplanation =

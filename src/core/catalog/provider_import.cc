@@ -60,10 +60,10 @@ void Warn(Ui& ui, std::string text, std::string_view title) {
 }
 
 // The checks and the edit; returns after the first refusal.
-void Import(SecretStore& secrets, const std::string& path, Catalog& catalog, Ui& ui) {
-  if (Trim(path).empty() || !PathExists(false, path)) return;
+void Import(FileSystem& files, SecretStore& secrets, const std::string& path, Catalog& catalog, Ui& ui) {
+  if (Trim(path).empty() || !PathExists(files, false, path)) return;
 
-  const IniFile file = IniFile::Load(path);
+  const IniFile file = IniFile::Load(files, path);
   std::map<std::string_view, std::string> v;
   for (const ProviderKey& key : kKeys) {
     // Every catalog field these values go to holds 255 characters.
@@ -185,8 +185,9 @@ void Import(SecretStore& secrets, const std::string& path, Catalog& catalog, Ui&
 
 }  // namespace
 
-void ImportProviderConfiguration(SecretStore& secrets, const std::string& path, Catalog& catalog, Ui& ui) {
-  Import(secrets, path, catalog, ui);
+void ImportProviderConfiguration(FileSystem& files, SecretStore& secrets, const std::string& path, Catalog& catalog,
+                                 Ui& ui) {
+  Import(files, secrets, path, catalog, ui);
   catalog.preferences().Set("Preferences force item page update", Value(true));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/catalog/catalog.h"
+#include "core/platform/files.h"
 #include "core/platform/secrets.h"
 #include "core/ui/ui.h"
 
@@ -16,7 +17,8 @@ namespace wareloom {
 // turning ordering on; the password goes to `secrets`. Every refusal is told to
 // the user and leaves the record as it was. Whatever the outcome, "Preferences
 // force item page update" is set.
-void ImportProviderConfiguration(SecretStore& secrets, const std::string& path, Catalog& catalog, Ui& ui);
+void ImportProviderConfiguration(FileSystem& files, SecretStore& secrets, const std::string& path, Catalog& catalog,
+                                 Ui& ui);
 
 }  // namespace wareloom
 

@@ -11,12 +11,12 @@ std::string DefaultThemeDirectory(const std::string& program_directory) {
   return TemplatesRoot(program_directory) + "_default/";
 }
 
-bool IsValidThemeDirectory(const std::string& directory, const std::string& templates_root) {
-  if (!IsDirectory(directory)) return false;
+bool IsValidThemeDirectory(FileSystem& files, const std::string& directory, const std::string& templates_root) {
+  if (!files.IsDirectory(directory)) return false;
   const std::string normal = WithTrailingSlash(NormalPath(WithTrailingSlash(directory)));
   if (normal.size() < templates_root.size() || !normal.starts_with(templates_root)) return false;
   for (std::string_view file : kThemeFiles) {
-    if (!IsRegularFile(normal + std::string(file))) return false;
+    if (!files.IsRegularFile(normal + std::string(file))) return false;
   }
   return true;
 }

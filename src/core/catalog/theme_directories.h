@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/files.h"
+
 namespace wareloom {
 
 // The files every theme must hold, in the order they are checked.
@@ -27,7 +29,7 @@ std::string DefaultThemeDirectory(const std::string& program_directory);
 // True for a directory that exists, lies inside the templates root (compared
 // exactly, after resolving "." and ".." so that no path climbs out of it) and
 // holds every theme file.
-bool IsValidThemeDirectory(const std::string& directory, const std::string& templates_root);
+bool IsValidThemeDirectory(FileSystem& files, const std::string& directory, const std::string& templates_root);
 
 }  // namespace wareloom
 

@@ -323,7 +323,8 @@ std::string PassCopyPath(const std::string& catalog_path, const std::string& ver
 
 bool IsUpgradableVersion(int version) { return StepFrom(version) != nullptr; }
 
-bool UpgradeCatalogOnce(const std::string& path, const std::string& version_text, ActivityLog& log, Ui& ui) {
+bool UpgradeCatalogOnce(FileSystem& files, const std::string& path, const std::string& version_text, ActivityLog& log,
+                        Ui& ui) {
   const Step* step = StepFrom(static_cast<int>(Value(version_text).AsInt()));
   if (step == nullptr) {
     ui.Ask({"The catalog " + path + " has the version " + version_text +
@@ -333,8 +334,8 @@ bool UpgradeCatalogOnce(const std::string& path, const std::string& version_text
   }
 
   const std::string copy = PassCopyPath(path, version_text);
-  RemoveFile(copy);
-  if (!CopyFileAtomically(path, copy)) {
+  files.RemoveFile(copy);
+  if (!files.CopyFileAtomically(path, copy)) {
     ui.Ask({"Wareloom could not keep a copy of the catalog " + path + " as " + copy +
                 " before upgrading it, so the catalog was not changed.",
             "Unable to open catalog", MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk});

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/files.h"
 #include "core/ui/log.h"
 #include "core/ui/ui.h"
 
@@ -29,7 +30,8 @@ bool IsUpgradableVersion(int version);
 // transaction, so a pass that fails leaves the catalog as it was; the user is
 // told. Returns false when no step starts at the version (nothing is changed)
 // or the pass failed.
-bool UpgradeCatalogOnce(const std::string& path, const std::string& version_text, ActivityLog& log, Ui& ui);
+bool UpgradeCatalogOnce(FileSystem& files, const std::string& path, const std::string& version_text, ActivityLog& log,
+                        Ui& ui);
 
 }  // namespace wareloom
 

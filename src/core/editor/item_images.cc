@@ -80,12 +80,13 @@ bool ConfirmReplaceImage(Catalog& catalog, Ui& ui, const BrowsingState& state) {
   return !question || ui.Ask(*question) == Answer::kYes;
 }
 
-EditResult ImportItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state, const std::string& path) {
+EditResult ImportItemImage(FileSystem& files, Catalog& catalog, Ui& ui, const BrowsingState& state,
+                           const std::string& path) {
   if (!CurrentItem(catalog, state, false)) return {};
-  if (!IsRegularFile(path)) return LoadError(ui, kFileNotFound);
-  const auto length = FileLength(path);
+  if (!files.IsRegularFile(path)) return LoadError(ui, kFileNotFound);
+  const auto length = files.FileLength(path);
   if (length && *length > kMaxImportFileBytes) return LoadError(ui, kInvalidWidthHeight);
-  const auto content = ReadFile(path);
+  const auto content = files.ReadFile(path);
   if (!content) return LoadError(ui, kNotAbleToOpenFile);
   return StoreImported(catalog, ui, state, sql::Blob(content->begin(), content->end()));
 }
@@ -111,19 +112,20 @@ EditResult DeleteItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state)
 
 std::string ExportImageName(std::int64_t counter) { return "item" + std::to_string(counter) + ".jpg"; }
 
-bool ExportItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state, const std::string& path) {
+bool ExportItemImage(FileSystem& files, Catalog& catalog, Ui& ui, const BrowsingState& state, const std::string& path) {
   if (Trim(path).empty()) return false;
   const auto item = CurrentItem(catalog, state, true);
   if (!item || !item->Get("Photo").is_blob()) return false;
-  if (IsRegularFile(path) && ui.Ask({.text = "That file already exists, would you like to overwrite the existing file?",
-                                     .title = "Overwrite File?",
-                                     .icon = MessageIcon::kCritical,
-                                     .buttons = MessageButtons::kYesNo,
-                                     .default_answer = Answer::kNo}) != Answer::kYes) {
+  if (files.IsRegularFile(path) &&
+      ui.Ask({.text = "That file already exists, would you like to overwrite the existing file?",
+              .title = "Overwrite File?",
+              .icon = MessageIcon::kCritical,
+              .buttons = MessageButtons::kYesNo,
+              .default_answer = Answer::kNo}) != Answer::kYes) {
     return false;
   }
   const auto picture = imaging::Photo(item->Get("Photo").AsBlob()).Decode();
-  if (picture && picture->SaveJpeg(path, static_cast<int>(item->Int("Image Quality")))) return true;
+  if (picture && picture->SaveJpeg(files, path, static_cast<int>(item->Int("Image Quality")))) return true;
   ui.Ask({.text = "The picture could not be written to " + path +
                   ". Check that the folder exists and that you may "
                   "write there, then try again.",
@@ -150,7 +152,7 @@ std::string ImageSizeText(std::int64_t bytes) {
   return blanks + WithThousands(std::to_string(bytes)) + " bytes";
 }
 
-ImageProperties ImagePropertiesFor(Catalog& catalog, const BrowsingState& state, bool has_items,
+ImageProperties ImagePropertiesFor(FileSystem& files, Catalog& catalog, const BrowsingState& state, bool has_items,
                                    const std::string& program_directory) {
   if (!has_items) return {.stored = "No Item Displayed"};
   ImageProperties properties;
@@ -170,8 +172,8 @@ ImageProperties ImagePropertiesFor(Catalog& catalog, const BrowsingState& state,
                                                 : WithTrailingSlash(DirectoryPart(html_file))) +
                              "images/";
   const std::string counter = std::to_string(state.item_counter);
-  const auto saved = FileLength(images + "item" + counter + ".jpg");
-  const auto thumbnail = FileLength(images + "sm-item" + counter + ".jpg");
+  const auto saved = files.FileLength(images + "item" + counter + ".jpg");
+  const auto thumbnail = files.FileLength(images + "sm-item" + counter + ".jpg");
   properties.saved = saved ? ImageSizeText(static_cast<std::int64_t>(*saved)) : "No Image Found";
   properties.thumbnail = thumbnail ? ImageSizeText(static_cast<std::int64_t>(*thumbnail)) : "No Thumbnail Found";
   return properties;

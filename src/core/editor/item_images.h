@@ -10,6 +10,7 @@
 #include "core/catalog/catalog.h"
 #include "core/editor/browsing.h"
 #include "core/editor/edit_result.h"
+#include "core/platform/files.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {
@@ -25,7 +26,8 @@ bool ConfirmReplaceImage(Catalog& catalog, Ui& ui, const BrowsingState& state);
 // under the catalog's import settings. A file that cannot be taken in shows
 // "Load Error" and leaves the stored picture exactly as it was. Asks nothing
 // else: the replace question comes before the file is chosen.
-EditResult ImportItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state, const std::string& path);
+EditResult ImportItemImage(FileSystem& files, Catalog& catalog, Ui& ui, const BrowsingState& state,
+                           const std::string& path);
 
 // The same for a picture given as the bytes of an image file (the clipboard).
 EditResult ImportItemImageBytes(Catalog& catalog, Ui& ui, const BrowsingState& state, const sql::Blob& bytes);
@@ -44,7 +46,7 @@ std::string ExportImagePath(std::string_view chosen);
 // Saves the current item's picture at `path` as JPEG with the item's "Image
 // Quality", after "Overwrite File?" when the file exists (No stops). False when
 // nothing was written; a file that could not be written is told.
-bool ExportItemImage(Catalog& catalog, Ui& ui, const BrowsingState& state, const std::string& path);
+bool ExportItemImage(FileSystem& files, Catalog& catalog, Ui& ui, const BrowsingState& state, const std::string& path);
 
 // A byte count as the Image Properties window shows it: seven blanks, then
 // "1,000 bytes" up to 1000 bytes, "1.00 KB" above (thousands of bytes).
@@ -62,7 +64,7 @@ struct ImageProperties {
 // item list is empty. The generated pictures are looked for in the catalog
 // directory's "images", or in "html/images" of `program_directory` when the
 // catalog has no storefront file.
-ImageProperties ImagePropertiesFor(Catalog& catalog, const BrowsingState& state, bool has_items,
+ImageProperties ImagePropertiesFor(FileSystem& files, Catalog& catalog, const BrowsingState& state, bool has_items,
                                    const std::string& program_directory);
 
 }  // namespace wareloom

@@ -58,8 +58,8 @@ void GenerationRun::WritePage(const std::string& path, const std::string& text) 
   const std::string content = text + "\r\n";
   ++pages_;
   // An unchanged page keeps its file and date, so publishing sends nothing.
-  if (const auto existing = ReadFile(path); existing && *existing == content) return;
-  if (Status written = WriteFileAtomically(path, content, Flush::kNo); !written.ok()) {
+  if (const auto existing = files().ReadFile(path); existing && *existing == content) return;
+  if (Status written = files().WriteFileAtomically(path, content, Flush::kNo); !written.ok()) {
     const int error = written.system_code();
     if (error == 0) written = Status(written.code(), kFileAccessNumber, path);
     throw GenerationError(written, "Unable to write " + path + ": " + std::strerror(error));
@@ -139,17 +139,17 @@ bool GenerationRun::Prepare() {
   // The catalog directory; the preview writes its own storefront page in place of the real one.
   const std::string html_file = Trim(p.Text("HTML File"));
   catalog_directory_ = WithTrailingSlash(DirectoryPart(html_file));
-  if (preview() && IsRegularFile(html_file)) {
+  if (preview() && files().IsRegularFile(html_file)) {
     const std::string saved = catalog_directory_ + "~pindex.tmp";
-    RemoveFile(saved);
-    RenameFile(html_file, saved);
+    files().RemoveFile(saved);
+    files().RenameFile(html_file, saved);
   }
   return MakeDirectories();
 }
 
 bool GenerationRun::MakeDirectories() {
   // The catalog directory itself.
-  if (!PathExists(true, catalog_directory_)) {
+  if (!PathExists(files(), true, catalog_directory_)) {
     EndWith("The specified path to the initial catalog page is invalid, please check the catalog preferences.",
             std::string(kInvalidDrive));
     return false;
@@ -157,7 +157,7 @@ bool GenerationRun::MakeDirectories() {
   // The order scripts' directories and the scripts.
   if (order_enabled_) {
     for (const char* directory : {"admin", "carts", "cgi-bin"}) {
-      if (!PathExists(true, catalog_directory_ + directory + "/")) {
+      if (!PathExists(files(), true, catalog_directory_ + directory + "/")) {
         EndWith("Error creating " + std::string(directory) +
                     " directory, the specified path to the initial catalog page is invalid, please check the catalog "
                     "preferences.",
@@ -167,7 +167,7 @@ bool GenerationRun::MakeDirectories() {
     }
     // The carts and the order records stay out of reach of the web.
     for (const char* directory : {"admin", "carts"}) {
-      if (!Guarded([&] { DenyWebAccess(catalog_directory_ + directory + "/"); })) return false;
+      if (!Guarded([&] { DenyWebAccess(files(), catalog_directory_ + directory + "/"); })) return false;
     }
     if (!preview() && !Guarded([this] { PrepareOrderScripts(*this); })) return false;
   }
@@ -176,14 +176,14 @@ bool GenerationRun::MakeDirectories() {
   // The directories of the images and the item pages.
   images_directory_ = catalog_directory_ + "images/";
   items_directory_ = catalog_directory_ + "items/";
-  MakeDirectory(images_directory_);
-  MakeDirectory(items_directory_);
+  files().MakeDirectory(images_directory_);
+  files().MakeDirectory(items_directory_);
   return true;
 }
 
 bool GenerationRun::CheckTemplates() {
   for (std::string_view name : kTemplates) {
-    if (IsRegularFile(theme_directory() + std::string(name))) continue;
+    if (files().IsRegularFile(theme_directory() + std::string(name))) continue;
     const std::string text = "Unable to continue, the template file " + std::string(name) +
                              " is missing, please check your catalog preferences.";
     LogError(text);
@@ -310,20 +310,20 @@ std::string PreviewNoticeText(std::string_view html_file) {
          "When you have completed viewing the preview click 'Done' below to return to Wareloom.";
 }
 
-void RemovePreview(std::string_view html_file) {
+void RemovePreview(FileSystem& files, std::string_view html_file) {
   const std::string storefront = Trim(html_file);
   const std::string directory = WithTrailingSlash(DirectoryPart(storefront));
   const std::string extension = StorefrontPageExtension(storefront);
   const std::string saved = directory + "~pindex.tmp";
-  if (IsRegularFile(saved)) {
-    RemoveFile(storefront);
-    RenameFile(saved, storefront);
+  if (files.IsRegularFile(saved)) {
+    files.RemoveFile(storefront);
+    files.RenameFile(saved, storefront);
   }
-  RemoveFile(directory + "searchresults~" + extension);
+  files.RemoveFile(directory + "searchresults~" + extension);
   const std::string preview_suffix = "~" + extension;
   for (const std::string& folder : {directory, directory + "items/"}) {
-    for (const std::string& name : ListFiles(folder).value_or({})) {
-      if (name.size() > preview_suffix.size() && name.ends_with(preview_suffix)) RemoveFile(folder + name);
+    for (const std::string& name : files.ListFiles(folder).value_or({})) {
+      if (name.size() > preview_suffix.size() && name.ends_with(preview_suffix)) files.RemoveFile(folder + name);
     }
   }
 }

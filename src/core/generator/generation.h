@@ -86,6 +86,7 @@ class GenerationRun {
   ActivityLog& log() { return context_.log; }
   Ui& ui() { return context_.ui; }
   const Platform& platform() const { return context_.platform; }
+  FileSystem& files() const { return *context_.platform.files; }
   const GenerationOptions& options() const { return context_.options; }
   bool preview() const { return context_.mode == GenerationMode::kPreview; }
   bool autorun() const { return context_.autorun; }
@@ -177,7 +178,7 @@ std::string PreviewNoticeText(std::string_view html_file);
 
 // Removes a preview when its window closes: puts the saved storefront page
 // back and deletes every "~" page and the search results placeholder.
-void RemovePreview(std::string_view html_file);
+void RemovePreview(FileSystem& files, std::string_view html_file);
 
 }  // namespace wareloom
 

@@ -44,12 +44,12 @@ constexpr Field kGraphicFields[] = {
 };
 
 // True when `source` is newer than `copy` or their sizes differ.
-bool DatesOrSizesDiffer(const std::string& source, const std::string& copy) {
+bool DatesOrSizesDiffer(FileSystem& files, const std::string& source, const std::string& copy) {
   // A file that cannot be looked at counts as older than any other.
   constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
-  const auto length_source = FileLength(source);
-  const auto length_copy = FileLength(copy);
-  return ModifiedNanoseconds(source).value_or(kNever) > ModifiedNanoseconds(copy).value_or(kNever) ||
+  const auto length_source = files.FileLength(source);
+  const auto length_copy = files.FileLength(copy);
+  return files.ModifiedNanoseconds(source).value_or(kNever) > files.ModifiedNanoseconds(copy).value_or(kNever) ||
          length_source.ok() != length_copy.ok() || (length_source.ok() && *length_source != *length_copy);
 }
 
@@ -83,14 +83,14 @@ imaging::Size ScaledToLimit(imaging::Size original, int max_width, int max_heigh
           std::max(1, static_cast<int>(std::lround(original.height * factor)))};
 }
 
-bool FilesAreIdentical(const std::string& a, const std::string& b,
+bool FilesAreIdentical(FileSystem& files, const std::string& a, const std::string& b,
                        const std::function<void(const std::string&)>& log_error) {
-  const auto length_a = FileLength(a);
-  const auto length_b = FileLength(b);
+  const auto length_a = files.FileLength(a);
+  const auto length_b = files.FileLength(b);
   if (!length_a || !length_b || *length_a != *length_b || *length_a == 0) return false;
   // Theme graphics and branding icons are small: compared whole.
-  const auto content_a = ReadFile(a);
-  const auto content_b = ReadFile(b);
+  const auto content_a = files.ReadFile(a);
+  const auto content_b = files.ReadFile(b);
   if (!content_a || !content_b || content_a->size() != *length_a || content_b->size() != *length_b) {
     log_error("Error byte comparing files " + a + " to " + b);
     return false;
@@ -215,7 +215,8 @@ struct ImageWork::Pending {
 };
 
 ImageWork::ImageWork(const Platform& platform, std::string program_directory)
-    : ImageWork(*platform.launcher, std::move(program_directory), PictureHelperPath(*platform.files, *platform.launcher)) {}
+    : ImageWork(*platform.launcher, std::move(program_directory),
+                PictureHelperPath(*platform.files, *platform.launcher)) {}
 
 ImageWork::ImageWork(ProcessLauncher& launcher, std::string program_directory, std::string helper)
     : program_directory_(std::move(program_directory)), pending_(std::make_unique<Pending>()) {
@@ -266,8 +267,9 @@ void ImageWork::Prepare(GenerationRun& run, const std::vector<Row>& items) {
     // by the same test.
     if (!HasPhoto(item)) continue;
     const bool thumbnail =
-        thumbnails && PictureOutdated(item, run.images_directory() + ThumbnailFileName(item.rowid()));
-    const bool item_image = PictureOutdated(item, run.images_directory() + ItemImageFileName(item.rowid()));
+        thumbnails && PictureOutdated(run.files(), item, run.images_directory() + ThumbnailFileName(item.rowid()));
+    const bool item_image =
+        PictureOutdated(run.files(), item, run.images_directory() + ItemImageFileName(item.rowid()));
     if (thumbnail || item_image) pending_->waiting.push_back({item.rowid(), thumbnail, item_image});
   }
   Pump(run);
@@ -296,22 +298,22 @@ std::optional<ItemPictures> ImageWork::Take(GenerationRun& run, const Row& item,
 bool ImageWork::MakeThumbnail(GenerationRun& run, const Row& item) {
   const auto pictures = Take(run, item, false);
   return pictures && pictures->thumbnail &&
-         WriteFileAtomically(run.images_directory() + ThumbnailFileName(item.rowid()), *pictures->thumbnail,
-                             Flush::kNo);
+         run.files().WriteFileAtomically(run.images_directory() + ThumbnailFileName(item.rowid()), *pictures->thumbnail,
+                                         Flush::kNo);
 }
 
 bool ImageWork::MakeItemImage(GenerationRun& run, const Row& item) {
   const auto pictures = Take(run, item, true);
   return pictures && pictures->item_image &&
-         WriteFileAtomically(run.images_directory() + ItemImageFileName(item.rowid()), *pictures->item_image,
-                             Flush::kNo);
+         run.files().WriteFileAtomically(run.images_directory() + ItemImageFileName(item.rowid()),
+                                         *pictures->item_image, Flush::kNo);
 }
 
 void ImageWork::RefreshBrandingIcon(GenerationRun& run) {
   const std::string source = program_directory_ + "loomlogo.dat";
   const std::string copy = run.images_directory() + "wareloom.gif";
-  const bool have_copy = IsRegularFile(copy);
-  if (!IsRegularFile(source)) {
+  const bool have_copy = run.files().IsRegularFile(copy);
+  if (!run.files().IsRegularFile(source)) {
     const std::string missing = "Unable to locate critical file, please re-install Wareloom.";
     if (!run.autorun()) Warn(run, missing, "Missing File");
     // The pages only go without the icon when no earlier copy is left.
@@ -320,12 +322,12 @@ void ImageWork::RefreshBrandingIcon(GenerationRun& run) {
   }
   if (!have_copy) {
     run.log().WriteLog("Branding icon not found, updating icon graphic", LogLevel::kVerbose);
-  } else if (DatesOrSizesDiffer(source, copy)) {
+  } else if (DatesOrSizesDiffer(run.files(), source, copy)) {
     run.log().WriteLog("Branding icon dates or sizes do not match, updating icon graphic", LogLevel::kVerbose);
   } else {
     return;
   }
-  CopyFileAtomically(source, copy);
+  run.files().CopyFileAtomically(source, copy);
 }
 
 void ImageWork::RefreshThemeGraphics(GenerationRun& run) {
@@ -333,7 +335,7 @@ void ImageWork::RefreshThemeGraphics(GenerationRun& run) {
     const std::string value = run.prefs().Text(field);
     const std::string source = HasNoPathSeparator(value) ? run.theme_directory() + value : Trim(value);
     const std::string copy = run.images_directory() + FileNamePart(source);
-    if (!IsRegularFile(source)) {
+    if (!run.files().IsRegularFile(source)) {
       if (!run.autorun()) {
         Warn(run, "Unable to locate template graphic file " + source + ", please check the catalog preferences.",
              "Missing Template File");
@@ -341,19 +343,20 @@ void ImageWork::RefreshThemeGraphics(GenerationRun& run) {
       run.LogError("Unable to locate template graphic file " + source + " please check catalog preferences");
       continue;
     }
-    if (!IsRegularFile(copy)) {
+    if (!run.files().IsRegularFile(copy)) {
       run.log().WriteLog("Graphics does not exists, copying graphic file " + source + " to " + copy,
                          LogLevel::kVerbose);
-    } else if (DatesOrSizesDiffer(source, copy)) {
+    } else if (DatesOrSizesDiffer(run.files(), source, copy)) {
       run.log().WriteLog("Dates or sizes do not match, copying graphic file " + source + " to " + copy,
                          LogLevel::kVerbose);
     } else {
       run.log().WriteLog("Comparing graphic " + source + " to " + copy, LogLevel::kVerbose);
-      if (FilesAreIdentical(copy, source, [&run](const std::string& line) { run.LogError(line); })) continue;
+      if (FilesAreIdentical(run.files(), copy, source, [&run](const std::string& line) { run.LogError(line); }))
+        continue;
       run.log().WriteLog("Comparison of " + source + " to " + copy + " failed, updating graphic file.",
                          LogLevel::kVerbose);
     }
-    CopyFileAtomically(source, copy);
+    run.files().CopyFileAtomically(source, copy);
   }
 }
 
@@ -366,12 +369,12 @@ void ImageWork::CleanUpOldFiles(GenerationRun& run) {
   // false when the run was cancelled.
   auto sweep = [&](const std::string& directory, std::string_view prefix, std::string_view suffix,
                    const std::function<bool(std::int64_t)>& keep) {
-    for (const std::string& name : ListFiles(directory).value_or({})) {
+    for (const std::string& name : run.files().ListFiles(directory).value_or({})) {
       run.ui().Yield();
       if (run.cancelled()) return false;
       if (directory == run.catalog_directory() && name == storefront) continue;
       const auto counter = GeneratedCounter(name, prefix, suffix);
-      if (counter && !keep(*counter)) RemoveFile(directory + name);
+      if (counter && !keep(*counter)) run.files().RemoveFile(directory + name);
     }
     return true;
   };

@@ -27,7 +27,7 @@ imaging::Size ScaledToLimit(imaging::Size original, int max_width, int max_heigh
 // True when both files exist, have the same length above 0 and the same bytes.
 // A read failure is told to `log_error` (as the line for the log) and counts
 // as different.
-bool FilesAreIdentical(const std::string& a, const std::string& b,
+bool FilesAreIdentical(FileSystem& files, const std::string& a, const std::string& b,
                        const std::function<void(const std::string&)>& log_error);
 
 // What one item's photo gives: its two JPEG files' bytes, made together from

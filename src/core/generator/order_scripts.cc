@@ -102,14 +102,14 @@ void MissingTemplate(GenerationRun& run, const std::string& text) {
   run.Cancel();
 }
 
-std::string ReadScript(const std::string& path) {
-  const auto text = ReadFile(path);
+std::string ReadScript(FileSystem& files, const std::string& path) {
+  const auto text = files.ReadFile(path);
   if (!text) throw GenerationError(Status(text.status().code(), kFileNotFoundNumber, path), "File not found: " + path);
   return *text;
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-  if (const Status written = WriteFileAtomically(path, text, Flush::kNo); !written.ok()) {
+void WriteFile(FileSystem& files, const std::string& path, const std::string& text) {
+  if (const Status written = files.WriteFileAtomically(path, text, Flush::kNo); !written.ok()) {
     // The prompt has always shown the generator's own number here, whatever the system said.
     throw GenerationError(Status(written.code(), kFileAccessNumber, path), "Unable to write " + path);
   }
@@ -117,9 +117,9 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 // Writes a prepared file; one that already holds exactly this text keeps its
 // date, so that publishing does not send it again.
-void WriteScript(const std::string& path, const std::string& text) {
-  if (const auto existing = ReadFile(path); existing && *existing == text) return;
-  WriteFile(path, text);
+void WriteScript(FileSystem& files, const std::string& path, const std::string& text) {
+  if (const auto existing = files.ReadFile(path); existing && *existing == text) return;
+  WriteFile(files, path, text);
 }
 
 std::string WithServerLineEnds(const std::string& text, std::string_view server_type) {
@@ -128,8 +128,9 @@ std::string WithServerLineEnds(const std::string& text, std::string_view server_
 }
 
 // The template at `source` with its markers replaced, in the server's line ends.
-std::string FilledTemplate(const std::string& source, const Markers& markers, std::string_view server_type) {
-  return WithServerLineEnds(ReplaceMarkers(ReadScript(source), markers), server_type);
+std::string FilledTemplate(FileSystem& files, const std::string& source, const Markers& markers,
+                           std::string_view server_type) {
+  return WithServerLineEnds(ReplaceMarkers(ReadScript(files, source), markers), server_type);
 }
 
 // The markers of script `index` of kTemplates and their values.
@@ -288,18 +289,20 @@ Markers SetupMarkers(GenerationRun& run) {
       {"<-- Billing Shift Schedule -->", schedule},
       // Only where the merchant service needs it: the settings file is the
       // one place on the server that holds it.
-      {"<-- Processor Transaction Key -->", processor ? PerlString(ProcessorTransactionKey(*run.platform().secrets, p)) : ""},
+      {"<-- Processor Transaction Key -->",
+       processor ? PerlString(ProcessorTransactionKey(*run.platform().secrets, p)) : ""},
       {"<-- Billing Encryption Key -->", HasBillingKey(p) ? std::string(kBillingKeyFileName) : ""},
   };
 }
 
 void WriteBillingKeyFile(GenerationRun& run) {
+  FileSystem& files = run.files();
   const std::string path = run.catalog_directory() + "cgi-bin/" + std::string(kBillingKeyFileName);
   if (!HasBillingKey(run.prefs())) {
-    RemoveFile(path);
+    files.RemoveFile(path);
     return;
   }
-  WriteScript(path, run.prefs().Text("Order Billing Public Key"));
+  WriteScript(files, path, run.prefs().Text("Order Billing Public Key"));
 }
 
 std::string PriceFileNumber(double number) {
@@ -370,7 +373,8 @@ std::string PriceFile(Catalog& catalog, const DeliveredPages& delivered) {
 }
 
 void WritePriceFile(GenerationRun& run, const DeliveredPages& delivered) {
-  WriteScript(run.catalog_directory() + "cgi-bin/" + std::string(kPriceFileName), PriceFile(run.catalog(), delivered));
+  WriteScript(run.files(), run.catalog_directory() + "cgi-bin/" + std::string(kPriceFileName),
+              PriceFile(run.catalog(), delivered));
 }
 
 std::string_view AccessDeniedRules() {
@@ -384,16 +388,17 @@ std::string_view AccessDeniedRules() {
          "</IfModule>\n";
 }
 
-void DenyWebAccess(const std::string& directory) {
-  WriteScript(directory + std::string(kAccessRulesFileName), std::string(AccessDeniedRules()));
+void DenyWebAccess(FileSystem& files, const std::string& directory) {
+  WriteScript(files, directory + std::string(kAccessRulesFileName), std::string(AccessDeniedRules()));
 }
 
-void ConvertScriptLineEnds(const std::string& path, std::string_view server_type) {
+void ConvertScriptLineEnds(FileSystem& files, const std::string& path, std::string_view server_type) {
   if (!IsWindowsServer(server_type)) return;
-  WriteScript(path, WithServerLineEnds(ReadScript(path), server_type));
+  WriteScript(files, path, WithServerLineEnds(ReadScript(files, path), server_type));
 }
 
 void PrepareOrderScripts(GenerationRun& run) {
+  FileSystem& files = run.files();
   const Preferences& p = run.prefs();
   const std::string templates = run.script_directory();
   const std::string cgi_bin = run.catalog_directory() + "cgi-bin/";
@@ -412,14 +417,14 @@ void PrepareOrderScripts(GenerationRun& run) {
     const std::string name(kTemplates[i]);
     const std::string source = templates + name;
     const std::string target = cgi_bin + (i == kMainScript ? script : name);
-    if (!IsRegularFile(source)) {
+    if (!files.IsRegularFile(source)) {
       MissingTemplate(run, "Unable to continue, the CGI file " + name + " is missing, please reinstall Wareloom.");
       return;
     }
     std::string prefix = "Creating ";
-    if (!force && IsRegularFile(target)) {
+    if (!force && files.IsRegularFile(target)) {
       constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
-      if (ModifiedNanoseconds(source).value_or(kNever) <= ModifiedNanoseconds(target).value_or(kNever)) {
+      if (files.ModifiedNanoseconds(source).value_or(kNever) <= files.ModifiedNanoseconds(target).value_or(kNever)) {
         run.log().WriteLog(cgi_bin + name + " is up-to-date", LogLevel::kVerbose);
         continue;
       }
@@ -430,13 +435,13 @@ void PrepareOrderScripts(GenerationRun& run) {
     // and only then: a copy that is up to date is never searched for markers
     // again, since the values in it may hold a marker's text. Written anew
     // even when unchanged, so that it is newer than its template.
-    WriteFile(target, FilledTemplate(source, ScriptMarkers(run, i), server_type));
+    WriteFile(files, target, FilledTemplate(files, source, ScriptMarkers(run, i), server_type));
   }
 
-  RemoveFile(cgi_bin + (script == "wareloom.pl" ? "wareloom.cgi" : "wareloom.pl"));
+  files.RemoveFile(cgi_bin + (script == "wareloom.pl" ? "wareloom.cgi" : "wareloom.pl"));
   if (force) run.catalog().preferences().Set("Server Force CGI Update", Value(false));
 
-  if (!IsRegularFile(templates + "wareloom.setup")) {
+  if (!files.IsRegularFile(templates + "wareloom.setup")) {
     MissingTemplate(run, "Unable to continue, the CGI file 'wareloom.setup' is missing, please reinstall Wareloom.");
     return;
   }
@@ -453,18 +458,18 @@ void PrepareOrderScripts(GenerationRun& run) {
   // The settings file holds the transaction key: on this computer only its
   // owner reads it.
   const std::string setup_file = cgi_bin + "wareloom.setup";
-  if (const Status made = MakePrivateFile(setup_file); !made.ok()) {
+  if (const Status made = files.MakePrivateFile(setup_file); !made.ok()) {
     throw GenerationError(Status(made.code(), kFileAccessNumber, setup_file), "Unable to write " + setup_file);
   }
   // One pass over the template: a value is never searched for the markers
   // that come after it.
-  WriteScript(setup_file, FilledTemplate(templates + "wareloom.setup", SetupMarkers(run), server_type));
+  WriteScript(files, setup_file, FilledTemplate(files, templates + "wareloom.setup", SetupMarkers(run), server_type));
 
   if (server_type == "UNIX") {
-    RemoveFile(cgi_bin + "wareloom_smtplib.pl");
+    files.RemoveFile(cgi_bin + "wareloom_smtplib.pl");
   } else {
-    RemoveFile(cgi_bin + "wareloom_maillib.pl");
-    RenameFile(cgi_bin + "wareloom_smtplib.pl", cgi_bin + "wareloom_maillib.pl");
+    files.RemoveFile(cgi_bin + "wareloom_maillib.pl");
+    files.RenameFile(cgi_bin + "wareloom_smtplib.pl", cgi_bin + "wareloom_maillib.pl");
   }
   run.progress_count = 8;
   run.ShowProgress();

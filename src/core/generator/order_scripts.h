@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/platform/files.h"
+
 namespace wareloom {
 
 class Catalog;
@@ -47,7 +49,7 @@ void WriteBillingKeyFile(GenerationRun& run);
 
 // For a Windows server (the server type beginning with "windows" in any letter
 // case) every line feed of the file becomes CR LF; otherwise nothing changes.
-void ConvertScriptLineEnds(const std::string& path, std::string_view server_type);
+void ConvertScriptLineEnds(FileSystem& files, const std::string& path, std::string_view server_type);
 
 // The price file the order scripts take every price from, in "cgi-bin"
 // beside them: a first line "wareloom prices 1", then for every item the
@@ -87,7 +89,7 @@ inline constexpr std::string_view kAccessRulesFileName = ".htaccess";
 std::string_view AccessDeniedRules();
 // Writes them into `directory` (with a final "/") when missing or different.
 // Throws GenerationError.
-void DenyWebAccess(const std::string& directory);
+void DenyWebAccess(FileSystem& files, const std::string& directory);
 
 // The preparation; a missing template is told (in autorun too), logged, and
 // cancels the run. Other failures throw for the run's error prompt.

@@ -135,8 +135,8 @@ std::string ThumbnailFileName(std::int64_t counter) { return "sm-item" + std::to
 
 std::string ItemImageFileName(std::int64_t counter) { return "item" + std::to_string(counter) + ".jpg"; }
 
-bool PictureOutdated(const Row& item, const std::string& path) {
-  return item.Bool("image changed") || !IsRegularFile(path);
+bool PictureOutdated(FileSystem& files, const Row& item, const std::string& path) {
+  return item.Bool("image changed") || !files.IsRegularFile(path);
 }
 
 }  // namespace wareloom

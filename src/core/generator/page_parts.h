@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/catalog/catalog.h"
+#include "core/platform/files.h"
 
 namespace wareloom {
 
@@ -85,7 +86,7 @@ std::string ItemImageFileName(std::int64_t counter);  // "item7.jpg"
 
 // True when the picture file at `path` of the item row must be made again:
 // the item's photo changed since, or the file is missing.
-bool PictureOutdated(const Row& item, const std::string& path);
+bool PictureOutdated(FileSystem& files, const Row& item, const std::string& path);
 
 }  // namespace wareloom
 

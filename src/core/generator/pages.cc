@@ -196,7 +196,7 @@ std::string PageBuilder::Price(double price) const {
 
 std::string PageBuilder::ReadTemplate(const std::string& name) const {
   const std::string path = run_.theme_directory() + name;
-  const auto text = ReadFile(path);
+  const auto text = run_.files().ReadFile(path);
   if (!text) throw GenerationError(Status(text.status().code(), kFileNotFoundNumber, path), "File not found: " + path);
   return PageBanner(run_.current_year()) + *text;
 }
@@ -281,7 +281,7 @@ std::string PageBuilder::OrderFieldRows(bool initial_form, std::string_view size
 
 bool PageBuilder::WriteOrderForms() {
   const std::string& catalog_dir = run_.catalog_directory();
-  const bool earlier_order_form = IsRegularFile(catalog_dir + "orderform" + ext_);
+  const bool earlier_order_form = run_.files().IsRegularFile(catalog_dir + "orderform" + ext_);
   if (run_.preview()) {
     form_action_ = "<FORM ACTION=\"./orderform" + ext_ + "\" Method=\"POST\">";
   } else if (!Trim(prefs_.Text("Server URL To Secure CGI")).empty()) {
@@ -300,7 +300,7 @@ bool PageBuilder::WriteOrderForms() {
   };
 
   const std::string theme = run_.theme_directory();
-  if (!IsRegularFile(theme + "initialorderform.dat")) {
+  if (!run_.files().IsRegularFile(theme + "initialorderform.dat")) {
     if (!missing("Initial order form template dat file missing (" + theme +
                      "initialorderform.dat) please check catalog preferences",
                  "Unable to locate the initial order form template file, please check your catalog preferences.")) {
@@ -316,7 +316,7 @@ bool PageBuilder::WriteOrderForms() {
     run_.WritePage(catalog_dir + "initialorderform" + ext_, page);
   }
 
-  if (!IsRegularFile(theme + "orderform.dat")) {
+  if (!run_.files().IsRegularFile(theme + "orderform.dat")) {
     if (!missing("Order form template dat file missing (" + theme + "orderform.dat) please check catalog preferences",
                  "Unable to locate template order form file, please check your catalog preferences.")) {
       return false;
@@ -343,7 +343,7 @@ bool PageBuilder::WriteOrderForms() {
   // The order form pages the catalog directory holds now, this run's or an
   // earlier one's where a template was missing.
   for (const std::string& name : {"initialorderform" + ext_, "orderform" + ext_}) {
-    if (IsRegularFile(catalog_dir + name)) delivered_.pages.push_back(name);
+    if (run_.files().IsRegularFile(catalog_dir + name)) delivered_.pages.push_back(name);
   }
 
   if (run_.preview() && !search_form_.empty()) {
@@ -571,7 +571,8 @@ std::string PageBuilder::BuildItemList(const Row& category, const Row* sub_categ
       const std::string thumbnail = ThumbnailFileName(item.rowid());
       list += link + "<img src=\"" + ImagePrefix(Page::kCatalog) + thumbnail + "\" ALT=\"" +
               HtmlAttribute(item.Text("Product Name")) + "\" BORDER=\"0\" ALIGN=\"RIGHT\" HSPACE=\"5\"></a>";
-      if (PictureOutdated(item, run_.images_directory() + thumbnail)) run_.images().MakeThumbnail(run_, item);
+      if (PictureOutdated(run_.files(), item, run_.images_directory() + thumbnail))
+        run_.images().MakeThumbnail(run_, item);
     }
     list += link + item.Text("Product Name") + "</A></FONT></B>";
     if (item.Bool("Label As New")) list += NewIcon(Page::kCatalog);
@@ -641,7 +642,7 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   // The item image is kept up to date whether or not the page is written.
   const bool has_photo = HasPhoto(item);
   const std::string item_image = ItemImageFileName(item.rowid());
-  if (has_photo && PictureOutdated(item, run_.images_directory() + item_image)) {
+  if (has_photo && PictureOutdated(run_.files(), item, run_.images_directory() + item_image)) {
     if (run_.images().MakeItemImage(run_, item)) {
       catalog_.Update(kProductsTable, item.rowid(), {{"Image Changed", Value(false)}});
     }
@@ -652,7 +653,7 @@ void PageBuilder::GenerateItemPage(const Row& category, const Row* sub_category,
   const std::string page_name = "items/item" + counter + ext_;
   const std::string path = run_.catalog_directory() + page_name;
   if (!prefs_.Bool("Preferences force item page update") && !item.Bool("changed") &&
-      InCurrentPageFormat(ReadFile(path).value_or(""))) {
+      InCurrentPageFormat(run_.files().ReadFile(path).value_or(""))) {
     delivered_.pages.push_back(page_name);
     run_.CountUnchangedPage();
     return;

@@ -322,7 +322,7 @@ Status PosixFileSystem::CopyMissingFiles(const std::string& from, const std::str
   return status;
 }
 
-bool PathExists(bool create, std::string_view path) {
+bool PathExists(FileSystem& files, bool create, std::string_view path) {
   const std::string trimmed = Trim(path);
   if (trimmed.empty()) return false;
   const size_t last_slash = trimmed.rfind('/');
@@ -332,28 +332,11 @@ bool PathExists(bool create, std::string_view path) {
   // Walk the directory part one "/" at a time ("/" itself, then "/home/", ...).
   for (size_t slash = directories.find('/'); slash != std::string::npos; slash = directories.find('/', slash + 1)) {
     const std::string directory = directories.substr(0, slash + 1);
-    if (IsDirectory(directory)) continue;
-    if (!create || !MakeDirectory(directory.substr(0, slash)).ok()) return false;
+    if (files.IsDirectory(directory)) continue;
+    if (!create || !files.MakeDirectory(directory.substr(0, slash)).ok()) return false;
   }
-  return name.empty() || IsRegularFile(directories + name);
+  return name.empty() || files.IsRegularFile(directories + name);
 }
-
-namespace {
-
-FileSystem* installed_file_system = nullptr;
-
-}  // namespace
-
-FileSystem& CurrentFileSystem() {
-  static PosixFileSystem posix;
-  return installed_file_system != nullptr ? *installed_file_system : posix;
-}
-
-ScopedFileSystem::ScopedFileSystem(FileSystem& file_system) : previous_(installed_file_system) {
-  installed_file_system = &file_system;
-}
-
-ScopedFileSystem::~ScopedFileSystem() { installed_file_system = previous_; }
 
 std::string HomeDirectory() {
   const char* home = std::getenv("HOME");

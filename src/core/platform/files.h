@@ -3,10 +3,10 @@
 // Status made from errno where the system reported it, naming the path);
 // nothing here throws.
 //
-// Every access goes through a `FileSystem`, so a test can make any call fail
-// on purpose (a full disk on the third write, a rename refused): the free
-// functions below forward to the file system installed with
-// `ScopedFileSystem`, or to the POSIX one.
+// Every access goes through a `FileSystem` that the caller is handed (the
+// platform's, in the program), so a test can give one run a file system in
+// memory or make any call fail on purpose (a full disk on the third write, a
+// rename refused).
 #ifndef WARELOOM_CORE_PLATFORM_FILES_H_
 #define WARELOOM_CORE_PLATFORM_FILES_H_
 
@@ -37,29 +37,65 @@ struct DirectoryEntry {
   friend bool operator==(const DirectoryEntry&, const DirectoryEntry&) = default;
 };
 
-// The operations; each says on failure what the free function of the same name
-// below says, as a Status carrying the errno and the path.
+// The operations; each failure is a Status carrying the errno and the path.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // The whole content of the file at `path`, or why it cannot be read.
   virtual Result<std::string> ReadFile(const std::string& path) = 0;
+  // Writes `content` to a temporary file in the target's directory and renames
+  // it over `path`, so that a crash leaves either the old file or the new one,
+  // never half of one. An existing target keeps its permission bits. On
+  // failure the target is untouched.
   virtual Status WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) = 0;
+  // The user's own files always wait for the disk.
+  Status WriteFileAtomically(const std::string& path, const std::string& content) {
+    return WriteFileAtomically(path, content, Flush::kToDisk);
+  }
+  // Copies the file at `from` to `to` through a temporary file renamed over
+  // the target, so `to` is either its old self or the whole copy.
   virtual Status CopyFileAtomically(const std::string& from, const std::string& to) = 0;
+  // Exchanges two files' names in one step where the file system can;
+  // otherwise through `spare`, a free name in the same directory, in three
+  // renames.
   virtual Status SwapFiles(const std::string& a, const std::string& b, const std::string& spare) = 0;
+  // Waits until the file's data (or a directory's entries: renames in it) are
+  // on the disk.
   virtual Status SyncToDisk(const std::string& path) = 0;
+  // Renames a file, replacing the target.
   virtual Status RenameFile(const std::string& from, const std::string& to) = 0;
+  // Appends `text` to the file at `path`, creating it when missing.
   virtual Status AppendToFile(const std::string& path, const std::string& text) = 0;
+  // True for an existing regular file (links followed).
   virtual bool IsRegularFile(const std::string& path) = 0;
+  // True for an existing directory (links followed).
   virtual bool IsDirectory(const std::string& path) = 0;
+  // True when this process may create and delete files in the directory.
   virtual bool IsWritableDirectory(const std::string& path) = 0;
+  // Creates one directory whose parent exists. Ok when it exists afterwards.
   virtual Status MakeDirectory(const std::string& path) = 0;
+  // Creates the directory and every missing parent. Ok when it exists
+  // afterwards.
   virtual Status MakeDirectories(const std::string& path) = 0;
+  // Removes a file. Ok when it no longer exists afterwards.
   virtual Status RemoveFile(const std::string& path) = 0;
+  // The names (not paths) of the regular files in `directory`, in no
+  // particular order, or why the directory cannot be read.
   virtual Result<std::vector<std::string>> ListFiles(const std::string& directory) = 0;
+  // The length in bytes of the file at `path`, or why it cannot be known.
   virtual Result<std::uintmax_t> FileLength(const std::string& path) = 0;
+  // The time of the file's last change in nanoseconds since the epoch, or
+  // kNotFound when it does not exist.
   virtual Result<std::int64_t> ModifiedNanoseconds(const std::string& path) = 0;
+  // Copies every file under `from` that is missing under `to`, creating
+  // directories as needed; files already present under `to` are never
+  // replaced. The first failure when anything could not be copied.
   virtual Status CopyMissingFiles(const std::string& from, const std::string& to) = 0;
+  // Makes the file at `path` readable and writable by its owner only,
+  // creating it empty when missing, so that secrets written to it afterwards
+  // (through `WriteFileAtomically`, which keeps the bits) are never open to
+  // others. A failure when it is not a regular file or cannot be made private.
   virtual Status MakePrivateFile(const std::string& path) = 0;
   // Every entry of `directory` but "." and "..", in no particular order, or
   // why the directory cannot be read.
@@ -71,6 +107,7 @@ class FileSystem {
 // The real one.
 class PosixFileSystem : public FileSystem {
  public:
+  using FileSystem::WriteFileAtomically;
   Result<std::string> ReadFile(const std::string& path) override;
   Status WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) override;
   Status CopyFileAtomically(const std::string& from, const std::string& to) override;
@@ -98,6 +135,7 @@ class PosixFileSystem : public FileSystem {
 class FileSystemWrapper : public FileSystem {
  public:
   explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
+  using FileSystem::WriteFileAtomically;
 
   Result<std::string> ReadFile(const std::string& path) override { return target_.ReadFile(path); }
   Status WriteFileAtomically(const std::string& path, const std::string& content, Flush flush) override {
@@ -140,75 +178,6 @@ class FileSystemWrapper : public FileSystem {
   FileSystem& target_;
 };
 
-// The file system every call below goes to: the one a `ScopedFileSystem`
-// installed, else the POSIX one.
-FileSystem& CurrentFileSystem();
-
-// Installs a file system for its lifetime (tests), restoring the previous one.
-// Not for use while another thread is reading files.
-class ScopedFileSystem {
- public:
-  explicit ScopedFileSystem(FileSystem& file_system);
-  ~ScopedFileSystem();
-  ScopedFileSystem(const ScopedFileSystem&) = delete;
-  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-
- private:
-  FileSystem* previous_;
-};
-
-// The whole content of the file at `path`, or why it cannot be read.
-inline Result<std::string> ReadFile(const std::string& path) { return CurrentFileSystem().ReadFile(path); }
-
-// Writes `content` to a temporary file in the target's directory and renames it
-// over `path`, so that a crash leaves either the old file or the new one, never
-// half of one. An existing target keeps its permission bits. On failure the
-// target is untouched.
-inline Status WriteFileAtomically(const std::string& path, const std::string& content, Flush flush = Flush::kToDisk) {
-  return CurrentFileSystem().WriteFileAtomically(path, content, flush);
-}
-
-// Copies the file at `from` to `to` through a temporary file renamed over the
-// target, so `to` is either its old self or the whole copy.
-inline Status CopyFileAtomically(const std::string& from, const std::string& to) {
-  return CurrentFileSystem().CopyFileAtomically(from, to);
-}
-
-// Exchanges two files' names in one step where the file system can; otherwise
-// through `spare`, a free name in the same directory, in three renames.
-inline Status SwapFiles(const std::string& a, const std::string& b, const std::string& spare) {
-  return CurrentFileSystem().SwapFiles(a, b, spare);
-}
-
-// Waits until the file's data (or a directory's entries: renames in it) are on
-// the disk.
-inline Status SyncToDisk(const std::string& path) { return CurrentFileSystem().SyncToDisk(path); }
-
-// The time of the file's last change in nanoseconds since the epoch, or
-// kNotFound when it does not exist.
-inline Result<std::int64_t> ModifiedNanoseconds(const std::string& path) {
-  return CurrentFileSystem().ModifiedNanoseconds(path);
-}
-
-// Renames a file, replacing the target.
-inline Status RenameFile(const std::string& from, const std::string& to) {
-  return CurrentFileSystem().RenameFile(from, to);
-}
-
-// Appends `text` to the file at `path`, creating it when missing.
-inline Status AppendToFile(const std::string& path, const std::string& text) {
-  return CurrentFileSystem().AppendToFile(path, text);
-}
-
-// True for an existing regular file (links followed).
-inline bool IsRegularFile(const std::string& path) { return CurrentFileSystem().IsRegularFile(path); }
-
-// True for an existing directory (links followed).
-inline bool IsDirectory(const std::string& path) { return CurrentFileSystem().IsDirectory(path); }
-
-// True when this process may create and delete files in the directory.
-inline bool IsWritableDirectory(const std::string& path) { return CurrentFileSystem().IsWritableDirectory(path); }
-
 // Whether `path` exists. Every directory of the path's directory part must
 // exist; with `create` the missing ones are made on the way. A path ending in
 // "/" names a directory and exists once its directories do; any other path
@@ -216,42 +185,11 @@ inline bool IsWritableDirectory(const std::string& path) { return CurrentFileSys
 // "/" does not count, and with `create` the directories of a missing file are
 // made while the result is still false. An empty or blank path, or any failure
 // on the way, gives false.
-bool PathExists(bool create, std::string_view path);
-
-// Creates one directory whose parent exists. Ok when it exists afterwards.
-inline Status MakeDirectory(const std::string& path) { return CurrentFileSystem().MakeDirectory(path); }
-
-// Creates the directory and every missing parent. Ok when it exists afterwards.
-inline Status MakeDirectories(const std::string& path) { return CurrentFileSystem().MakeDirectories(path); }
-
-// Removes a file. Ok when it no longer exists afterwards.
-inline Status RemoveFile(const std::string& path) { return CurrentFileSystem().RemoveFile(path); }
+bool PathExists(FileSystem& files, bool create, std::string_view path);
 
 // The user's home directory: $HOME, or the password database's entry when it
 // is unset; empty when neither is known.
 std::string HomeDirectory();
-
-// The names (not paths) of the regular files in `directory`, in no particular
-// order, or why the directory cannot be read.
-inline Result<std::vector<std::string>> ListFiles(const std::string& directory) {
-  return CurrentFileSystem().ListFiles(directory);
-}
-
-// The length in bytes of the file at `path`, or why it cannot be known.
-inline Result<std::uintmax_t> FileLength(const std::string& path) { return CurrentFileSystem().FileLength(path); }
-
-// Copies every file under `from` that is missing under `to`, creating
-// directories as needed; files already present under `to` are never replaced.
-// The first failure when anything could not be copied.
-inline Status CopyMissingFiles(const std::string& from, const std::string& to) {
-  return CurrentFileSystem().CopyMissingFiles(from, to);
-}
-
-// Makes the file at `path` readable and writable by its owner only, creating
-// it empty when missing, so that secrets written to it afterwards (through
-// `WriteFileAtomically`, which keeps the bits) are never open to others. A
-// failure when it is not a regular file or cannot be made private.
-inline Status MakePrivateFile(const std::string& path) { return CurrentFileSystem().MakePrivateFile(path); }
 
 // An advisory lock that other copies of the program see on a file they open,
 // held until the object goes. It does not touch the database engine's own

@@ -59,7 +59,7 @@ IniFile IniFile::Parse(std::string text) {
   return file;
 }
 
-IniFile IniFile::Load(const std::string& path) { return Parse(ReadFile(path).value_or("")); }
+IniFile IniFile::Load(FileSystem& files, const std::string& path) { return Parse(files.ReadFile(path).value_or("")); }
 
 size_t IniFile::FindSection(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
@@ -142,12 +142,12 @@ std::string IniFile::Text() const {
   return text;
 }
 
-Status IniFile::Save(const std::string& path) const {
+Status IniFile::Save(FileSystem& files, const std::string& path) const {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) {
-    if (Status made = MakeDirectories(parent.string()); !made.ok()) return made;
+    if (Status made = files.MakeDirectories(parent.string()); !made.ok()) return made;
   }
-  return WriteFileAtomically(path, Text());
+  return files.WriteFileAtomically(path, Text());
 }
 
 }  // namespace wareloom

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/base/status.h"
+#include "core/platform/files.h"
 
 namespace wareloom {
 
@@ -25,7 +26,7 @@ class IniFile {
   static IniFile Parse(std::string text);
 
   // The profile file at `path`; an empty one when it is missing or unreadable.
-  static IniFile Load(const std::string& path);
+  static IniFile Load(FileSystem& files, const std::string& path);
 
   // The value of `key` in `section`, or nothing when the section or key is
   // missing. With duplicates, the first section and the first key count.
@@ -45,7 +46,7 @@ class IniFile {
   std::string Text() const;
 
   // Writes the file crash-safely (creating its directory).
-  Status Save(const std::string& path) const;
+  Status Save(FileSystem& files, const std::string& path) const;
 
  private:
   struct Line {

@@ -257,7 +257,9 @@ DatabaseError::DatabaseError(int code, const std::string& message)
 // ---------------------------------------------------------------- Database
 
 std::unique_ptr<Database> Database::Open(const std::string& path, Mode mode) {
-  if (mode == Mode::kExisting && !IsRegularFile(path)) throw DatabaseError(SQLITE_CANTOPEN, "No such file");
+  // The engine opens the file on the disk itself, so it is looked for there.
+  if (mode == Mode::kExisting && !PosixFileSystem().IsRegularFile(path))
+    throw DatabaseError(SQLITE_CANTOPEN, "No such file");
   sqlite3* handle = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
   if (mode == Mode::kCreate) flags |= SQLITE_OPEN_CREATE;

@@ -91,9 +91,9 @@ std::optional<std::string> Picture::EncodeJpeg(int quality_factor) const {
   }
 }
 
-bool Picture::SaveJpeg(const std::string& path, int quality_factor) const {
+bool Picture::SaveJpeg(FileSystem& files, const std::string& path, int quality_factor) const {
   const auto bytes = EncodeJpeg(quality_factor);
-  return bytes && WriteFileAtomically(path, *bytes, Flush::kNo);
+  return bytes && files.WriteFileAtomically(path, *bytes, Flush::kNo);
 }
 
 std::optional<Size> Photo::PixelSize() const {

@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/platform/files.h"
 #include "core/platform/sqlite.h"
 
 namespace wareloom::imaging {
@@ -58,7 +59,7 @@ class Picture {
 
   // The picture as a JPEG file at `path`, written whole or not at all. False
   // on failure.
-  bool SaveJpeg(const std::string& path, int quality_factor) const;
+  bool SaveJpeg(FileSystem& files, const std::string& path, int quality_factor) const;
 
  private:
   friend class Photo;

@@ -6,16 +6,16 @@
 #include "core/base/paths.h"
 #include "core/base/text.h"
 #include "core/catalog/publish_password.h"
+#include "core/catalog/setting_text.h"
 #include "core/catalog/transaction_key.h"
 #include "core/platform/files.h"
-#include "core/catalog/setting_text.h"
 #include "core/preferences/themes.h"
 
 namespace wareloom {
 
 using sql::Value;
 
-std::optional<Refusal> CheckPreferences(const PreferencesDraft& draft, const Answers& answers) {
+std::optional<Refusal> CheckPreferences(FileSystem& files, const PreferencesDraft& draft, const Answers& answers) {
   constexpr MessageIcon kError = MessageIcon::kCritical;
   constexpr MessageIcon kWarning = MessageIcon::kWarning;
 
@@ -33,7 +33,7 @@ std::optional<Refusal> CheckPreferences(const PreferencesDraft& draft, const Ans
         ".html,.asp,.shtml).",
         "Invalid File Name Supplied", kError, "HTML File");
   }
-  if (!PathExists(true, WithTrailingSlash(DirectoryPart(page)))) {
+  if (!PathExists(files, true, WithTrailingSlash(DirectoryPart(page)))) {
     return Refuse(
         "The path specified for the initial catalog page is invalid, please check the drive specified for "
         "this setting.",
@@ -213,10 +213,11 @@ int FontIndex(const sql::Value& stored, int entries) {
 int TitleFontIndex(const sql::Value& stored) { return FontIndex(stored, static_cast<int>(kTitleFontSizes.size())); }
 int TextFontIndex(const sql::Value& stored) { return FontIndex(stored, static_cast<int>(kTextFontSizes.size())); }
 
-InitialPageStart InitialPageChooserStart(const std::string& current_path, const std::string& program_directory) {
+InitialPageStart InitialPageChooserStart(FileSystem& files, const std::string& current_path,
+                                         const std::string& program_directory) {
   const std::string current = Trim(current_path);
   const std::string directory = DirectoryPart(current);
-  if (!current.empty() && !directory.empty() && IsDirectory(directory)) {
+  if (!current.empty() && !directory.empty() && files.IsDirectory(directory)) {
     return {.directory = WithTrailingSlash(directory), .name = FileNamePart(current)};
   }
   return {.directory = WithTrailingSlash(program_directory) + "html/", .name = "index.htm"};

@@ -14,6 +14,7 @@
 #include "core/catalog/field.h"
 #include "core/catalog/preferences_draft.h"
 #include "core/catalog/refusal.h"
+#include "core/platform/files.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {
@@ -31,7 +32,7 @@ inline constexpr std::string_view kSecureRedirectNotice = "secure redirect";
 
 // The preferences dialog's OK checks, in order; the first failure is given
 // back. A refusal about the payment settings opens the Order Options dialog.
-std::optional<Refusal> CheckPreferences(const PreferencesDraft& draft, const Answers& answers = {});
+std::optional<Refusal> CheckPreferences(FileSystem& files, const PreferencesDraft& draft, const Answers& answers = {});
 
 // OK's writing: normalises the publishing paths and addresses, sets "Preferences
 // force item page update" when the publish path changed, stores the graphics
@@ -58,7 +59,8 @@ struct InitialPageStart {
   std::string directory;  // with a final "/"
   std::string name;
 };
-InitialPageStart InitialPageChooserStart(const std::string& current_path, const std::string& program_directory);
+InitialPageStart InitialPageChooserStart(FileSystem& files, const std::string& current_path,
+                                         const std::string& program_directory);
 struct InitialPageChoice {
   std::optional<std::string> path = {};
   std::optional<Message> refusal = {};

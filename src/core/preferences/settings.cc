@@ -104,8 +104,8 @@ GenerationOptions GenerationOptionsOf(const Settings& settings) {
           .authorize_net30_url = settings.authorize_net30_url};
 }
 
-Settings LoadSettings(const std::string& path) {
-  const IniFile file = IniFile::Load(path);
+Settings LoadSettings(FileSystem& files, const std::string& path) {
+  const IniFile file = IniFile::Load(files, path);
   Settings settings;
   for (const SettingsKey& key : kKeys) {
     if (const auto value = file.Get(kSettingsSection, key.name)) ReadKey(key, *value, settings);
@@ -113,14 +113,14 @@ Settings LoadSettings(const std::string& path) {
   return settings;
 }
 
-bool SaveSettings(const std::string& path, const Settings& settings) {
-  IniFile file = IniFile::Load(path);
+bool SaveSettings(FileSystem& files, const std::string& path, const Settings& settings) {
+  IniFile file = IniFile::Load(files, path);
   for (const SettingsKey& key : kKeys) file.Set(kSettingsSection, key.name, KeyText(key, settings));
-  return file.Save(path).ok();
+  return file.Save(files, path).ok();
 }
 
-std::optional<Message> SaveSettingsOrTell(const std::string& path, const Settings& settings) {
-  if (SaveSettings(path, settings)) return std::nullopt;
+std::optional<Message> SaveSettingsOrTell(FileSystem& files, const std::string& path, const Settings& settings) {
+  if (SaveSettings(files, path, settings)) return std::nullopt;
   return Message{"Wareloom could not save your settings to " + path + ".", std::string(kApplicationTitle),
                  MessageIcon::kWarning, MessageButtons::kOk, Answer::kOk};
 }

@@ -11,6 +11,7 @@
 #include "core/billing/shift.h"
 #include "core/generator/generation_options.h"
 #include "core/ordering/gateways.h"
+#include "core/platform/files.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {
@@ -51,16 +52,16 @@ GenerationOptions GenerationOptionsOf(const Settings& settings);
 
 // Reads every key from the file at `path`. A missing file or key, or a value that
 // does not convert to its type or lies outside its range, gives the default.
-Settings LoadSettings(const std::string& path);
+Settings LoadSettings(FileSystem& files, const std::string& path);
 
 // Writes every key into the file at `path`, keeping whatever else the file holds
 // (other keys and sections, comments, lines it cannot read). Creates the file and
 // its directory when missing. False when the file could not be written.
-bool SaveSettings(const std::string& path, const Settings& settings);
+bool SaveSettings(FileSystem& files, const std::string& path, const Settings& settings);
 
 // Saves the settings; nothing when that worked, else the message that tells
 // the user they could not be written.
-std::optional<Message> SaveSettingsOrTell(const std::string& path, const Settings& settings);
+std::optional<Message> SaveSettingsOrTell(FileSystem& files, const std::string& path, const Settings& settings);
 
 // What the User Preferences dialog holds when OK is pressed.
 struct UserPreferencesEntry {

@@ -14,7 +14,7 @@ std::vector<std::string> ThemeNames(FileSystem& files, const std::string& progra
   std::vector<std::string> names;
   // A link to a theme's directory is a theme as well; a file never is one.
   for (const DirectoryEntry& entry : files.ListDirectory(root).value_or({})) {
-    if (entry.kind != EntryKind::kFile && IsValidThemeDirectory(root + entry.name + "/", root)) {
+    if (entry.kind != EntryKind::kFile && IsValidThemeDirectory(files, root + entry.name + "/", root)) {
       names.push_back(entry.name);
     }
   }
@@ -105,16 +105,16 @@ std::string WriteKey(const Preferences& record, const ThemeKey& key) {
 
 }  // namespace
 
-void LoadTheme(PreferencesDraft& draft, const std::string& theme_directory) {
-  const IniFile ini = IniFile::Load(DescriptionFile(theme_directory));
+void LoadTheme(FileSystem& files, PreferencesDraft& draft, const std::string& theme_directory) {
+  const IniFile ini = IniFile::Load(files, DescriptionFile(theme_directory));
   for (const ThemeKey& key : kThemeKeys) draft.Set(key.field, ReadKey(ini, key));
 }
 
-void SaveTheme(const Preferences& record, const std::string& theme_directory) {
+void SaveTheme(FileSystem& files, const Preferences& record, const std::string& theme_directory) {
   const std::string path = DescriptionFile(theme_directory);
-  IniFile ini = IniFile::Load(path);
+  IniFile ini = IniFile::Load(files, path);
   for (const ThemeKey& key : kThemeKeys) ini.Set(key.section, key.key, WriteKey(record, key));
-  ini.Save(path);  // the theme keeps its earlier look when this fails; nothing to tell
+  ini.Save(files, path);  // the theme keeps its earlier look when this fails; nothing to tell
 }
 
 std::string ValidateGraphic(std::string_view path, const std::string& theme_directory) {

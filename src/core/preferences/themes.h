@@ -23,11 +23,11 @@ std::vector<std::string> ThemeNames(FileSystem& files, const std::string& progra
 // Reads the theme's "template.ini" (defaults for missing keys or file) into
 // `draft`. The record itself changes only when the dialog's OK writes the
 // draft, so looking at a theme and cancelling leaves the catalog as it was.
-void LoadTheme(PreferencesDraft& draft, const std::string& theme_directory);
+void LoadTheme(FileSystem& files, PreferencesDraft& draft, const std::string& theme_directory);
 
 // Writes the record's appearance into the theme's "template.ini", creating it
 // when missing; a failed write is not reported.
-void SaveTheme(const Preferences& record, const std::string& theme_directory);
+void SaveTheme(FileSystem& files, const Preferences& record, const std::string& theme_directory);
 
 // A graphic path as the catalog stores it: the bare file name, trimmed, when
 // the file lies directly in the theme directory (compared exactly), else the

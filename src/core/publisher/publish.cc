@@ -28,9 +28,9 @@ constexpr int kSecureScriptItem = 7;
 
 std::string Padded(const std::string& name) { return name + std::string(name.size() < 25 ? 25 - name.size() : 0, ' '); }
 
-LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
-  const auto file_length = FileLength(path);
-  const auto nanoseconds = ModifiedNanoseconds(path);
+LocalDateTime ModifiedTime(FileSystem& disk, const std::string& path, std::uintmax_t& length) {
+  const auto file_length = disk.FileLength(path);
+  const auto nanoseconds = disk.ModifiedNanoseconds(path);
   if (!file_length || !nanoseconds) return LocalDateTime{};
   length = *file_length;
   const std::time_t modified = static_cast<std::time_t>(*nanoseconds / 1'000'000'000);
@@ -42,9 +42,10 @@ LocalDateTime ModifiedTime(const std::string& path, std::uintmax_t& length) {
 
 // The files of a local directory in the order the file system lists them,
 // without directories and hidden files other than `access_rules_file`.
-std::vector<std::string> LocalFiles(const std::string& directory, const std::string& access_rules_file) {
+std::vector<std::string> LocalFiles(FileSystem& disk, const std::string& directory,
+                                    const std::string& access_rules_file) {
   std::vector<std::string> files;
-  for (const std::string& name : ListFiles(directory).value_or({})) {
+  for (const std::string& name : disk.ListFiles(directory).value_or({})) {
     if (!name.starts_with(".") || (!access_rules_file.empty() && name == access_rules_file)) {
       files.push_back(directory + name);
     }
@@ -252,14 +253,14 @@ Publisher::Outcome Publisher::RetryOrSkip(const SessionItem& item, const std::st
 bool Publisher::ListRemoteFiles(const SessionItem& item, std::vector<RemoteFile>& files) {
   // The scratch copy of the listing, as it was read; gone once it is parsed.
   const std::string scratch = context_.program_directory + "~dirlist.tmp";
-  RemoveFile(scratch);
+  context_.platform.files->RemoveFile(scratch);
   const Result<std::vector<std::string>> listed = client_.List();
   const std::vector<std::string> lines = listed.value_or({});
   std::string text;
   for (const std::string& line : lines) text += line;
-  WriteFileAtomically(scratch, text, Flush::kNo);
+  context_.platform.files->WriteFileAtomically(scratch, text, Flush::kNo);
   const RemoteListing listing = ParseListing(lines);
-  RemoveFile(scratch);
+  context_.platform.files->RemoveFile(scratch);
   if (!listed.ok() || listing.error) {
     const Status failure = listed.ok() ? ftp::ClientStatus(ftp::kUnexpectedServerError, "listing") : listed.status();
     const int number = failure.system_code();
@@ -280,8 +281,8 @@ std::optional<std::vector<std::string>> Publisher::LocalFilesToPublish(const Ses
   // A directory that is missing or holds nothing to publish is not a site whose
   // files were all removed: a bare or mistyped "HTML File", or a generation that
   // stopped early, looks the same. Taking it for one would delete the live site.
-  if (!item.local_directory.empty() && IsDirectory(item.local_directory)) {
-    std::vector<std::string> files = LocalFiles(item.local_directory, item.access_rules_file);
+  if (!item.local_directory.empty() && context_.platform.files->IsDirectory(item.local_directory)) {
+    std::vector<std::string> files = LocalFiles(*context_.platform.files, item.local_directory, item.access_rules_file);
     if (!files.empty() || item.may_be_empty) return files;
   }
   // Without a directory part in "HTML File" there is no path to show; the
@@ -356,7 +357,7 @@ Publisher::Outcome Publisher::Synchronise(const SessionItem& item, const std::ve
   files.reserve(local_files.size());
   for (const std::string& path : local_files) {
     LocalFile file{path, 0, {}};
-    file.modified = ModifiedTime(path, file.length);
+    file.modified = ModifiedTime(*context_.platform.files, path, file.length);
     files.push_back(std::move(file));
   }
   return Execute(item, PlanSync(files, remote_files, settings), verbose);

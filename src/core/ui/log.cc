@@ -54,8 +54,9 @@ bool LogEchoList::Add(std::string line) {
   return dropped;
 }
 
-ActivityLog::ActivityLog(std::string directory, const std::string& logging_level, Clock& clock, Ui& ui)
-    : directory_(std::move(directory)), logging_level_(logging_level), clock_(clock), ui_(ui) {
+ActivityLog::ActivityLog(FileSystem& files, std::string directory, const std::string& logging_level, Clock& clock,
+                         Ui& ui)
+    : files_(files), directory_(std::move(directory)), logging_level_(logging_level), clock_(clock), ui_(ui) {
   FixToday();
 }
 
@@ -69,20 +70,21 @@ void ActivityLog::WriteLog(std::string_view text, LogLevel level) {
   if (echo_) echo_(std::string(text));
   if (!LogAccepts(logging_level_, level)) return;
   const LocalDateTime now = clock_.Now();
-  AppendToFile(today_file(), ShortDate(now) + " " + ShortTime(now) + " - " + std::string(text) + "\r\n");
+  files_.AppendToFile(today_file(), ShortDate(now) + " " + ShortTime(now) + " - " + std::string(text) + "\r\n");
 }
 
-void PruneLogs(const std::string& directory, bool auto_prune_log, int auto_prune_log_days, const Date& today) {
+void PruneLogs(FileSystem& files, const std::string& directory, bool auto_prune_log, int auto_prune_log_days,
+               const Date& today) {
   if (!auto_prune_log) return;
-  for (const std::string& name : ListFiles(directory).value_or({})) {
+  for (const std::string& name : files.ListFiles(directory).value_or({})) {
     const auto date = LogFileDate(name);
-    if (date && DaysBetween(*date, today) > auto_prune_log_days) RemoveFile(directory + name);
+    if (date && DaysBetween(*date, today) > auto_prune_log_days) files.RemoveFile(directory + name);
   }
 }
 
-std::vector<std::string> ListLogEntries(const std::string& directory) {
+std::vector<std::string> ListLogEntries(FileSystem& files, const std::string& directory) {
   std::vector<std::string> entries;
-  for (const std::string& name : ListFiles(directory).value_or({})) {
+  for (const std::string& name : files.ListFiles(directory).value_or({})) {
     if (const auto date = LogFileDate(name)) entries.push_back(name + " - " + LongDate(*date));
   }
   std::sort(entries.begin(), entries.end());
@@ -99,8 +101,8 @@ std::string LogViewerFile(const std::string& directory, std::string_view entry) 
   return directory + std::string(entry.substr(0, kEntryNameLength));
 }
 
-std::string LogViewerText(const std::string& path) {
-  const auto content = ReadFile(path);
+std::string LogViewerText(FileSystem& files, const std::string& path) {
+  const auto content = files.ReadFile(path);
   if (!content) return "No Log Data To Display...";
 
   std::string text;

@@ -13,6 +13,7 @@
 
 #include "core/base/dates.h"
 #include "core/platform/clock.h"
+#include "core/platform/files.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {
@@ -52,7 +53,7 @@ class ActivityLog {
   // `directory` is the log directory with its final "/". The LoggingLevel
   // setting is read at every line, so a change in User Preferences applies at
   // once; it, the clock and the user interface outlive the log.
-  ActivityLog(std::string directory, const std::string& logging_level, Clock& clock, Ui& ui);
+  ActivityLog(FileSystem& files, std::string directory, const std::string& logging_level, Clock& clock, Ui& ui);
 
   // Fixes today's log file from the clock; start-up calls it, so a process that
   // runs past midnight keeps writing to the file of the day it started.
@@ -74,6 +75,7 @@ class ActivityLog {
   std::string today_file() const { return directory_ + LogFileName(today_); }
 
  private:
+  FileSystem& files_;
   std::string directory_;
   const std::string& logging_level_;
   Clock& clock_;
@@ -84,11 +86,12 @@ class ActivityLog {
 
 // Deletes the log files of `directory` older than AutoPruneLogDays calendar days
 // before `today`, when AutoPruneLog is on. Other files are never touched.
-void PruneLogs(const std::string& directory, bool auto_prune_log, int auto_prune_log_days, const Date& today);
+void PruneLogs(FileSystem& files, const std::string& directory, bool auto_prune_log, int auto_prune_log_days,
+               const Date& today);
 
 // The log selection list: one entry a log file, "cat12101999.log - Friday,
 // December 10, 1999", sorted by text.
-std::vector<std::string> ListLogEntries(const std::string& directory);
+std::vector<std::string> ListLogEntries(FileSystem& files, const std::string& directory);
 
 // "Total Wareloom logs available: " + the number of entries.
 std::string LogCountLabel(size_t entries);
@@ -103,7 +106,7 @@ std::string LogViewerFile(const std::string& directory, std::string_view entry);
 // The viewer's text for the log file at `path`: the whole file, or for one over
 // 60000 bytes a note and the tail; every line after a CR LF, then the end lines.
 // "No Log Data To Display..." when the file does not exist.
-std::string LogViewerText(const std::string& path);
+std::string LogViewerText(FileSystem& files, const std::string& path);
 
 }  // namespace wareloom
 

@@ -6,6 +6,7 @@
 
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -28,7 +29,7 @@ TEST_F(CommandLineTest, ActionWordsAtTheEndOnly) {
   const std::string shop = program_.MakeCatalog("my shop.qwl");
   const std::string upper = program_.MakeCatalog("UPPER.QWL");
   const std::string text = program_.work("notes.txt");
-  WriteFileAtomically(text, "x");
+  Disk().WriteFileAtomically(text, "x");
   const std::string missing = program_.work("missing.qwl");
   const std::string invalid_start = "The file specified for this autorun session (";
   const std::string invalid_end = ") does not exist, or is of the wrong type, please check the file and try again.";
@@ -57,7 +58,7 @@ TEST_F(CommandLineTest, ActionWordsAtTheEndOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const CommandLine reading = ReadCommandLine(c.line);
+    const CommandLine reading = ReadCommandLine(Disk(), c.line);
     EXPECT_EQ(reading.autorun_action, c.action);
     EXPECT_EQ(reading.autorun_catalog, c.autorun_catalog);
     EXPECT_EQ(reading.autorun_requested, c.requested);
@@ -83,7 +84,7 @@ class StartUpTest : public ::testing::Test {
   void RememberCatalog(const std::string& path) {
     Settings settings;
     settings.last_open_file = path;
-    SaveSettings(program_.settings_path(), settings);
+    SaveSettings(Disk(), program_.settings_path(), settings);
   }
 
   std::string DefaultCatalog() const { return program_.program_directory() + "wareloom.qwl"; }
@@ -102,13 +103,13 @@ TEST_F(StartUpTest, FirstStartMakesTheDefaultCatalog) {
   EXPECT_EQ(app_->current_catalog_path, DefaultCatalog());
   EXPECT_TRUE(app_->new_catalog);  // the add-category command follows
   EXPECT_EQ(app_->catalog()->Version(), 100);
-  EXPECT_TRUE(IsDirectory(program_.program_directory() + "catlogs"));
+  EXPECT_TRUE(Disk().IsDirectory(program_.program_directory() + "catlogs"));
   EXPECT_EQ(app_->settings().logging_level, "Terse");
   EXPECT_EQ(app_->open_state().window_title, "Quorvin Wareloom: " + DefaultCatalog());
 }
 
 TEST_F(StartUpTest, ARememberedCatalogThatIsGoneGivesWayToTheDefaultUnchanged) {
-  CopyFileAtomically(program_.template_catalog(), DefaultCatalog());
+  Disk().CopyFileAtomically(program_.template_catalog(), DefaultCatalog());
   { Catalog::Open(DefaultCatalog())->Insert("Categories", {{"Category", Value("Kites")}}); }
   RememberCatalog(program_.work("deleted.qwl"));
   ASSERT_EQ(app_->StartUp(true), std::nullopt);
@@ -123,7 +124,7 @@ TEST_F(StartUpTest, TheRememberedCatalogOpens) {
   ASSERT_EQ(app_->StartUp(true, program_.work("notes.txt")), std::nullopt);  // ignored silently
   EXPECT_EQ(app_->current_catalog_path, shop);
   EXPECT_TRUE(ui_.messages.empty());
-  EXPECT_FALSE(IsRegularFile(DefaultCatalog()));
+  EXPECT_FALSE(Disk().IsRegularFile(DefaultCatalog()));
 }
 
 TEST_F(StartUpTest, TheCommandLineComesFirst) {
@@ -152,9 +153,9 @@ TEST_F(StartUpTest, AutorunLogsItsStartAndCompletionAndExits) {
   EXPECT_EQ(app_->autorun.action, "genpub");
   EXPECT_EQ(app_->RunAutorun(), 1);
   EXPECT_EQ(ran, (std::vector<std::string>{"generate", "publish"}));
-  EXPECT_EQ(ReadFile(TodaysLog()), "12/12/2026 09:15:00 - Starting 'genpub' AutoRun event for catalog " + shop +
-                                       ".\r\n12/12/2026 09:15:00 - Completed AutoRun event.\r\n");
-  EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, shop);
+  EXPECT_EQ(Disk().ReadFile(TodaysLog()), "12/12/2026 09:15:00 - Starting 'genpub' AutoRun event for catalog " + shop +
+                                              ".\r\n12/12/2026 09:15:00 - Completed AutoRun event.\r\n");
+  EXPECT_EQ(LoadSettings(Disk(), program_.settings_path()).last_open_file, shop);
   EXPECT_EQ(app_->catalog(), nullptr);
 }
 
@@ -167,27 +168,27 @@ TEST_F(StartUpTest, AnInvalidAutorunWarnsAndStartsAsUsual) {
   EXPECT_FALSE(app_->autorun.requested);
   EXPECT_EQ(app_->current_catalog_path, remembered);
   EXPECT_EQ(app_->RunAutorun(), 0);
-  EXPECT_FALSE(IsRegularFile(TodaysLog()));  // nothing is logged
+  EXPECT_FALSE(Disk().IsRegularFile(TodaysLog()));  // nothing is logged
 }
 
 TEST_F(StartUpTest, AnUnusableCatalogFallsBackToTheDefault) {
   const std::string bogus = program_.work("bogus.qwl");
-  WriteFileAtomically(bogus, "not a catalog at all");
+  Disk().WriteFileAtomically(bogus, "not a catalog at all");
   ASSERT_EQ(app_->StartUp(true, bogus + " generate"), std::nullopt);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text, bogus + " is not a Wareloom catalog.");
   EXPECT_EQ(app_->current_catalog_path, DefaultCatalog());
   EXPECT_FALSE(app_->autorun.requested);  // never the wrong catalog
-  EXPECT_EQ(ReadFile(bogus), "not a catalog at all");
+  EXPECT_EQ(Disk().ReadFile(bogus), "not a catalog at all");
 }
 
 TEST_F(StartUpTest, ANewerCatalogOrAMissingTemplateEndsTheProcess) {
   const std::string newer = program_.MakeCatalog("newer.qwl");
   { Catalog::Open(newer)->preferences().Set("Version", Value("110")); }
-  const auto before = ReadFile(newer);
+  const auto before = Disk().ReadFile(newer);
   EXPECT_EQ(app_->StartUp(true, newer + " generate"), 1);
   EXPECT_EQ(ui_.messages.back().title, "Unable to open catalog");
-  EXPECT_EQ(ReadFile(newer), before);
+  EXPECT_EQ(Disk().ReadFile(newer), before);
 
   ui_.messages.clear();
   std::filesystem::remove(program_.template_catalog());
@@ -205,7 +206,7 @@ TEST_F(StartUpTest, TheOpenedCatalogIsRememberedAtOnce) {
   // still find the catalog.
   const std::string shop = program_.MakeCatalog("shop.qwl");
   ASSERT_EQ(app_->StartUp(true, shop), std::nullopt);
-  EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, shop);
+  EXPECT_EQ(LoadSettings(Disk(), program_.settings_path()).last_open_file, shop);
   MakeApplication();
   ASSERT_EQ(app_->StartUp(true), std::nullopt);
   EXPECT_EQ(app_->current_catalog_path, shop);
@@ -214,14 +215,14 @@ TEST_F(StartUpTest, TheOpenedCatalogIsRememberedAtOnce) {
 TEST_F(StartUpTest, ClosingTheWindowSavesSettingsAndPrunesLogs) {
   const std::string shop = program_.MakeCatalog("shop.qwl");
   const std::string old_log = program_.program_directory() + "catlogs/cat11012026.log";
-  WriteFileAtomically(old_log, "old");
+  Disk().WriteFileAtomically(old_log, "old");
   ASSERT_EQ(app_->StartUp(true, shop), std::nullopt);
   app_->on_window_closing = [](Settings& settings) { settings.form_top = 120; };
   app_->CloseMainWindow();
-  const Settings saved = LoadSettings(program_.settings_path());
+  const Settings saved = LoadSettings(Disk(), program_.settings_path());
   EXPECT_EQ(saved.last_open_file, shop);
   EXPECT_EQ(saved.form_top, 120);
-  EXPECT_FALSE(IsRegularFile(old_log));
+  EXPECT_FALSE(Disk().IsRegularFile(old_log));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,13 +87,13 @@ TEST(ProgramDirsTest, PreparingFillsOnlyWhatIsMissing) {
   home.Write("templates/_default/template.ini", "saved by the user");
   home.Write("help/index.html", "an older version's help");
   const std::string program = home / "program/";
-  ASSERT_TRUE(PrepareProgramDirectory(home.path(), resources.path()));
-  EXPECT_EQ(ReadFile(home / "templates/_default/template.ini"), "saved by the user");
-  EXPECT_EQ(ReadFile(home / "help/index.html"), "help");
+  ASSERT_TRUE(PrepareProgramDirectory(Disk(), home.path(), resources.path()));
+  EXPECT_EQ(Disk().ReadFile(home / "templates/_default/template.ini"), "saved by the user");
+  EXPECT_EQ(Disk().ReadFile(home / "help/index.html"), "help");
 
-  ASSERT_TRUE(PrepareProgramDirectory(program, resources.path()));
-  EXPECT_EQ(ReadFile(program + "templates/_default/template.ini"), "shipped");
-  EXPECT_FALSE(PrepareProgramDirectory(home / "other/", home / "no-resources/"));
+  ASSERT_TRUE(PrepareProgramDirectory(Disk(), program, resources.path()));
+  EXPECT_EQ(Disk().ReadFile(program + "templates/_default/template.ini"), "shipped");
+  EXPECT_FALSE(PrepareProgramDirectory(Disk(), home / "other/", home / "no-resources/"));
 }
 
 }  // namespace

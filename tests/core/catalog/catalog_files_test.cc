@@ -13,6 +13,7 @@
 #include "core/app/catalog_commands.h"
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -35,14 +36,14 @@ void SetPreference(const std::string& path, Field field, Value value) {
 class OpenCatalogTest : public ::testing::Test {
  protected:
   std::variant<OpenedCatalog, OpenFailure> Open(const std::string& path) {
-    return OpenCatalog(path, program_.program_directory(), ui_, log_);
+    return OpenCatalog(Disk(), path, program_.program_directory(), ui_, log_);
   }
 
   ProgramFixture program_;
   ScriptedUi ui_;
   Settings settings_;
   MockClock clock_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
+  ActivityLog log_{Disk(), program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
 };
 
 TEST_F(OpenCatalogTest, DerivesThemeExtensionAndTitle) {
@@ -87,9 +88,9 @@ TEST_F(OpenCatalogTest, RefusesWhatItCannotUseAndWritesNothing) {
   const std::string older = program_.MakeCatalog("older.qwl");
   SetPreference(older, "Version", Value("085"));
   const std::string text = program_.work("notes.qwl");
-  WriteFileAtomically(text, "Shopping list: kites, string.\n");
+  Disk().WriteFileAtomically(text, "Shopping list: kites, string.\n");
   const std::string empty = program_.work("empty.qwl");
-  WriteFileAtomically(empty, "");
+  Disk().WriteFileAtomically(empty, "");
   const std::string other_db = program_.work("other.qwl");
   sql::Database::Open(other_db, sql::Database::Mode::kCreate)->Execute("CREATE TABLE Notes (Text TEXT)");
 
@@ -116,7 +117,7 @@ TEST_F(OpenCatalogTest, RefusesWhatItCannotUseAndWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const auto before = ReadFile(c.path);
+    const auto before = Disk().ReadFile(c.path);
     ui_.messages.clear();
     auto opened = Open(c.path);
     ASSERT_TRUE(std::holds_alternative<OpenFailure>(opened));
@@ -125,7 +126,7 @@ TEST_F(OpenCatalogTest, RefusesWhatItCannotUseAndWritesNothing) {
     EXPECT_EQ(ui_.messages[0].text, c.message);
     EXPECT_EQ(ui_.messages[0].title, c.title);
     EXPECT_EQ(ui_.messages[0].icon, MessageIcon::kWarning);
-    EXPECT_EQ(ReadFile(c.path), before);
+    EXPECT_EQ(Disk().ReadFile(c.path), before);
   }
 }
 
@@ -164,7 +165,7 @@ TEST_F(OpenCatalogTest, ACatalogInADirectoryTheUserCannotWriteIsRefused) {
   std::string directory = "/tmp/wareloom-readonly-XXXXXX";
   ASSERT_NE(::mkdtemp(directory.data()), nullptr);
   const std::string path = directory + "/shop.qwl";
-  ASSERT_TRUE(CopyFileAtomically(program_.template_catalog(), path));
+  ASSERT_TRUE(Disk().CopyFileAtomically(program_.template_catalog(), path));
   ::chmod(path.c_str(), 0666);
   ::chmod(directory.c_str(), 0555);
 
@@ -176,7 +177,7 @@ TEST_F(OpenCatalogTest, ACatalogInADirectoryTheUserCannotWriteIsRefused) {
       ::_exit(3);
     }
     ScriptedUi ui;
-    auto opened = OpenCatalog(path, program_.program_directory(), ui, log_);
+    auto opened = OpenCatalog(Disk(), path, program_.program_directory(), ui, log_);
     const bool refused = std::holds_alternative<OpenFailure>(opened) &&
                          std::get<OpenFailure>(opened) == OpenFailure::kUnusable && ui.messages.size() == 1 &&
                          ui.messages[0].text.starts_with("The catalog " + path + " is read-only.");
@@ -254,17 +255,17 @@ TEST_F(CatalogCommandsTest, NewReplacesTheFileWithAnEmptyCatalogAndOpensIt) {
   EXPECT_TRUE(Categories().empty());
   EXPECT_TRUE(app_->new_catalog);  // the add-category command follows, as at a first start
   // The new catalog is remembered as soon as it is open, not only at the next clean exit.
-  EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, other);
+  EXPECT_EQ(LoadSettings(Disk(), program_.settings_path()).last_open_file, other);
 }
 
 TEST_F(CatalogCommandsTest, AFileThatIsNoCatalogGivesWayToTheCatalogThatWasOpen) {
   const std::string notes = program_.work("notes.qwl");
-  ASSERT_TRUE(WriteFileAtomically(notes, "not a catalog at all, just some words"));
+  ASSERT_TRUE(Disk().WriteFileAtomically(notes, "not a catalog at all, just some words"));
   ASSERT_EQ(OpenOtherCatalog(*app_, notes), std::nullopt);
   EXPECT_EQ(app_->current_catalog_path, current_);
   EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
   EXPECT_FALSE(ui_.messages.empty());  // the user was told why
-  EXPECT_EQ(LoadSettings(program_.settings_path()).last_open_file, current_);
+  EXPECT_EQ(LoadSettings(Disk(), program_.settings_path()).last_open_file, current_);
 }
 
 TEST_F(CatalogCommandsTest, NewAndSaveAsAddTheCatalogExtensionToABareName) {
@@ -285,7 +286,7 @@ TEST_F(CatalogCommandsTest, NewAndSaveAsAddTheCatalogExtensionToABareName) {
   // A catalog made from a bare name is one the command line opens.
   const std::string made = ChosenCatalogPath(CatalogFileCommand::kNew, program_.work("Kite Corner"));
   ASSERT_EQ(NewCatalog(*app_, made), std::nullopt);
-  EXPECT_EQ(ReadCommandLine(made).catalog, made);
+  EXPECT_EQ(ReadCommandLine(Disk(), made).catalog, made);
 }
 
 TEST_F(CatalogCommandsTest, OpenAndSaveAs) {
@@ -315,19 +316,19 @@ TEST_F(CatalogCommandsTest, BackupTwiceKeepsThePreviousStateAndCompacts) {
   const auto big = app_->catalog()->Insert(
       "Products", {{"Product Name", Value("Heavy")}, {"Photo", Value(sql::Blob(2'000'000, 1))}});
   app_->catalog()->DeleteItem(big);
-  const auto before = *FileLength(current_);
+  const auto before = *Disk().FileLength(current_);
 
   ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
   EXPECT_EQ(ui_.statuses, (std::vector<std::string>{"Deleting previous backup...", "Backing up catalog...",
                                                     "Compacting catalog..."}));
   EXPECT_TRUE(ui_.messages.empty());
-  EXPECT_LT(*FileLength(current_), before);
+  EXPECT_LT(*Disk().FileLength(current_), before);
   EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
 
   AddCategory("Balls");
   ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
   EXPECT_EQ(Catalog::Open(backup)->Select("Categories").size(), 2u);  // the first backup is gone
-  EXPECT_FALSE(IsRegularFile(program_.work("~copy.tmp")));
+  EXPECT_FALSE(Disk().IsRegularFile(program_.work("~copy.tmp")));
 }
 
 // The names of the categories in a closed catalog file, after the engine has
@@ -415,8 +416,8 @@ TEST_F(CatalogCommandsTest, ABackupThatCannotBeWrittenKeepsThePreviousOne) {
   ASSERT_EQ(BackupCatalog(*app_), std::nullopt);  // the previous backup: Kites
   AddCategory("Balls");
   // The engine cannot copy into a name a directory holds.
-  ASSERT_TRUE(MakeDirectory(program_.work("~copy.tmp")));
-  ASSERT_TRUE(WriteFileAtomically(program_.work("~copy.tmp/keep"), "x"));
+  ASSERT_TRUE(Disk().MakeDirectory(program_.work("~copy.tmp")));
+  ASSERT_TRUE(Disk().WriteFileAtomically(program_.work("~copy.tmp/keep"), "x"));
   ASSERT_EQ(BackupCatalog(*app_), std::nullopt);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_TRUE(ui_.messages[0].text.starts_with("Wareloom was unable to write the backup copy " + backup + " ("))
@@ -473,7 +474,7 @@ TEST_F(CatalogCommandsTest, RestoreSwapsAndASecondRestoreUndoesIt) {
   EXPECT_EQ(Categories(), std::vector<std::string>{"Kites"});
   ASSERT_EQ(RestoreCatalog(*app_), std::nullopt);
   EXPECT_EQ(Categories(), (std::vector<std::string>{"Balls", "Kites"}));
-  EXPECT_FALSE(IsRegularFile(program_.work("~backup.tmp")));
+  EXPECT_FALSE(Disk().IsRegularFile(program_.work("~backup.tmp")));
   EXPECT_TRUE(ui_.messages.empty());
 }
 
@@ -488,7 +489,7 @@ TEST_F(CatalogCommandsTest, RestoreWithoutABackupReopensTheSameCatalog) {
 
 TEST_F(CatalogCommandsTest, CatalogFileDialogsOpenInTheFolderLastUsedElseTheDocuments) {
   const std::string documents = program_.work("Documents");
-  ASSERT_TRUE(MakeDirectories(documents));
+  ASSERT_TRUE(Disk().MakeDirectories(documents));
   const struct {
     CatalogFileCommand command;
     const char* title;
@@ -510,7 +511,7 @@ TEST_F(CatalogCommandsTest, CatalogFileDialogsOpenInTheFolderLastUsedElseTheDocu
   }
 
   const std::string shop = program_.work("shop files");
-  ASSERT_TRUE(MakeDirectories(shop));
+  ASSERT_TRUE(Disk().MakeDirectories(shop));
   const struct {
     const char* name;
     std::string last_folder, documents, expected;
@@ -523,7 +524,7 @@ TEST_F(CatalogCommandsTest, CatalogFileDialogsOpenInTheFolderLastUsedElseTheDocu
   for (const auto& f : folders) {
     Settings settings;
     settings.last_folder = f.last_folder;
-    EXPECT_EQ(DialogFolder(settings, f.documents), f.expected) << f.name;
+    EXPECT_EQ(DialogFolder(Disk(), settings, f.documents), f.expected) << f.name;
   }
   Settings settings;
   RememberDialogFolder(settings, shop + "/Kite Corner.qwl");
@@ -533,7 +534,7 @@ TEST_F(CatalogCommandsTest, CatalogFileDialogsOpenInTheFolderLastUsedElseTheDocu
 TEST_F(CatalogCommandsTest, ChosenCatalogFileIsChosenAgainOrTaken) {
   const std::string other = program_.MakeCatalog("other.qwl");
   const std::string upper = program_.work("SHOP.QWL");
-  ASSERT_TRUE(CopyFileAtomically(current_, upper));
+  ASSERT_TRUE(Disk().CopyFileAtomically(current_, upper));
   const std::string missing = program_.work("no such directory/new.qwl");
   const std::string fresh = program_.work("fresh.qwl");
   const struct {

@@ -7,6 +7,7 @@
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
 #include "core/ui/log.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -127,8 +128,8 @@ TEST(TemplateCatalogTest, OpeningAddsTheFieldsACurrentCatalogLacks) {
   testing::ScriptedUi ui;
   Settings settings;
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 8, 0, 0, 0}};
-  ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
-  auto opened = OpenCatalog(path, program.program_directory(), ui, log);
+  ActivityLog log{Disk(), program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
+  auto opened = OpenCatalog(Disk(), path, program.program_directory(), ui, log);
   ASSERT_TRUE(std::holds_alternative<OpenedCatalog>(opened));
   Catalog& catalog = *std::get<OpenedCatalog>(opened).catalog;
   EXPECT_EQ(catalog.preferences().Text("Store Name"), "Kite Shop");

@@ -4,6 +4,7 @@
 
 #include "core/catalog/publish_password.h"
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -50,10 +51,10 @@ class ProviderImportTest : public ::testing::Test {
     SCOPED_TRACE(c.name);
     auto catalog = Catalog::Open(program_.MakeCatalog(c.name + ".qwl"));
     const std::string path = program_.work(c.name + ".wlc");
-    WriteFileAtomically(path, c.file);
+    Disk().WriteFileAtomically(path, c.file);
     const Row before = catalog->preferences().row();
     ScriptedUi ui;
-    ImportProviderConfiguration(secrets_, path, *catalog, ui);
+    ImportProviderConfiguration(Disk(), secrets_, path, *catalog, ui);
 
     std::vector<std::string> shown;
     for (const Message& message : ui.messages) shown.push_back(message.text);
@@ -214,8 +215,8 @@ TEST_F(ProviderImportTest, RefusesWithTheFirstFailedCheck) {
 TEST_F(ProviderImportTest, CancelOrAMissingFileSaysNothing) {
   auto catalog = Catalog::Open(program_.MakeCatalog("shop.qwl"));
   ScriptedUi ui;
-  ImportProviderConfiguration(secrets_, "", *catalog, ui);
-  ImportProviderConfiguration(secrets_, program_.work("missing.wlc"), *catalog, ui);
+  ImportProviderConfiguration(Disk(), secrets_, "", *catalog, ui);
+  ImportProviderConfiguration(Disk(), secrets_, program_.work("missing.wlc"), *catalog, ui);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(catalog->preferences().Bool("Preferences force item page update"));
   EXPECT_FALSE(catalog->preferences().Bool("Order Enabled"));
@@ -241,9 +242,9 @@ TEST_F(ProviderImportTest, ThePasswordGoesToTheSecretStoreWhenOneTakesIt) {
     secrets_.passwords = {{{"ftp.host.example", "merchant"}, "old"}};
     secrets_.accepts = c.store_accepts;
     const std::string path = program_.work("provider.wlc");
-    WriteFileAtomically(path, kComplete + "LoginName=merchant\r\nPassword=" + c.password + "\r\n");
+    Disk().WriteFileAtomically(path, kComplete + "LoginName=merchant\r\nPassword=" + c.password + "\r\n");
     ScriptedUi ui;
-    ImportProviderConfiguration(secrets_, path, *catalog, ui);
+    ImportProviderConfiguration(Disk(), secrets_, path, *catalog, ui);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, kCompleteMessage);
     EXPECT_EQ(catalog->preferences().Text("Publish Password"), c.in_catalog);

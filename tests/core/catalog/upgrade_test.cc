@@ -10,6 +10,7 @@
 #include "core/catalog/catalog_files.h"
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/old_catalogs.h"
 #include "tests/support/program_fixture.h"
@@ -55,17 +56,17 @@ class UpgradeTest : public ::testing::Test {
       if (catalog->Version() >= version) return;
       const std::string text = catalog->preferences().Text("Version");
       catalog.reset();
-      ASSERT_TRUE(UpgradeCatalogOnce(path_, text, log_, ui_));
+      ASSERT_TRUE(UpgradeCatalogOnce(Disk(), path_, text, log_, ui_));
     }
   }
 
-  std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
+  std::string LogText() { return Disk().ReadFile(log_.today_file()).value_or(""); }
 
   ProgramFixture program_;
   Settings settings_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 8, 0, 0, 0}};
   ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
+  ActivityLog log_{Disk(), program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
   std::string path_;
 };
 
@@ -77,7 +78,7 @@ std::map<std::string, sql::FieldDef> FieldsByName(sql::Database& db, std::string
 }
 
 TEST_F(UpgradeTest, TheWholeChainFrom060) {
-  auto opened = OpenCatalog(path_, program_.program_directory(), ui_, log_);
+  auto opened = OpenCatalog(Disk(), path_, program_.program_directory(), ui_, log_);
   ASSERT_TRUE(std::holds_alternative<OpenedCatalog>(opened));
   Catalog& catalog = *std::get<OpenedCatalog>(opened).catalog;
 
@@ -164,7 +165,7 @@ TEST_F(UpgradeTest, TheWholeChainFrom060) {
 
   // Twelve pass copies, twelve log lines, three messages.
   for (const char* version : kVersions) {
-    EXPECT_TRUE(IsRegularFile(program_.work(std::string(version) + "store.bak"))) << version;
+    EXPECT_TRUE(Disk().IsRegularFile(program_.work(std::string(version) + "store.bak"))) << version;
   }
   const std::string log = LogText();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 12);
@@ -191,7 +192,7 @@ TEST_F(UpgradeTest, Step099KeepsTheTaxRateAndStatementThroughTheirNewTypes) {
         "\"Order Processor Login Name\" = NULL");
   }
   ui_.messages.clear();
-  ASSERT_TRUE(UpgradeCatalogOnce(path_, "099", log_, ui_));
+  ASSERT_TRUE(UpgradeCatalogOnce(Disk(), path_, "099", log_, ui_));
   auto catalog = Catalog::Open(path_);
   EXPECT_EQ(catalog->preferences().Get("Order Sales Tax Percentage"), Value(7.25));
   EXPECT_EQ(catalog->preferences().Text("Order Initial Form Statement"), "Where shall we ship?");
@@ -214,7 +215,7 @@ TEST_F(UpgradeTest, OldRowsStayEmptyWhileNewRowsTakeTheDefaults) {
   {
     sql::Database::Open(path_, sql::Database::Mode::kExisting)->Execute("INSERT INTO Products (Category) VALUES ('x')");
   }
-  ASSERT_TRUE(UpgradeCatalogOnce(path_, "090", log_, ui_));
+  ASSERT_TRUE(UpgradeCatalogOnce(Disk(), path_, "090", log_, ui_));
   {
     auto catalog = Catalog::Open(path_);
     for (const Row& item : catalog->Select("Products")) {  // every existing item
@@ -239,14 +240,14 @@ TEST_F(UpgradeTest, UnknownVersionsAreRefusedUntouched) {
       sql::Database::Open(path_, sql::Database::Mode::kExisting)
           ->Execute("UPDATE Preferences SET Version = ?", {Value(version)});
     }
-    const auto before = ReadFile(path_);
-    auto opened = OpenCatalog(path_, program_.program_directory(), ui_, log_);
+    const auto before = Disk().ReadFile(path_);
+    auto opened = OpenCatalog(Disk(), path_, program_.program_directory(), ui_, log_);
     ASSERT_TRUE(std::holds_alternative<OpenFailure>(opened));
     EXPECT_EQ(std::get<OpenFailure>(opened), OpenFailure::kUnusable);
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_NE(ui_.messages[0].text.find("cannot upgrade"), std::string::npos);
-    EXPECT_EQ(ReadFile(path_), before);
-    EXPECT_FALSE(IsRegularFile(program_.work(std::string(version) + "store.bak")));
+    EXPECT_EQ(Disk().ReadFile(path_), before);
+    EXPECT_FALSE(Disk().IsRegularFile(program_.work(std::string(version) + "store.bak")));
   }
   EXPECT_EQ(LogText(), "");
 }
@@ -260,7 +261,7 @@ TEST_F(UpgradeTest, APassThatFailsLeavesTheCatalogAsItWas) {
   }
   const auto fields_before = sql::Database::Open(path_, sql::Database::Mode::kExisting)->Fields("Preferences");
   ui_.messages.clear();
-  EXPECT_FALSE(UpgradeCatalogOnce(path_, "070", log_, ui_));
+  EXPECT_FALSE(UpgradeCatalogOnce(Disk(), path_, "070", log_, ui_));
   ASSERT_EQ(ui_.messages.size(), 2u);  // the step's own message, then the failure
   EXPECT_NE(ui_.messages[1].text.find("could not be upgraded from version 070"), std::string::npos);
   EXPECT_NE(ui_.messages[1].text.find(program_.work("070store.bak")), std::string::npos);

@@ -20,6 +20,7 @@
 #include "core/editor/browsing.h"
 #include "core/generator/generation.h"
 #include "core/generator/images.h"
+#include "tests/support/disk.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
@@ -60,7 +61,7 @@ class CommandFailureTest : public ::testing::Test {
 
 TEST_F(CommandFailureTest, AFullDiskWhileAPageIsWrittenEndsInTheRunsErrorMessage) {
   FailingFileSystem disk_full(FailingFileSystem::Operation::kWrite, 1, ENOSPC, "/items/item");
-  const ScopedFileSystem installed(disk_full);
+  platform_.set_files(disk_full);
   NoGeneratorImages images;
   ui_.answers = {Answer::kNo};  // do not go on after the error
   const GenerateCommandResult generated = GenerateCommand(ContextOf(*app_), GenerationMode::kGenerate, images);
@@ -74,24 +75,24 @@ TEST_F(CommandFailureTest, AFullDiskWhileAPageIsWrittenEndsInTheRunsErrorMessage
                                program_.work("site/items/item1.htm") + ": No space left on device"))
       << text;
   EXPECT_EQ(ui_.messages.back().title, "Error");
-  EXPECT_FALSE(IsRegularFile(program_.work("site/items/item1.htm")));
+  EXPECT_FALSE(disk_full.IsRegularFile(program_.work("site/items/item1.htm")));
 }
 
 TEST_F(CommandFailureTest, ASaveAsWhoseCopyFailsEndsInAMessageAndKeepsTheCatalog) {
   const std::string copy = program_.work("copy.qwl");
   // The engine's checked copy cannot take the chosen name.
   FailingFileSystem refused(FailingFileSystem::Operation::kRename, 1, EXDEV, "copy.qwl");
-  const ScopedFileSystem installed(refused);
+  platform_.set_files(refused);
   ASSERT_EQ(SaveCatalogAs(*app_, copy), std::nullopt);
   EXPECT_EQ(refused.failures(), 1);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text,
             "Wareloom was unable to save the catalog as " + copy + " (" + std::strerror(EXDEV) + ").");
-  EXPECT_FALSE(IsRegularFile(program_.work("~copy.tmp")));
+  EXPECT_FALSE(refused.IsRegularFile(program_.work("~copy.tmp")));
   EXPECT_EQ(app_->current_catalog_path, catalog_path_);
   ASSERT_NE(app_->catalog(), nullptr);
   EXPECT_EQ(app_->catalog()->Select(kCategoriesTable).size(), 1u);
-  EXPECT_FALSE(IsRegularFile(copy));
+  EXPECT_FALSE(refused.IsRegularFile(copy));
 }
 
 TEST_F(CommandFailureTest, ADatabaseErrorWhileAnItemIsStoredEndsInAMessage) {
@@ -103,7 +104,7 @@ TEST_F(CommandFailureTest, ADatabaseErrorWhileAnItemIsStoredEndsInAMessage) {
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text, "Wareloom could not finish this command. The catalog has no table Products.");
   EXPECT_EQ(ui_.messages[0].icon, MessageIcon::kWarning);
-  EXPECT_NE(ReadFile(app_->log().today_file()).value_or("").find("The catalog has no table Products"),
+  EXPECT_NE(Disk().ReadFile(app_->log().today_file()).value_or("").find("The catalog has no table Products"),
             std::string::npos);
 }
 
@@ -210,7 +211,7 @@ TEST_F(CommandFailureTest, TheEnginesOwnFailuresEndInTheirCause) {
        " This happened because the catalog file is read-only."},
       {"damaged",
        [&](const std::string& path) {
-         ASSERT_TRUE(WriteFileAtomically(path, std::string(4096, 'x')));
+         ASSERT_TRUE(Disk().WriteFileAtomically(path, std::string(4096, 'x')));
          sql::Database::Open(path, sql::Database::Mode::kExisting)->Query("SELECT * FROM sqlite_master");
        },
        " This happened because the catalog file is damaged."},
@@ -230,7 +231,7 @@ TEST_F(CommandFailureTest, TheEnginesOwnFailuresEndInTheirCause) {
 
 TEST_F(CommandFailureTest, SettingsThatCannotBeSavedAreToldWhenTheWindowCloses) {
   FailingFileSystem disk_full(FailingFileSystem::Operation::kWrite, 1, ENOSPC, "wareloom.ini");
-  const ScopedFileSystem installed(disk_full);
+  platform_.set_files(disk_full);
   app_->CloseMainWindow();
   EXPECT_EQ(disk_full.failures(), 1);
   ASSERT_EQ(ui_.messages.size(), 1u);

@@ -8,6 +8,7 @@
 #include "core/catalog/schema.h"
 #include "core/platform/files.h"
 #include "core/platform/vips.h"
+#include "tests/support/disk.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scripted_ui.h"
@@ -66,14 +67,14 @@ TEST_F(ItemImagesTest, ImportResamplesUnderTheCatalogSettings) {
   };
   for (const auto& c : cases) {
     catalog_->preferences().Set("Preferences resample imported images", Value(c.resample));
-    ImportItemImage(*catalog_, ui_, state_, Picture("in.png", c.picture.width, c.picture.height));
+    ImportItemImage(Disk(), *catalog_, ui_, state_, Picture("in.png", c.picture.width, c.picture.height));
     EXPECT_EQ(StoredSize(), c.stored) << c.picture.width << "x" << c.picture.height;
   }
   EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(ItemImagesTest, AFirstPictureMarksThePageAReplacedOneOnlyThePictures) {
-  ImportItemImage(*catalog_, ui_, state_, Picture("first.jpg", 320, 200));
+  ImportItemImage(Disk(), *catalog_, ui_, state_, Picture("first.jpg", 320, 200));
   EXPECT_TRUE(Item().Bool("Changed"));
   EXPECT_TRUE(Item().Bool("Image Changed"));
 
@@ -82,14 +83,14 @@ TEST_F(ItemImagesTest, AFirstPictureMarksThePageAReplacedOneOnlyThePictures) {
   ASSERT_TRUE(ConfirmReplaceImage(*catalog_, ui_, state_));
   EXPECT_EQ(ui_.messages.back().title, "Replace Image?");
   EXPECT_EQ(ui_.messages.back().default_answer, Answer::kNo);
-  ImportItemImage(*catalog_, ui_, state_, Picture("second.jpg", 100, 80));
+  ImportItemImage(Disk(), *catalog_, ui_, state_, Picture("second.jpg", 100, 80));
   EXPECT_FALSE(Item().Bool("Changed"));
   EXPECT_TRUE(Item().Bool("Image Changed"));
   EXPECT_EQ(StoredSize(), (Size{100, 80}));
 }
 
 TEST_F(ItemImagesTest, DecliningTheReplaceOrDeleteKeepsThePictureByteForByte) {
-  ImportItemImage(*catalog_, ui_, state_, Picture("first.jpg", 320, 200));
+  ImportItemImage(Disk(), *catalog_, ui_, state_, Picture("first.jpg", 320, 200));
   const sql::Blob before = Item().Get("Photo").AsBlob();
   ClearFlags();
   ui_.answers = {Answer::kNo, Answer::kNo};
@@ -156,7 +157,7 @@ TEST_F(ItemImagesTest, BadInputIsImportedRightOrRefusedWithTheStoredPictureKept)
     ui_.messages.clear();
     const std::string path = program_.work(c.name);
     c.write(path);
-    ImportItemImage(*catalog_, ui_, state_, path);
+    ImportItemImage(Disk(), *catalog_, ui_, state_, path);
     if (c.stored) {
       EXPECT_TRUE(ui_.messages.empty()) << c.name;
       EXPECT_EQ(StoredSize(), c.stored) << c.name;
@@ -173,7 +174,7 @@ TEST_F(ItemImagesTest, BadInputIsImportedRightOrRefusedWithTheStoredPictureKept)
   }
   // With resampling on the huge picture comes in at the import limits.
   catalog_->preferences().Set("Preferences resample imported images", Value(true));
-  ImportItemImage(*catalog_, ui_, state_, program_.work("huge.png"));
+  ImportItemImage(Disk(), *catalog_, ui_, state_, program_.work("huge.png"));
   EXPECT_EQ(StoredSize(), (Size{250, 250}));
 }
 
@@ -181,8 +182,8 @@ TEST_F(ItemImagesTest, WithResamplingOffAPalettePictureKeepsEveryPixel) {
   catalog_->preferences().Set("Preferences resample imported images", Value(false));
   const std::string gif = program_.work("palette.gif");
   testing::WritePicture(gif, 90, 70);
-  ImportItemImage(*catalog_, ui_, state_, gif);
-  const auto original = ReadFile(gif);
+  ImportItemImage(Disk(), *catalog_, ui_, state_, gif);
+  const auto original = Disk().ReadFile(gif);
   ASSERT_TRUE(original);
   EXPECT_EQ(testing::PixelsOf(Item().Get("Photo").AsBlob()),
             testing::PixelsOf(sql::Blob(original->begin(), original->end())));
@@ -198,21 +199,21 @@ TEST_F(ItemImagesTest, ClipboardBytesComeInLikeAFile) {
 
 TEST_F(ItemImagesTest, ExportWritesAJpegAtTheItemsQualityAfterAskingToOverwrite) {
   EXPECT_EQ(ExportImageName(12), "item12.jpg");
-  ImportItemImage(*catalog_, ui_, state_, Picture("in.png", 300, 200));
+  ImportItemImage(Disk(), *catalog_, ui_, state_, Picture("in.png", 300, 200));
   const std::string path = program_.work(ExportImageName(state_.item_counter));
   catalog_->Update(kProductsTable, state_.item_counter, {{"Image Quality", Value(2)}});
-  ASSERT_TRUE(ExportItemImage(*catalog_, ui_, state_, path));
-  const auto best = FileLength(path);
+  ASSERT_TRUE(ExportItemImage(Disk(), *catalog_, ui_, state_, path));
+  const auto best = Disk().FileLength(path);
   EXPECT_EQ(imaging::Photo::FileSize(path), (Size{300, 200}));
 
   catalog_->Update(kProductsTable, state_.item_counter, {{"Image Quality", Value(255)}});
   ui_.answers = {Answer::kNo};
-  EXPECT_FALSE(ExportItemImage(*catalog_, ui_, state_, path));
+  EXPECT_FALSE(ExportItemImage(Disk(), *catalog_, ui_, state_, path));
   EXPECT_EQ(ui_.messages.back().title, "Overwrite File?");
-  EXPECT_EQ(FileLength(path), best);
+  EXPECT_EQ(Disk().FileLength(path), best);
   ui_.answers = {Answer::kYes};
-  ASSERT_TRUE(ExportItemImage(*catalog_, ui_, state_, path));
-  EXPECT_LT(*FileLength(path), *best);
+  ASSERT_TRUE(ExportItemImage(Disk(), *catalog_, ui_, state_, path));
+  EXPECT_LT(*Disk().FileLength(path), *best);
 }
 
 TEST(ImageSizeTextTest, BytesUpToAThousandThenKilobytes) {
@@ -232,20 +233,21 @@ TEST(ImageSizeTextTest, BytesUpToAThousandThenKilobytes) {
 }
 
 TEST_F(ItemImagesTest, PropertiesTellWhatIsStoredAndWhatWasGenerated) {
-  EXPECT_EQ(ImagePropertiesFor(*catalog_, state_, false, program_.program_directory()).stored, "No Item Displayed");
-  ImageProperties properties = ImagePropertiesFor(*catalog_, state_, true, program_.program_directory());
+  EXPECT_EQ(ImagePropertiesFor(Disk(), *catalog_, state_, false, program_.program_directory()).stored,
+            "No Item Displayed");
+  ImageProperties properties = ImagePropertiesFor(Disk(), *catalog_, state_, true, program_.program_directory());
   EXPECT_EQ(properties.stored, "No Image Defined");
   EXPECT_EQ(properties.width, "");
   EXPECT_EQ(properties.saved, "No Image Found");
   EXPECT_EQ(properties.thumbnail, "No Thumbnail Found");
 
-  ImportItemImage(*catalog_, ui_, state_, Picture("in.png", 300, 200));
+  ImportItemImage(Disk(), *catalog_, ui_, state_, Picture("in.png", 300, 200));
   const std::string site = program_.work("site/");
-  MakeDirectories(site + "images");
+  Disk().MakeDirectories(site + "images");
   catalog_->preferences().Set("HTML File", Value(site + "index.html"));
-  WriteFileAtomically(site + "images/item" + std::to_string(state_.item_counter) + ".jpg", std::string(1000, 'x'),
-                      Flush::kNo);
-  properties = ImagePropertiesFor(*catalog_, state_, true, program_.program_directory());
+  Disk().WriteFileAtomically(site + "images/item" + std::to_string(state_.item_counter) + ".jpg",
+                             std::string(1000, 'x'), Flush::kNo);
+  properties = ImagePropertiesFor(Disk(), *catalog_, state_, true, program_.program_directory());
   EXPECT_EQ(properties.stored, ImageSizeText(static_cast<std::int64_t>(Item().Get("Photo").AsBlob().size())));
   EXPECT_EQ(properties.width, "       300 pixels");
   EXPECT_EQ(properties.height, "       200 pixels");

@@ -16,6 +16,7 @@
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "tests/support/disk.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
@@ -37,11 +38,15 @@ class RecordingImages : public GeneratorImages {
  public:
   bool MakeThumbnail(GenerationRun& run, const Row& item) override {
     thumbnails.push_back(item.rowid());
-    return WriteFileAtomically(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg", "jpg").ok();
+    return Disk()
+        .WriteFileAtomically(run.images_directory() + "sm-item" + std::to_string(item.rowid()) + ".jpg", "jpg")
+        .ok();
   }
   bool MakeItemImage(GenerationRun& run, const Row& item) override {
     item_images.push_back(item.rowid());
-    return WriteFileAtomically(run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg", "jpg").ok();
+    return Disk()
+        .WriteFileAtomically(run.images_directory() + "item" + std::to_string(item.rowid()) + ".jpg", "jpg")
+        .ok();
   }
   void RefreshBrandingIcon(GenerationRun&) override { ++branding; }
   void RefreshThemeGraphics(GenerationRun&) override { ++graphics; }
@@ -54,23 +59,26 @@ class RecordingImages : public GeneratorImages {
 // Templates that show every marker in a fixed frame, so a page reads as the
 // list of what replaced each marker.
 void WriteMarkerTheme(const std::string& theme) {
-  WriteFileAtomically(theme + "index.dat",
-                      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]S[<!-- Search Data -->]"
-                      "W[<!-- Welcome Data -->]C[<!-- Category Data -->]N[<!-- Navigation Data -->]");
-  WriteFileAtomically(theme + "cat.dat",
-                      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]W[<!-- Welcome Data -->]"
-                      "T[<!-- CategoryPage Title -->]C[<!-- CategoryPage Data -->]N[<!-- Navigation Data -->]");
-  WriteFileAtomically(theme + "subcat.dat",
-                      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]W[<!-- Welcome Data -->]"
-                      "T[<!-- SubCategoryPage Title -->]C[<!-- SubCategoryPage Data -->]N[<!-- Navigation Data -->]");
-  WriteFileAtomically(theme + "item.dat",
-                      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]T[<!-- ItemPage Title -->]"
-                      "C[<!-- ItemPage Data -->]N[<!-- Navigation Data -->]");
-  WriteFileAtomically(theme + "initialorderform.dat",
-                      "A[<!-- Initial Order Form Action -->]S[<!-- Initial Order Statement -->]"
-                      "F[<!-- Initial Order Fields -->]");
-  WriteFileAtomically(theme + "orderform.dat",
-                      "A[<!-- Order Form Action -->]S[<!-- Order Statement -->]F[<!-- Order Fields -->]");
+  Disk().WriteFileAtomically(theme + "index.dat",
+                             "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]S[<!-- Search Data -->]"
+                             "W[<!-- Welcome Data -->]C[<!-- Category Data -->]N[<!-- Navigation Data -->]");
+  Disk().WriteFileAtomically(
+      theme + "cat.dat",
+      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]W[<!-- Welcome Data -->]"
+      "T[<!-- CategoryPage Title -->]C[<!-- CategoryPage Data -->]N[<!-- Navigation Data -->]");
+  Disk().WriteFileAtomically(
+      theme + "subcat.dat",
+      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]W[<!-- Welcome Data -->]"
+      "T[<!-- SubCategoryPage Title -->]C[<!-- SubCategoryPage Data -->]N[<!-- Navigation Data -->]");
+  Disk().WriteFileAtomically(
+      theme + "item.dat",
+      "H[<!-- Head Data -->]B[<!-- Body Data -->]G[<!-- GHeader Data -->]T[<!-- ItemPage Title -->]"
+      "C[<!-- ItemPage Data -->]N[<!-- Navigation Data -->]");
+  Disk().WriteFileAtomically(theme + "initialorderform.dat",
+                             "A[<!-- Initial Order Form Action -->]S[<!-- Initial Order Statement -->]"
+                             "F[<!-- Initial Order Fields -->]");
+  Disk().WriteFileAtomically(theme + "orderform.dat",
+                             "A[<!-- Order Form Action -->]S[<!-- Order Statement -->]F[<!-- Order Fields -->]");
 }
 
 class GenerationTest : public ::testing::Test {
@@ -119,10 +127,10 @@ class GenerationTest : public ::testing::Test {
     return run.Run();
   }
 
-  std::string Page(const std::string& name) { return ReadFile(site_ + name).value_or("<missing " + name + ">"); }
+  std::string Page(const std::string& name) { return Disk().ReadFile(site_ + name).value_or("<missing " + name + ">"); }
   // A page as the marker templates frame it: the banner, the frame, one CR LF.
   std::string Framed(const std::string& frame) { return PageBanner(2026) + frame + "\r\n"; }
-  std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
+  std::string LogText() { return Disk().ReadFile(log_.today_file()).value_or(""); }
 
   std::string Head(const std::string& title) {
     return "<META NAME=\"Description\" CONTENT=\"Kites\">\r\n<META NAME=\"KEYWORDS\" CONTENT=\"kite,e-commerce, web "
@@ -177,7 +185,7 @@ class GenerationTest : public ::testing::Test {
   Settings settings_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
+  ActivityLog log_{Disk(), program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
   RecordingImages images_;
 };
 
@@ -205,8 +213,8 @@ TEST_F(GenerationTest, StorefrontTableWithAPartialRow) {
                                       "]G[<IMG SRC=\"images/index_ghead.gif\" Alt=\"\">]S[]W[<!-- Welcome Data "
                                       "-->]C[" +
                                       listing + "]N[<!-- Navigation Data -->]"));
-  EXPECT_FALSE(IsRegularFile(site_ + "cat6.htm"));
-  EXPECT_FALSE(IsDirectory(site_ + "admin"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "cat6.htm"));
+  EXPECT_FALSE(Disk().IsDirectory(site_ + "admin"));
   EXPECT_EQ(images_.branding, 1);
   EXPECT_EQ(images_.cleanups, 1);
   // The terse lines of every run.
@@ -250,7 +258,7 @@ TEST_F(GenerationTest, StorefrontListInOrderingModeWithSearchAndWelcome) {
                                       "]W[<font face=\"arial, helvetica\" SIZE=\"2\">\r\n"
                                       "Hello!</FONT>]C[" +
                                       listing + "]N[" + OrderingBar(false) + "]"));
-  for (const char* directory : {"admin", "carts", "cgi-bin"}) EXPECT_TRUE(IsDirectory(site_ + directory));
+  for (const char* directory : {"admin", "carts", "cgi-bin"}) EXPECT_TRUE(Disk().IsDirectory(site_ + directory));
 }
 
 TEST_F(GenerationTest, CellWidths) {
@@ -306,7 +314,7 @@ TEST_F(GenerationTest, CategoryPageTableWithSevenSubCategories) {
                    "Up high</font>]T[<font face=\"arial, helvetica\" SIZE=\"3\"><a href=\"index.htm\">Kite & Co</a>: "
                    "<B>Kites</B></FONT>]C[" +
                    listing + "]N[<!-- Navigation Data -->]"));
-  EXPECT_TRUE(IsRegularFile(site_ + "subcat7.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "subcat7.htm"));
 }
 
 TEST_F(GenerationTest, CategoryPageListAndItemsOfACategoryWithoutEnabledSubCategories) {
@@ -328,7 +336,7 @@ TEST_F(GenerationTest, CategoryPageListAndItemsOfACategoryWithoutEnabledSubCateg
   const std::string books = Page("cat2.htm");
   EXPECT_NE(books.find("<A HREF=\"items/item1.htm\">Atlas</A></FONT></B>"), std::string::npos);
   EXPECT_EQ(books.find("CELLPADDING=\"2\"><TR><TD ALIGN=\"RIGHT\">"), std::string::npos);
-  EXPECT_FALSE(IsRegularFile(site_ + "subcat2.htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "subcat2.htm"));
   EXPECT_NE(books.find("W[<!-- Welcome Data -->]"), std::string::npos);
 }
 
@@ -580,7 +588,7 @@ class PriceFileTest : public GenerationTest {
     }
   }
 
-  std::string Prices() { return ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("<missing>"); }
+  std::string Prices() { return Disk().ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("<missing>"); }
 
   std::int64_t delta_ = 0, box_ = 0;
 };
@@ -722,7 +730,7 @@ TEST_F(GenerationTest, ThePriceFileHoldsWhatThePagesOfferAndTheirPages) {
   for (const char* run : {"first run", "unchanged run"}) {
     SCOPED_TRACE(run);
     ASSERT_TRUE(Run().ok()) << LogText();
-    const std::string prices = ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("");
+    const std::string prices = Disk().ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("");
     std::set<std::string> offered;
     std::string pages;
     for (const std::string& line : Lines(prices)) {
@@ -731,7 +739,7 @@ TEST_F(GenerationTest, ThePriceFileHoldsWhatThePagesOfferAndTheirPages) {
     }
     for (const auto& c : cases) EXPECT_EQ(offered.count(c.name), c.offered ? 1u : 0u) << c.name;
     EXPECT_EQ(pages, expected_pages);
-    for (const std::string& line : Lines(pages)) EXPECT_TRUE(IsRegularFile(site_ + line.substr(2))) << line;
+    for (const std::string& line : Lines(pages)) EXPECT_TRUE(Disk().IsRegularFile(site_ + line.substr(2))) << line;
   }
 }
 
@@ -741,11 +749,11 @@ TEST_F(GenerationTest, ACancelledRunKeepsThePreviousPriceFile) {
     Category(name);
     Item(name, "", "Item");
   }
-  MakeDirectories(site_ + "cgi-bin");
-  WriteFileAtomically(site_ + "cgi-bin/wareloom.prices", "wareloom prices 1\nP\tindex.htm\n");
+  Disk().MakeDirectories(site_ + "cgi-bin");
+  Disk().WriteFileAtomically(site_ + "cgi-bin/wareloom.prices", "wareloom prices 1\nP\tindex.htm\n");
   ui_.cancel_after_polls = 3;
   EXPECT_TRUE(Run().cancelled);
-  EXPECT_EQ(ReadFile(site_ + "cgi-bin/wareloom.prices"), "wareloom prices 1\nP\tindex.htm\n");
+  EXPECT_EQ(Disk().ReadFile(site_ + "cgi-bin/wareloom.prices"), "wareloom prices 1\nP\tindex.htm\n");
 }
 
 TEST_F(PriceFileTest, AFailedWriteKeepsTheWholeOldFile) {
@@ -754,7 +762,7 @@ TEST_F(PriceFileTest, AFailedWriteKeepsTheWholeOldFile) {
   catalog_->Update("Products", delta_, {{"Price", Value(24.5)}});
   {
     testing::FailingFileSystem disk_full(testing::FailingFileSystem::Operation::kWrite, 1, ENOSPC, "wareloom.prices");
-    const ScopedFileSystem installed(disk_full);
+    platform_.set_files(disk_full);
     ui_.answers = {Answer::kYes};
     const GenerationResult result = Run();
     EXPECT_EQ(disk_full.failures(), 1);
@@ -766,10 +774,11 @@ TEST_F(PriceFileTest, AFailedWriteKeepsTheWholeOldFile) {
     EXPECT_EQ(ui_.messages.back().title, "Error");
     EXPECT_EQ(Prices(), before);
     // Nothing half written beside it, and the rest of the run went on.
-    for (const std::string& name : ListFiles(site_ + "cgi-bin/").value_or({})) {
+    for (const std::string& name : disk_full.ListFiles(site_ + "cgi-bin/").value_or({})) {
       EXPECT_TRUE(name == "wareloom.prices" || name.find("prices") == std::string::npos) << name;
     }
-    EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+    EXPECT_TRUE(disk_full.IsRegularFile(site_ + "index.htm"));
+    platform_.reset_files();
   }
   ASSERT_TRUE(Run().ok());
   EXPECT_NE(Prices().find("\t24.5\t2.5\n"), std::string::npos);
@@ -777,13 +786,13 @@ TEST_F(PriceFileTest, AFailedWriteKeepsTheWholeOldFile) {
 
 TEST_F(GenerationTest, TheOrderDirectoriesRefuseTheWeb) {
   Prefs({{"Order Enabled", Value(true)}});
-  MakeDirectories(site_ + "admin");
-  WriteFileAtomically(site_ + "admin/.htaccess", "Allow from all\n");
+  Disk().MakeDirectories(site_ + "admin");
+  Disk().WriteFileAtomically(site_ + "admin/.htaccess", "Allow from all\n");
   for (const GenerationMode mode : {GenerationMode::kPreview, GenerationMode::kGenerate}) {
     ASSERT_TRUE(Run(mode).ok());
     for (const char* directory : {"carts", "admin"}) {
       SCOPED_TRACE(directory);
-      const std::string rules = ReadFile(site_ + directory + "/.htaccess").value_or("");
+      const std::string rules = Disk().ReadFile(site_ + directory + "/.htaccess").value_or("");
       // Apache 2.4, and 2.2 where the newer module is missing.
       EXPECT_NE(rules.find("<IfModule mod_authz_core.c>\n    Require all denied\n</IfModule>\n"), std::string::npos)
           << rules;
@@ -792,9 +801,9 @@ TEST_F(GenerationTest, TheOrderDirectoriesRefuseTheWeb) {
           << rules;
       EXPECT_EQ(rules.find("Allow from all"), std::string::npos);
     }
-    RemovePreview(site_ + "index.htm");
+    RemovePreview(Disk(), site_ + "index.htm");
   }
-  EXPECT_FALSE(IsRegularFile(site_ + "cgi-bin/.htaccess"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "cgi-bin/.htaccess"));
 }
 
 TEST_F(GenerationTest, ItemPageOutsideOrderingMode) {
@@ -853,7 +862,7 @@ TEST_F(GenerationTest, OrderForms) {
                    "]S[<font face=\"arial, helvetica\" SIZE=\"2\">\r\nHow to pay?</FONT>]F[<BR><FONT "
                    "FACE=\"Arial,Helvetica\" SIZE=\"2\">Card:</FONT>\r\n<BR><INPUT TYPE=\"TEXT\" NAME=\"12_card\" "
                    "SIZE=\"10\" MAXLENGTH=\"20\" style=\"max-width:100%;box-sizing:border-box\">\r\n]"));
-  EXPECT_FALSE(IsRegularFile(site_ + "ordercomplete.htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "ordercomplete.htm"));
 }
 
 TEST_F(GenerationTest, PreviewWritesTildePagesAndPlaceholdersAndCleansUp) {
@@ -863,11 +872,11 @@ TEST_F(GenerationTest, PreviewWritesTildePagesAndPlaceholdersAndCleansUp) {
          {"Preferences force item page update", Value(true)}});
   Category("Kites");
   const auto item = Item("Kites", "", "Delta", {{"Changed", Value(true)}});
-  MakeDirectories(site_);
-  WriteFileAtomically(site_ + "index.htm", "the published storefront");
+  Disk().MakeDirectories(site_);
+  Disk().WriteFileAtomically(site_ + "index.htm", "the published storefront");
   ASSERT_TRUE(Run(GenerationMode::kPreview).ok());
 
-  EXPECT_EQ(ReadFile(site_ + "~pindex.tmp"), "the published storefront");
+  EXPECT_EQ(Disk().ReadFile(site_ + "~pindex.tmp"), "the published storefront");
   EXPECT_NE(Page("index.htm").find("<A HREF=\"cat1~.htm\">"), std::string::npos);
   EXPECT_NE(Page("index.htm").find("ACTION=\"./searchresults~.htm\""), std::string::npos);
   EXPECT_NE(Page("index.htm").find("<A HREF=\"initialorderform~.htm\"><IMG SRC=\"images/checkout.gif\""),
@@ -894,11 +903,12 @@ TEST_F(GenerationTest, PreviewWritesTildePagesAndPlaceholdersAndCleansUp) {
   EXPECT_TRUE(catalog_->preferences().Bool("Preferences force item page update"));
   EXPECT_EQ(images_.cleanups, 0);
 
-  RemovePreview(catalog_->preferences().Text("HTML File"));
-  EXPECT_EQ(ReadFile(site_ + "index.htm"), "the published storefront");
-  EXPECT_FALSE(IsRegularFile(site_ + "~pindex.tmp"));
+  RemovePreview(Disk(), catalog_->preferences().Text("HTML File"));
+  EXPECT_EQ(Disk().ReadFile(site_ + "index.htm"), "the published storefront");
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "~pindex.tmp"));
   for (const std::string& folder : {site_, site_ + "items/"}) {
-    for (const std::string& name : ListFiles(folder).value_or({})) EXPECT_EQ(name.find('~'), std::string::npos) << name;
+    for (const std::string& name : Disk().ListFiles(folder).value_or({}))
+      EXPECT_EQ(name.find('~'), std::string::npos) << name;
   }
   EXPECT_NE(PreviewNoticeText(site_ + "index.htm").find("double click on the file " + site_ + "index.htm.  When"),
             std::string::npos);
@@ -908,18 +918,18 @@ TEST_F(GenerationTest, ItemPagesAreWrittenOnlyWhenNeeded) {
   Category("Kites");
   const auto kept = Item("Kites", "", "Kept", {{"Changed", Value(false)}});
   const auto changed = Item("Kites", "", "Changed", {{"Changed", Value(true)}});
-  MakeDirectories(site_ + "items");
+  Disk().MakeDirectories(site_ + "items");
   const std::string untouched = PageBanner(2020) + "untouched";
-  WriteFileAtomically(site_ + "items/item1.htm", untouched);
+  Disk().WriteFileAtomically(site_ + "items/item1.htm", untouched);
   ASSERT_TRUE(Run().ok());
-  EXPECT_EQ(ReadFile(site_ + "items/item1.htm"), untouched);  // unchanged and present
+  EXPECT_EQ(Disk().ReadFile(site_ + "items/item1.htm"), untouched);  // unchanged and present
   EXPECT_NE(Page("cat1.htm").find("<A HREF=\"items/item1.htm\">Kept</A>"), std::string::npos);
-  EXPECT_TRUE(IsRegularFile(site_ + "items/item2.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "items/item2.htm"));
   EXPECT_FALSE(catalog_->Select("Products", {{"Counter", Value(changed)}}).front().Bool("Changed"));
 
   Prefs({{"Preferences force item page update", Value(true)}});
   ASSERT_TRUE(Run().ok());
-  EXPECT_NE(ReadFile(site_ + "items/item1.htm"), untouched);
+  EXPECT_NE(Disk().ReadFile(site_ + "items/item1.htm"), untouched);
   EXPECT_FALSE(catalog_->preferences().Bool("Preferences force item page update"));
   (void)kept;
 
@@ -927,9 +937,9 @@ TEST_F(GenerationTest, ItemPagesAreWrittenOnlyWhenNeeded) {
   // unchanged: its forms may post what the order script no longer takes.
   const std::string earlier =
       ReplaceAll(untouched, kPageFormatLine, "<!--  Your store, woven from your catalog.  -->\r\n");
-  WriteFileAtomically(site_ + "items/item1.htm", earlier);
+  Disk().WriteFileAtomically(site_ + "items/item1.htm", earlier);
   ASSERT_TRUE(Run().ok());
-  const std::string rewritten = ReadFile(site_ + "items/item1.htm").value_or("");
+  const std::string rewritten = Disk().ReadFile(site_ + "items/item1.htm").value_or("");
   EXPECT_NE(rewritten, earlier);
   EXPECT_TRUE(InCurrentPageFormat(rewritten));
 
@@ -996,13 +1006,13 @@ TEST_F(GenerationTest, CancelStopsAtTheNextTestAndKeepsThePreviousStorefront) {
     SubCategory(name, "S");
     Item(name, "S", "Item");
   }
-  MakeDirectories(site_);
-  WriteFileAtomically(site_ + "index.htm", "previous storefront");
+  Disk().MakeDirectories(site_);
+  Disk().WriteFileAtomically(site_ + "index.htm", "previous storefront");
   ui_.cancel_after_polls = 1;
   const GenerationResult result = Run();
   EXPECT_TRUE(result.cancelled);
-  EXPECT_EQ(ReadFile(site_ + "index.htm"), "previous storefront");
-  EXPECT_FALSE(IsRegularFile(site_ + "cat3.htm"));
+  EXPECT_EQ(Disk().ReadFile(site_ + "index.htm"), "previous storefront");
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "cat3.htm"));
   EXPECT_EQ(images_.cleanups, 0);
   EXPECT_FALSE(catalog_->preferences().Bool("Preferences force item page update"));  // reset all the same
 }
@@ -1010,13 +1020,13 @@ TEST_F(GenerationTest, CancelStopsAtTheNextTestAndKeepsThePreviousStorefront) {
 TEST_F(GenerationTest, ErrorPromptRecoversOrStops) {
   Category("Kites");
   Category("Books");
-  MakeDirectories(site_ + "cat1.htm");  // a directory where a page must go
+  Disk().MakeDirectories(site_ + "cat1.htm");  // a directory where a page must go
   ui_.answers = {Answer::kYes};
   GenerationResult result = Run();
   EXPECT_EQ(result.errors, 1);
   EXPECT_FALSE(result.cancelled);
-  EXPECT_TRUE(IsRegularFile(site_ + "cat2.htm"));
-  EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "cat2.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "index.htm"));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].title, "Error");
   EXPECT_EQ(ui_.messages[0].buttons, MessageButtons::kYesNo);
@@ -1030,7 +1040,7 @@ TEST_F(GenerationTest, ErrorPromptRecoversOrStops) {
   ui_.answers = {Answer::kNo};
   result = Run();
   EXPECT_TRUE(result.cancelled);
-  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "index.htm"));
 }
 
 TEST_F(GenerationTest, MissingPageTemplatesEndTheRun) {
@@ -1048,7 +1058,7 @@ TEST_F(GenerationTest, MissingPageTemplatesEndTheRun) {
     EXPECT_EQ(ui_.messages[0].text, text);
     EXPECT_EQ(ui_.messages[0].title, "Template File Missing");
     EXPECT_NE(LogText().find(text), std::string::npos);
-    EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+    EXPECT_FALSE(Disk().IsRegularFile(site_ + "index.htm"));
   }
 }
 
@@ -1064,7 +1074,7 @@ TEST_F(GenerationTest, MissingOrderFormTemplates) {
   EXPECT_NE(LogText().find("Initial order form template dat file missing (" + theme_ +
                            "initialorderform.dat) please check catalog preferences"),
             std::string::npos);
-  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "index.htm"));
 
   // Autorun: logged only, and the run goes on.
   ui_.messages.clear();
@@ -1072,17 +1082,17 @@ TEST_F(GenerationTest, MissingOrderFormTemplates) {
   result = Run(GenerationMode::kGenerate, true);
   EXPECT_FALSE(result.ok());
   EXPECT_TRUE(ui_.messages.empty());
-  EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "index.htm"));
   EXPECT_NE(LogText().find("Order form template dat file missing (" + theme_ +
                            "orderform.dat) please check catalog preferences"),
             std::string::npos);
 
   // Interactive with the page of an earlier run: the message, then the run goes on.
-  WriteFileAtomically(site_ + "orderform.htm", "earlier");
+  Disk().WriteFileAtomically(site_ + "orderform.htm", "earlier");
   std::filesystem::remove(site_ + "index.htm");
   result = Run();
   EXPECT_EQ(ui_.messages.size(), 2u);
-  EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "index.htm"));
   EXPECT_FALSE(result.ok());
 }
 
@@ -1113,18 +1123,18 @@ TEST_F(GenerationTest, AMissingOrderFormTemplateFailsTheAutorun) {
     EXPECT_NE(
         LogText().find(" - " + std::string(c.log_line) + theme_ + c.missing + ") please check catalog preferences\r\n"),
         std::string::npos);
-    EXPECT_TRUE(IsRegularFile(site_ + c.written));
-    EXPECT_FALSE(IsRegularFile(site_ + c.absent));
-    EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+    EXPECT_TRUE(Disk().IsRegularFile(site_ + c.written));
+    EXPECT_FALSE(Disk().IsRegularFile(site_ + c.absent));
+    EXPECT_TRUE(Disk().IsRegularFile(site_ + "index.htm"));
     // The order script delivers the form that is there, and not the one that is not.
-    const std::string prices = ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("");
+    const std::string prices = Disk().ReadFile(site_ + "cgi-bin/wareloom.prices").value_or("");
     EXPECT_NE(prices.find("\nP\t" + std::string(c.written) + "\n"), std::string::npos) << prices;
     EXPECT_EQ(prices.find("\nP\t" + std::string(c.absent) + "\n"), std::string::npos) << prices;
   }
 }
 
 TEST_F(GenerationTest, DirectoriesAndServerPathsThatCannotWork) {
-  WriteFileAtomically(program_.work("blocker"), "x");
+  Disk().WriteFileAtomically(program_.work("blocker"), "x");
   Prefs({{"HTML File", Value(program_.work("blocker/site/index.htm"))}});
   EXPECT_TRUE(Run().ended_early);
   EXPECT_EQ(ui_.messages.back().text,
@@ -1133,8 +1143,8 @@ TEST_F(GenerationTest, DirectoriesAndServerPathsThatCannotWork) {
   EXPECT_EQ(ui_.messages.back().icon, MessageIcon::kCritical);
 
   Prefs({{"HTML File", Value(site_ + "index.htm")}, {"Order Enabled", Value(true)}});
-  MakeDirectories(site_);
-  WriteFileAtomically(site_ + "carts", "a file where a directory must go");
+  Disk().MakeDirectories(site_);
+  Disk().WriteFileAtomically(site_ + "carts", "a file where a directory must go");
   EXPECT_TRUE(Run().ended_early);
   EXPECT_EQ(ui_.messages.back().text,
             "Error creating carts directory, the specified path to the initial catalog page is invalid, please "
@@ -1144,7 +1154,7 @@ TEST_F(GenerationTest, DirectoriesAndServerPathsThatCannotWork) {
   Prefs({{"Publish Path To Catalog HTML", Value("\\elsewhere\\shop\\")}});
   EXPECT_TRUE(Run().ended_early);
   EXPECT_EQ(ui_.messages.back().title, "Invalid Server Settings");
-  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "index.htm"));
 }
 
 TEST_F(GenerationTest, AnEmptyCatalogStillGetsItsPagesAndOddTextsDoNoHarm) {
@@ -1154,7 +1164,7 @@ TEST_F(GenerationTest, AnEmptyCatalogStillGetsItsPagesAndOddTextsDoNoHarm) {
                       "</TABLE>" +
                       Branding("images/") + "]"),
             std::string::npos);
-  EXPECT_TRUE(IsRegularFile(site_ + "orderform.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "orderform.htm"));
 
   Category("Salt & Pepper 100%", {{"Description", Value("<HTML>open block")}});
   ASSERT_TRUE(Run().ok());
@@ -1179,7 +1189,7 @@ TEST_F(GenerationTest, TheCommandAsksForPreferencesFirst) {
             "Before you can generate HTML you must update the preferences for this catalog, would you like to display "
             "the catalog preferences now?");
   EXPECT_EQ(ui_.messages.back().title, "Preferences Setup Required");
-  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "index.htm"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/platform/process.h"
 #include "core/platform/vips.h"
 #include "core/preferences/settings.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/pictures.h"
 #include "tests/support/program_fixture.h"
@@ -63,7 +64,7 @@ class ImageWorkTest : public ::testing::Test {
                                  {"Preferences item thumbnail max width", Value(100)},
                                  {"Preferences item thumbnail max height", Value(80)},
                                  {"Preferences display thumbnail", Value(true)}});
-    WriteFileAtomically(program_.program_directory() + "loomlogo.dat", "GIF89a logo");
+    Disk().WriteFileAtomically(program_.program_directory() + "loomlogo.dat", "GIF89a logo");
   }
 
   GenerationResult Run(bool autorun = false, std::optional<std::string> helper = std::nullopt,
@@ -82,11 +83,11 @@ class ImageWorkTest : public ::testing::Test {
     return catalog_->Insert("Products", more);
   }
   std::optional<Size> JpegSize(const std::string& name) {
-    const auto bytes = ReadFile(site_ + "images/" + name);
+    const auto bytes = Disk().ReadFile(site_ + "images/" + name);
     if (!bytes) return std::nullopt;
     return imaging::Photo(sql::Blob(bytes->begin(), bytes->end())).PixelSize();
   }
-  std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
+  std::string LogText() { return Disk().ReadFile(log_.today_file()).value_or(""); }
   bool Logged(const std::string& line) { return LogText().find(" - " + line + "\r\n") != std::string::npos; }
 
   testing::TestPlatform platform_;
@@ -97,7 +98,7 @@ class ImageWorkTest : public ::testing::Test {
   Settings settings_;
   MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
+  ActivityLog log_{Disk(), program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
 };
 
 TEST_F(ImageWorkTest, ItemImagesAndThumbnailsFollowTheSizeRules) {
@@ -175,8 +176,8 @@ TEST_F(ImageWorkTest, PicturesAreTheSameWhicheverWorkerMakesThem) {
     EXPECT_EQ(result.problems, 0) << helper;
     std::vector<std::string> files;
     for (const std::int64_t counter : counters) {
-      files.push_back(ReadFile(site_ + "images/item" + std::to_string(counter) + ".jpg").value_or(""));
-      files.push_back(ReadFile(site_ + "images/sm-item" + std::to_string(counter) + ".jpg").value_or(""));
+      files.push_back(Disk().ReadFile(site_ + "images/item" + std::to_string(counter) + ".jpg").value_or(""));
+      files.push_back(Disk().ReadFile(site_ + "images/sm-item" + std::to_string(counter) + ".jpg").value_or(""));
     }
     return files;
   };
@@ -214,11 +215,11 @@ TEST_F(ImageWorkTest, ADamagedPhotoMakesNoFilesAndTheRunGoesOn) {
   const GenerationResult result = Run(true);
   EXPECT_EQ(result.problems, 1);
   EXPECT_FALSE(result.ok());
-  EXPECT_FALSE(IsRegularFile(site_ + "images/item" + std::to_string(broken) + ".jpg"));
-  EXPECT_FALSE(IsRegularFile(site_ + "images/sm-item" + std::to_string(broken) + ".jpg"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "images/item" + std::to_string(broken) + ".jpg"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "images/sm-item" + std::to_string(broken) + ".jpg"));
   EXPECT_TRUE(catalog_->Select("Products", {{"Counter", Value(broken)}}).front().Bool("Image Changed"));
-  EXPECT_TRUE(IsRegularFile(site_ + "images/item" + std::to_string(fine) + ".jpg"));
-  EXPECT_TRUE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "images/item" + std::to_string(fine) + ".jpg"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "index.htm"));
   const std::string line =
       "Unable to read the photo of item " + std::to_string(broken) + " (Broken), its images were not made";
   EXPECT_TRUE(Logged(line));
@@ -229,21 +230,21 @@ TEST_F(ImageWorkTest, ThemeGraphicsAreCopiedWhenTheyDiffer) {
   ASSERT_TRUE(Run().ok());
   const std::string source = theme_ + "viewcart.gif";
   const std::string copy = site_ + "images/viewcart.gif";
-  EXPECT_EQ(ReadFile(copy), ReadFile(source));
+  EXPECT_EQ(Disk().ReadFile(copy), Disk().ReadFile(source));
   EXPECT_TRUE(Logged("Graphics does not exists, copying graphic file " + source + " to " + copy));
-  EXPECT_TRUE(IsRegularFile(site_ + "images/gotop.gif"));  // copied although no page shows it
-  EXPECT_EQ(ReadFile(site_ + "images/wareloom.gif"), "GIF89a logo");
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "images/gotop.gif"));  // copied although no page shows it
+  EXPECT_EQ(Disk().ReadFile(site_ + "images/wareloom.gif"), "GIF89a logo");
   EXPECT_TRUE(Logged("Branding icon not found, updating icon graphic"));
 
   // Same size, copy newer, other bytes: only the byte comparison finds it.
-  std::string same_size = *ReadFile(source);
+  std::string same_size = *Disk().ReadFile(source);
   same_size.back() ^= 1;
-  WriteFileAtomically(copy, same_size);
+  Disk().WriteFileAtomically(copy, same_size);
   fs::last_write_time(copy, fs::last_write_time(source) + std::chrono::hours(1));
   // An empty source counts as different every time.
-  WriteFileAtomically(theme_ + "new.gif", "");
+  Disk().WriteFileAtomically(theme_ + "new.gif", "");
   ASSERT_TRUE(Run().ok());
-  EXPECT_EQ(ReadFile(copy), ReadFile(source));
+  EXPECT_EQ(Disk().ReadFile(copy), Disk().ReadFile(source));
   EXPECT_TRUE(Logged("Comparing graphic " + source + " to " + copy));
   EXPECT_TRUE(Logged("Comparison of " + source + " to " + copy + " failed, updating graphic file."));
   ASSERT_TRUE(Run().ok());
@@ -251,10 +252,10 @@ TEST_F(ImageWorkTest, ThemeGraphicsAreCopiedWhenTheyDiffer) {
       Logged("Comparison of " + theme_ + "new.gif to " + site_ + "images/new.gif failed, updating graphic file."));
 
   // A bigger or newer source is copied on its date and size alone.
-  WriteFileAtomically(source, *ReadFile(source) + "more");
+  Disk().WriteFileAtomically(source, *Disk().ReadFile(source) + "more");
   ASSERT_TRUE(Run().ok());
   EXPECT_TRUE(Logged("Dates or sizes do not match, copying graphic file " + source + " to " + copy));
-  EXPECT_EQ(ReadFile(copy), ReadFile(source));
+  EXPECT_EQ(Disk().ReadFile(copy), Disk().ReadFile(source));
   EXPECT_TRUE(ui_.messages.empty());
 }
 
@@ -262,10 +263,10 @@ TEST_F(ImageWorkTest, BrandingIconIsReplacedOnlyWhenItDiffers) {
   const std::string icon = site_ + "images/wareloom.gif";
   const std::string updating = "updating icon graphic\r\n";
   ASSERT_TRUE(Run().ok());
-  WriteFileAtomically(icon, "old");
+  Disk().WriteFileAtomically(icon, "old");
   size_t log_size = LogText().size();
   ASSERT_TRUE(Run().ok());
-  EXPECT_EQ(ReadFile(icon), "GIF89a logo");
+  EXPECT_EQ(Disk().ReadFile(icon), "GIF89a logo");
   EXPECT_NE(LogText().find("Branding icon dates or sizes do not match, " + updating, log_size), std::string::npos);
 
   // A current copy is left as it is.
@@ -294,14 +295,14 @@ TEST_F(ImageWorkTest, MissingGraphicsAndBrandingSource) {
   EXPECT_TRUE(Logged("Unable to locate template graphic file " + elsewhere + " please check catalog preferences"));
 
   // A graphic from elsewhere is copied under its own name.
-  MakeDirectories(program_.work("graphics"));
-  WriteFileAtomically(elsewhere, "header");
+  Disk().MakeDirectories(program_.work("graphics"));
+  Disk().WriteFileAtomically(elsewhere, "header");
   // With the copy in place and no source: the message, no log line.
-  WriteFileAtomically(site_ + "images/wareloom.gif", "old");
+  Disk().WriteFileAtomically(site_ + "images/wareloom.gif", "old");
   ui_.messages.clear();
   const auto log_before = LogText();
   Run();
-  EXPECT_EQ(ReadFile(site_ + "images/Header.GIF"), "header");
+  EXPECT_EQ(Disk().ReadFile(site_ + "images/Header.GIF"), "header");
   EXPECT_EQ(ui_.messages.front().title, "Missing File");
   EXPECT_EQ(LogText().find("critical file", log_before.size()), std::string::npos);
 
@@ -322,29 +323,29 @@ TEST_F(ImageWorkTest, CleanUpRemovesWhatNoEnabledRowNeeds) {
   for (const std::string& file :
        {"cat" + std::to_string(old) + ".htm", "subcat" + std::to_string(sub) + ".htm",
         "items/item" + std::to_string(gone) + ".htm", "images/item" + std::to_string(no_photo) + ".jpg"}) {
-    ASSERT_TRUE(IsRegularFile(site_ + file)) << file;
+    ASSERT_TRUE(Disk().IsRegularFile(site_ + file)) << file;
   }
   // Files of the same shape that are not ours, or are the storefront, stay.
   for (const char* foreign : {"catalog.htm", "cat12x.htm", "items/item-list.htm", "images/itemA.jpg", "subcat.htm"}) {
-    WriteFileAtomically(site_ + foreign, "mine");
+    Disk().WriteFileAtomically(site_ + foreign, "mine");
   }
 
   catalog_->Update("Categories", old, {{"Disabled", Value(true)}});
   catalog_->Update("Products", no_photo, {{"Photo", Value(sql::Blob{})}});
   catalog_->DeleteItem(gone);
   ASSERT_TRUE(Run().ok());
-  EXPECT_FALSE(IsRegularFile(site_ + "cat" + std::to_string(old) + ".htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "cat" + std::to_string(old) + ".htm"));
   // Its sub category is still enabled itself, so its page stays, like the items' pages.
-  EXPECT_TRUE(IsRegularFile(site_ + "subcat" + std::to_string(sub) + ".htm"));
-  EXPECT_FALSE(IsRegularFile(site_ + "items/item" + std::to_string(gone) + ".htm"));
-  EXPECT_FALSE(IsRegularFile(site_ + "images/item" + std::to_string(gone) + ".jpg"));
-  EXPECT_FALSE(IsRegularFile(site_ + "images/sm-item" + std::to_string(no_photo) + ".jpg"));
-  EXPECT_FALSE(IsRegularFile(site_ + "images/item" + std::to_string(no_photo) + ".jpg"));
-  EXPECT_TRUE(IsRegularFile(site_ + "items/item" + std::to_string(no_photo) + ".htm"));
-  EXPECT_TRUE(IsRegularFile(site_ + "cat" + std::to_string(kites) + ".htm"));
-  EXPECT_TRUE(IsRegularFile(site_ + "images/item" + std::to_string(kept) + ".jpg"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "subcat" + std::to_string(sub) + ".htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "items/item" + std::to_string(gone) + ".htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "images/item" + std::to_string(gone) + ".jpg"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "images/sm-item" + std::to_string(no_photo) + ".jpg"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "images/item" + std::to_string(no_photo) + ".jpg"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "items/item" + std::to_string(no_photo) + ".htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "cat" + std::to_string(kites) + ".htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "images/item" + std::to_string(kept) + ".jpg"));
   for (const char* foreign : {"catalog.htm", "cat12x.htm", "items/item-list.htm", "images/itemA.jpg", "subcat.htm"}) {
-    EXPECT_EQ(ReadFile(site_ + foreign), "mine") << foreign;
+    EXPECT_EQ(Disk().ReadFile(site_ + foreign), "mine") << foreign;
   }
   for (const char* status :
        {"Checking for old pages and images, please wait...", "Checking for old item pages, please wait...",
@@ -356,7 +357,7 @@ TEST_F(ImageWorkTest, CleanUpRemovesWhatNoEnabledRowNeeds) {
   // A storefront whose own name looks like a category page is never removed.
   catalog_->preferences().Set("HTML File", Value(site_ + "cat999.htm"));
   ASSERT_TRUE(Run().ok());
-  EXPECT_TRUE(IsRegularFile(site_ + "cat999.htm"));
+  EXPECT_TRUE(Disk().IsRegularFile(site_ + "cat999.htm"));
 }
 
 TEST(FilesAreIdenticalTest, Cases) {
@@ -371,11 +372,11 @@ TEST(FilesAreIdenticalTest, Cases) {
   const std::string shorter = dir.Write("short", std::string(1499, 'x'));
   const std::string empty = dir.Write("empty", "");
   const std::string empty2 = dir.Write("empty2", "");
-  EXPECT_TRUE(FilesAreIdentical(a, same, log));
-  EXPECT_FALSE(FilesAreIdentical(a, late, log));
-  EXPECT_FALSE(FilesAreIdentical(a, shorter, log));
-  EXPECT_FALSE(FilesAreIdentical(empty, empty2, log));  // length 0 counts as different
-  EXPECT_FALSE(FilesAreIdentical(a, dir / "missing", log));
+  EXPECT_TRUE(FilesAreIdentical(Disk(), a, same, log));
+  EXPECT_FALSE(FilesAreIdentical(Disk(), a, late, log));
+  EXPECT_FALSE(FilesAreIdentical(Disk(), a, shorter, log));
+  EXPECT_FALSE(FilesAreIdentical(Disk(), empty, empty2, log));  // length 0 counts as different
+  EXPECT_FALSE(FilesAreIdentical(Disk(), a, dir / "missing", log));
   EXPECT_TRUE(errors.empty());
 }
 

@@ -14,6 +14,7 @@
 #include "core/generator/text_to_html.h"
 #include "core/platform/files.h"
 #include "core/preferences/settings.h"
+#include "tests/support/disk.h"
 #include "tests/support/generation_fixture.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/program_fixture.h"
@@ -54,7 +55,7 @@ class OrderScriptsTest : public testing::GenerationFixture {
     catalog_->preferences().Set("Server Force CGI Update", Value(false));
   }
 
-  std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
+  std::string LogText() { return Disk().ReadFile(log_.today_file()).value_or(""); }
 
   std::string scripts_, cgi_bin_;
 };
@@ -220,22 +221,22 @@ TEST_F(OrderScriptsTest, SetupMarkersForAWindowsServerWithoutTaxOrProcessor) {
 }
 
 TEST_F(OrderScriptsTest, PreparesTheScriptsForAUnixServer) {
-  MakeDirectories(cgi_bin_);
-  WriteFileAtomically(cgi_bin_ + "wareloom.pl", "left over from an earlier script name");
+  Disk().MakeDirectories(cgi_bin_);
+  Disk().WriteFileAtomically(cgi_bin_ + "wareloom.pl", "left over from an earlier script name");
   catalog_->preferences().Set({{"Server Force CGI Update", Value(true)},
                                {"Preferences Perl Path", Value("/usr/bin/perl")},
                                {"Preferences Sendmail Path", Value("/usr/sbin/sendmail")}});
   ASSERT_TRUE(Run().ok());
   for (const char* name : {"wareloom_cgilib.pl", "wareloom_maillib.pl", "wareloom.cgi", "wareloom_order_lib.pl",
                            "wareloom_search.pl", "wareloom_html_lib.pl", "wareloom.setup"}) {
-    EXPECT_TRUE(IsRegularFile(cgi_bin_ + name)) << name;
+    EXPECT_TRUE(Disk().IsRegularFile(cgi_bin_ + name)) << name;
   }
-  EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom.pl"));
-  EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom_smtplib.pl"));
-  EXPECT_TRUE(ReadFile(cgi_bin_ + "wareloom.cgi")->starts_with("#!/usr/bin/perl -Tw\n"));
-  EXPECT_NE(ReadFile(cgi_bin_ + "wareloom.cgi")->find("#<-- Win CHDIR -->"), std::string::npos);
-  EXPECT_NE(ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("\"/usr/sbin/sendmail\""), std::string::npos);
-  EXPECT_EQ(ReadFile(cgi_bin_ + "wareloom.setup")->find("\r\n"), std::string::npos);
+  EXPECT_FALSE(Disk().IsRegularFile(cgi_bin_ + "wareloom.pl"));
+  EXPECT_FALSE(Disk().IsRegularFile(cgi_bin_ + "wareloom_smtplib.pl"));
+  EXPECT_TRUE(Disk().ReadFile(cgi_bin_ + "wareloom.cgi")->starts_with("#!/usr/bin/perl -Tw\n"));
+  EXPECT_NE(Disk().ReadFile(cgi_bin_ + "wareloom.cgi")->find("#<-- Win CHDIR -->"), std::string::npos);
+  EXPECT_NE(Disk().ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("\"/usr/sbin/sendmail\""), std::string::npos);
+  EXPECT_EQ(Disk().ReadFile(cgi_bin_ + "wareloom.setup")->find("\r\n"), std::string::npos);
   EXPECT_FALSE(catalog_->preferences().Bool("Server Force CGI Update"));
   EXPECT_NE(LogText().find(" - Creating " + cgi_bin_ + "wareloom.cgi\r\n"), std::string::npos);
 
@@ -247,7 +248,7 @@ TEST_F(OrderScriptsTest, PreparesTheScriptsForAUnixServer) {
                            "wareloom_search.pl", "wareloom_html_lib.pl"}) {
     EXPECT_NE(log.find(" - " + cgi_bin_ + name + " is up-to-date\r\n"), std::string::npos) << name;
   }
-  EXPECT_TRUE(IsRegularFile(cgi_bin_ + "wareloom.setup"));
+  EXPECT_TRUE(Disk().IsRegularFile(cgi_bin_ + "wareloom.setup"));
 
   // A newer template is copied again.
   fs::last_write_time(scripts_ + "wareloom_search.pl", fs::file_time_type::clock::now() + std::chrono::hours(1));
@@ -261,14 +262,15 @@ TEST_F(OrderScriptsTest, PreparesTheScriptsForAWindowsServer) {
                                {"Server NT Path To CGI", Value("d:\\cgi\\shop\\")},
                                {"Server Force CGI Update", Value(true)}});
   ASSERT_TRUE(Run().ok());
-  EXPECT_TRUE(IsRegularFile(cgi_bin_ + "wareloom.pl"));
-  EXPECT_FALSE(IsRegularFile(cgi_bin_ + "wareloom_smtplib.pl"));
+  EXPECT_TRUE(Disk().IsRegularFile(cgi_bin_ + "wareloom.pl"));
+  EXPECT_FALSE(Disk().IsRegularFile(cgi_bin_ + "wareloom_smtplib.pl"));
   // The mail library is the one that talks to a mail server.
-  EXPECT_NE(ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("Net::SMTP"), std::string::npos);
-  EXPECT_NE(ReadFile(cgi_bin_ + "wareloom.pl")->find("\r\nchdir(\"d:\\\\cgi\\\\shop\");\r\n"), std::string::npos);
-  for (const std::string& name : ListFiles(cgi_bin_).value_or({})) {
+  EXPECT_NE(Disk().ReadFile(cgi_bin_ + "wareloom_maillib.pl")->find("Net::SMTP"), std::string::npos);
+  EXPECT_NE(Disk().ReadFile(cgi_bin_ + "wareloom.pl")->find("\r\nchdir(\"d:\\\\cgi\\\\shop\");\r\n"),
+            std::string::npos);
+  for (const std::string& name : Disk().ListFiles(cgi_bin_).value_or({})) {
     if (name == kPriceFileName) continue;  // data the scripts read, always with line feeds
-    const std::string text = *ReadFile(cgi_bin_ + name);
+    const std::string text = *Disk().ReadFile(cgi_bin_ + name);
     size_t bare = 0;
     for (size_t i = 0; i < text.size(); ++i) bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
     EXPECT_EQ(bare, 0u) << name << " has line feeds without carriage returns";
@@ -284,9 +286,10 @@ TEST_F(OrderScriptsTest, AMissingTemplateCancelsTheRun) {
             "Unable to continue, the CGI file wareloom_search.pl is missing, please reinstall Wareloom.");
   EXPECT_EQ(ui_.messages[0].title, "Template File Missing");
   EXPECT_NE(LogText().find("the CGI file wareloom_search.pl is missing"), std::string::npos);
-  EXPECT_FALSE(IsRegularFile(site_ + "index.htm"));
+  EXPECT_FALSE(Disk().IsRegularFile(site_ + "index.htm"));
 
-  CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/cgi/wareloom_search.pl", scripts_ + "wareloom_search.pl");
+  Disk().CopyFileAtomically(std::string(WARELOOM_SOURCE_DIR) + "/cgi/wareloom_search.pl",
+                            scripts_ + "wareloom_search.pl");
   fs::remove(scripts_ + "wareloom.setup");
   ui_.messages.clear();
   EXPECT_TRUE(Run().cancelled);
@@ -307,7 +310,7 @@ TEST_F(OrderScriptsTest, PreparedScriptsCompileAndKeepAwkwardTextsIntact) {
                                {"Server Force CGI Update", Value(true)}});
   catalog_->Insert("Categories", {{"Category", Value("Kites")}});
   ASSERT_TRUE(Run().ok());
-  for (const std::string& name : ListFiles(cgi_bin_).value_or({})) {
+  for (const std::string& name : Disk().ListFiles(cgi_bin_).value_or({})) {
     if (name == kPriceFileName) continue;  // data the scripts read, not Perl
     int status = 0;
     const std::string output = Shell("perl -T -c '" + cgi_bin_ + name + "'", &status);
@@ -384,7 +387,7 @@ TEST_F(OrderScriptsTest, AValueHoldingAScriptMarkerStaysText) {
       for (const bool force : {true, false, true}) {
         catalog_->preferences().Set("Server Force CGI Update", Value(force));
         ASSERT_TRUE(Run(true).ok());
-        const std::string main_script = *ReadFile(cgi_bin_ + "wareloom.cgi");
+        const std::string main_script = *Disk().ReadFile(cgi_bin_ + "wareloom.cgi");
         const std::string line_end = windows ? "\r\n" : "\n";
         EXPECT_TRUE(main_script.starts_with("#!" + perl + " -Tw" + line_end)) << main_script.substr(0, 200);
         EXPECT_EQ(main_script.find("chdir(") != std::string::npos, windows);
@@ -392,7 +395,7 @@ TEST_F(OrderScriptsTest, AValueHoldingAScriptMarkerStaysText) {
           EXPECT_NE(main_script.find(line_end + "chdir(\"d:\\\\cgi" + marker + "\");" + line_end), std::string::npos)
               << main_script;
         }
-        for (const std::string& name : ListFiles(cgi_bin_).value_or({})) {
+        for (const std::string& name : Disk().ListFiles(cgi_bin_).value_or({})) {
           if (name == kPriceFileName) continue;  // data the scripts read, not Perl
           int status = 0;
           const std::string output = Shell("perl -T -c '" + cgi_bin_ + name + "'", &status);

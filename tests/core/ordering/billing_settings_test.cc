@@ -16,6 +16,7 @@
 #include "core/ordering/payment.h"
 #include "core/platform/files.h"
 #include "core/publisher/publish.h"
+#include "tests/support/disk.h"
 #include "tests/support/generation_fixture.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
@@ -94,7 +95,7 @@ class BillingSettingsTest : public testing::GenerationFixture {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(site_)) {
       if (!entry.is_regular_file()) continue;
-      if (ReadFile(entry.path().string()).value_or("").find(text) != std::string::npos) {
+      if (Disk().ReadFile(entry.path().string()).value_or("").find(text) != std::string::npos) {
         files.push_back(fs::relative(entry.path(), site_).string());
       }
     }
@@ -111,7 +112,7 @@ TEST_F(BillingSettingsTest, TheScheduleIsChosenAtTheFirstGenerationAndKept) {
   EXPECT_EQ(Generate().at("<-- Billing Shift Schedule -->"), "5,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10");
   const std::string kept = catalog_->preferences().Text("Order Billing Shift Schedule");
   EXPECT_EQ(kept, "5,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10");
-  EXPECT_NE(ReadFile(site_ + "cgi-bin/wareloom.setup").value_or("").find("(" + kept + ")"), std::string::npos);
+  EXPECT_NE(Disk().ReadFile(site_ + "cgi-bin/wareloom.setup").value_or("").find("(" + kept + ")"), std::string::npos);
 
   // Later generations keep it, whatever the random source says.
   FixedRandomSource second({7});
@@ -135,7 +136,7 @@ TEST_F(BillingSettingsTest, TheTransactionKeyIsASecretThatOnlyTheSettingsFileGet
   EXPECT_EQ(Generate().at("<-- Processor Transaction Key -->"), "9aZ\\\"\\$\\@k\\\\7");
   EXPECT_TRUE(FilesHolding("9aZ").size() <= 1u);
   for (const std::string& file : FilesHolding("9aZ")) EXPECT_EQ(file, "cgi-bin/wareloom.setup");
-  EXPECT_FALSE(ReadFile(catalog_->path()).value_or("").find("9aZ") != std::string::npos);
+  EXPECT_FALSE(Disk().ReadFile(catalog_->path()).value_or("").find("9aZ") != std::string::npos);
 
   const struct {
     const char* what;
@@ -176,11 +177,11 @@ TEST_F(BillingSettingsTest, ThePublicKeyFileFollowsTheCatalog) {
   const std::string file = site_ + "cgi-bin/wareloom_billing_key.asc";
   catalog_->preferences().Set("Order Billing Public Key", Value(armored));
   EXPECT_EQ(Generate().at("<-- Billing Encryption Key -->"), "wareloom_billing_key.asc");
-  EXPECT_EQ(ReadFile(file).value_or("missing"), armored);
+  EXPECT_EQ(Disk().ReadFile(file).value_or("missing"), armored);
 
   catalog_->preferences().Set("Order Billing Public Key", Value(" \n"));
   EXPECT_EQ(Generate().at("<-- Billing Encryption Key -->"), "");
-  EXPECT_FALSE(IsRegularFile(file));
+  EXPECT_FALSE(Disk().IsRegularFile(file));
 }
 
 // The publish summary carries the card payment warning as one line. A bare
@@ -197,10 +198,10 @@ TEST_F(BillingSettingsTest, ThePublishSummaryWarnsOfCardFormsOverHttp) {
                                  {"Publish Remote Server", Value("127.0.0.1:9")},
                                  {"Publish Login Name", Value("shop")},
                                  {"Server URL To Catalog CGI", Value(c.cgi_url)}});
-    const std::string before = ReadFile(log_.today_file()).value_or("");
+    const std::string before = Disk().ReadFile(log_.today_file()).value_or("");
     PublishContext context{*catalog_, log_, ui_, clock_, platform_.platform(), program_.program_directory(), true, 0};
     Publisher(std::move(context)).RunAll();
-    const std::string summary = ReadFile(log_.today_file()).value_or("").substr(before.size());
+    const std::string summary = Disk().ReadFile(log_.today_file()).value_or("").substr(before.size());
     EXPECT_EQ(summary.find(" - " + std::string(kCardPaymentWarning) + "\r\n") != std::string::npos, c.warned)
         << c.what << "\n"
         << summary;

@@ -14,6 +14,7 @@
 #include "core/preferences/catalog_preferences_dialog_rules.h"
 #include "core/preferences/settings.h"
 #include "core/ui/log.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/preferences_draft.h"
 #include "tests/support/program_fixture.h"
@@ -69,13 +70,13 @@ TEST(OrderSettingsTest, ConfirmedDialogsReachTheSettingsFile) {
   EXPECT_TRUE(ui.messages.empty());
   Settings settings;
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
-  ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
+  ActivityLog log{Disk(), program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
   NoGeneratorImages images;
   GenerationRun run(GenerationContext{*catalog, GenerationOptionsOf(settings), log, ui, images, platform.platform(),
                                       GenerationMode::kGenerate, false, theme, program.script_directory(), 2026});
   ASSERT_TRUE(run.Run().ok());
 
-  const std::string setup = ReadFile(site + "cgi-bin/wareloom.setup").value_or("");
+  const std::string setup = Disk().ReadFile(site + "cgi-bin/wareloom.setup").value_or("");
   for (const char* expected :
        {"our @shipping_logic = (\"0-1000|||12.5\",\"1000-5000|||2%\");", "enable_shipping           => 1,",
         "enable_sales_tax          => 1,", "sales_tax_percentage      => \"0.06\",",

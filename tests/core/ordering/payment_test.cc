@@ -19,6 +19,7 @@
 #include "core/preferences/catalog_preferences_dialog_rules.h"
 #include "core/preferences/settings.h"
 #include "core/ui/log.h"
+#include "tests/support/disk.h"
 #include "tests/support/gpg_home.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
@@ -221,7 +222,7 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
   settings.authorize_net30_url = "https://new-gateway.example/gateway/transact.dll";
   testing::MockClock clock{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   testing::ScriptedUi ui;
-  ActivityLog log{program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
+  ActivityLog log{Disk(), program.program_directory() + "catlogs/", settings.logging_level, clock, ui};
   testing::TestPlatform platform;
   testing::MemorySecretStore& store = platform.secrets();
   ASSERT_TRUE(SaveProcessorTransactionKey(store, catalog->preferences(), "merchant7", "k3y"));
@@ -231,7 +232,7 @@ TEST(MerchantSettingsTest, TheVersionChoosesTheGatewayOfThePreparedScripts) {
         *catalog, GenerationOptionsOf(settings), log, ui, images, platform.platform(), GenerationMode::kGenerate, false,
         program.program_directory() + "templates/_default/", program.script_directory(), 2026});
     EXPECT_TRUE(run.Run().ok());
-    const std::string setup = ReadFile(site + "cgi-bin/wareloom.setup").value_or("");
+    const std::string setup = Disk().ReadFile(site + "cgi-bin/wareloom.setup").value_or("");
     const size_t key = setup.find("processor_url");
     const size_t start = setup.find('"', key) + 1;
     return setup.substr(start, setup.find('"', start) - start);
@@ -282,7 +283,7 @@ TEST(MerchantSettingsTest, TheTransactionKeyIsRequiredAndKeptInTheSecretStore) {
   WritePreferences(store, catalog->preferences(), draft, theme);
   EXPECT_EQ(store.passwords.at({"secure.authorize.net", "merchant7"}), "7aB3kQ9x");
   EXPECT_EQ(catalog->preferences().Text("Order Processor Transaction Key"), "secret store");
-  EXPECT_EQ(ReadFile(path).value_or("").find("7aB3kQ9x"), std::string::npos);
+  EXPECT_EQ(Disk().ReadFile(path).value_or("").find("7aB3kQ9x"), std::string::npos);
   EXPECT_EQ(PreferencesDraft::Load(store, catalog->preferences(), path).Text("Order Processor Transaction Key"),
             "7aB3kQ9x");
 
@@ -291,7 +292,7 @@ TEST(MerchantSettingsTest, TheTransactionKeyIsRequiredAndKeptInTheSecretStore) {
   draft.Set("Store Name", Value("Changed"));
   EXPECT_THROW(WritePreferences(store, catalog->preferences(), draft, theme), std::runtime_error);
   EXPECT_NE(catalog->preferences().Text("Store Name"), "Changed");
-  EXPECT_EQ(ReadFile(path).value_or("").find("newKey42"), std::string::npos);
+  EXPECT_EQ(Disk().ReadFile(path).value_or("").find("newKey42"), std::string::npos);
 }
 
 TEST(CardPaymentWarningTest, BillingFieldsNeedASecureAddress) {

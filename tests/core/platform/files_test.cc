@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "tests/support/disk.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/temp_dir.h"
 
@@ -205,23 +206,23 @@ TEST(PathExistsTest, WithoutCreating) {
       {"   ", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PathExists(false, c.path), c.expected) << "\"" << c.path << "\"";
+    EXPECT_EQ(PathExists(Disk(), false, c.path), c.expected) << "\"" << c.path << "\"";
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 TEST(PathExistsTest, CreatingMakesEveryMissingDirectory) {
   const TempDir dir;
-  EXPECT_FALSE(PathExists(true, dir / "one/two/page.htm"));
+  EXPECT_FALSE(PathExists(Disk(), true, dir / "one/two/page.htm"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "one/two"));
   EXPECT_FALSE(std::filesystem::exists(dir / "one/two/page.htm"));
 
-  EXPECT_TRUE(PathExists(true, dir / "catlogs/"));
+  EXPECT_TRUE(PathExists(Disk(), true, dir / "catlogs/"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "catlogs"));
 
   // A directory that cannot be made (a file stands in its way) gives false.
   dir.Write("blocker", "x");
-  EXPECT_FALSE(PathExists(true, dir / "blocker/sub/file.txt"));
+  EXPECT_FALSE(PathExists(Disk(), true, dir / "blocker/sub/file.txt"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace wareloom {
@@ -103,15 +104,15 @@ TEST(IniFileTest, BinaryAndTruncatedFilesSurviveAWrite) {
 TEST(IniFileTest, SavesAndLoads) {
   const TempDir dir;
   const std::string path = dir / "nested/dir/settings.ini";
-  EXPECT_FALSE(IniFile::Load(path).HasSection("General Info"));  // missing file: empty
+  EXPECT_FALSE(IniFile::Load(Disk(), path).HasSection("General Info"));  // missing file: empty
   IniFile file;
   file.Set("General Info", "LastOpenFile", "/home/me/my  shop.qwl");
-  ASSERT_TRUE(file.Save(path));
-  EXPECT_EQ(ReadFile(path), "[General Info]\nLastOpenFile=/home/me/my  shop.qwl\n");
-  EXPECT_EQ(IniFile::Load(path).Get("General Info", "LastOpenFile"), "/home/me/my  shop.qwl");
+  ASSERT_TRUE(file.Save(Disk(), path));
+  EXPECT_EQ(Disk().ReadFile(path), "[General Info]\nLastOpenFile=/home/me/my  shop.qwl\n");
+  EXPECT_EQ(IniFile::Load(Disk(), path).Get("General Info", "LastOpenFile"), "/home/me/my  shop.qwl");
 
   dir.Write("blocker", "a file where a directory should be");
-  EXPECT_FALSE(file.Save(dir / "blocker/settings.ini"));
+  EXPECT_FALSE(file.Save(Disk(), dir / "blocker/settings.ini"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/temp_dir.h"
@@ -59,20 +60,20 @@ TEST(NetrcStoreTest, KeepsOnePasswordPerServerAndLoginAndLeavesTheRestAlone) {
   // No file yet: nothing to find or erase; the first password makes it private.
   EXPECT_EQ(netrc.Lookup("ftp.shop.example", "merchant"), std::nullopt);
   EXPECT_TRUE(netrc.Erase("ftp.shop.example", "merchant"));
-  EXPECT_FALSE(IsRegularFile(path));
+  EXPECT_FALSE(Disk().IsRegularFile(path));
   ASSERT_TRUE(netrc.Store("ftp.shop.example", "merchant", "s3cret"));
   EXPECT_EQ(Mode(path), 0600u);
-  EXPECT_EQ(ReadFile(path), "machine ftp.shop.example login merchant password s3cret\n");
+  EXPECT_EQ(Disk().ReadFile(path), "machine ftp.shop.example login merchant password s3cret\n");
 
   // Someone else's file, readable by all: made private before the password goes in.
-  ASSERT_TRUE(WriteFileAtomically(path, kOthers));
+  ASSERT_TRUE(Disk().WriteFileAtomically(path, kOthers));
   ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
   ASSERT_TRUE(netrc.Store("FTP.shop.example", "merchant", "s3cret"));
   EXPECT_EQ(Mode(path), 0600u);
   const std::string with_mine = kOthers.substr(0, kOthers.find("default")) +
                                 "machine FTP.shop.example login merchant password s3cret\n" + "default" +
                                 kOthers.substr(kOthers.find("default") + 7);
-  EXPECT_EQ(ReadFile(path), with_mine);
+  EXPECT_EQ(Disk().ReadFile(path), with_mine);
   EXPECT_EQ(netrc.Lookup("ftp.shop.example", "merchant"), "s3cret");
   EXPECT_EQ(netrc.Lookup("ftp.shop.example", "other"), "two words");
   EXPECT_EQ(netrc.Lookup("ftp.shop.example", "nobody"), std::nullopt);  // not the default entry's
@@ -82,11 +83,11 @@ TEST(NetrcStoreTest, KeepsOnePasswordPerServerAndLoginAndLeavesTheRestAlone) {
   ASSERT_TRUE(netrc.Store("ftp.shop.example", "merchant", "n3w"));
   std::string updated = with_mine;
   updated.replace(updated.find("s3cret"), 6, "n3w");
-  EXPECT_EQ(ReadFile(path), updated);
+  EXPECT_EQ(Disk().ReadFile(path), updated);
 
   // Erasing takes out that entry's line and nothing else.
   ASSERT_TRUE(netrc.Erase("ftp.shop.example", "merchant"));
-  EXPECT_EQ(ReadFile(path), kOthers);
+  EXPECT_EQ(Disk().ReadFile(path), kOthers);
   EXPECT_EQ(netrc.Lookup("ftp.shop.example", "other"), "two words");
   EXPECT_EQ(Mode(path), 0600u);
 }
@@ -112,9 +113,9 @@ TEST(NetrcStoreTest, EntriesWrittenByHandAreUpdatedWhereTheyStand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    ASSERT_TRUE(WriteFileAtomically(path, c.before));
+    ASSERT_TRUE(Disk().WriteFileAtomically(path, c.before));
     ASSERT_TRUE(netrc.Store("shop.example", "merchant", "n3w"));
-    EXPECT_EQ(ReadFile(path), c.after);
+    EXPECT_EQ(Disk().ReadFile(path), c.after);
     EXPECT_EQ(netrc.Lookup("shop.example", "merchant"), "n3w");
   }
 }
@@ -124,14 +125,14 @@ TEST(NetrcStoreTest, RefusesWhatItCannotWriteSafely) {
   TempDir home;
   const std::string path = home / ".netrc";
   NetrcStore netrc(disk, path);
-  ASSERT_TRUE(WriteFileAtomically(path, kOthers));
+  ASSERT_TRUE(Disk().WriteFileAtomically(path, kOthers));
   // Netrc readers do not agree on quotes and escapes: such passwords stay out.
   for (const char* password : {"two words", "tab\there", "quo\"te", "back\\slash", "new\nline", ""}) {
     EXPECT_FALSE(netrc.Store("ftp.shop.example", "merchant", password)) << password;
   }
   EXPECT_FALSE(netrc.Store("ftp.shop.example", "", "s3cret"));
   EXPECT_FALSE(netrc.Store("", "merchant", "s3cret"));
-  EXPECT_EQ(ReadFile(path), kOthers);
+  EXPECT_EQ(Disk().ReadFile(path), kOthers);
 
   // A failed write leaves the old file whole.
   for (const bool erase : {false, true}) {
@@ -140,7 +141,7 @@ TEST(NetrcStoreTest, RefusesWhatItCannotWriteSafely) {
     EXPECT_FALSE(erase ? failing.Erase("mirror.example", "anonymous")
                        : failing.Store("ftp.shop.example", "merchant", "s3cret"));
   }
-  EXPECT_EQ(ReadFile(path), kOthers);
+  EXPECT_EQ(Disk().ReadFile(path), kOthers);
 
   // No directory to put it in.
   EXPECT_FALSE(NetrcStore(disk, home / "missing/.netrc").Store("ftp.shop.example", "merchant", "s3cret"));
@@ -155,10 +156,10 @@ TEST(NetrcStoreTest, TheUsersFileIsInTheHomeDirectory) {
 
   // Linked from elsewhere: the file it points to is changed, the link stays.
   TempDir elsewhere;
-  ASSERT_TRUE(RenameFile(home / ".netrc", elsewhere / "netrc"));
+  ASSERT_TRUE(Disk().RenameFile(home / ".netrc", elsewhere / "netrc"));
   ASSERT_EQ(::symlink((elsewhere / "netrc").c_str(), (home / ".netrc").c_str()), 0);
   ASSERT_TRUE(NetrcStore(disk).Store("ftp.shop.example", "merchant", "n3w"));
-  EXPECT_EQ(ReadFile(elsewhere / "netrc"), "machine ftp.shop.example login merchant password n3w\n");
+  EXPECT_EQ(Disk().ReadFile(elsewhere / "netrc"), "machine ftp.shop.example login merchant password n3w\n");
   struct stat link {};
   ASSERT_EQ(::lstat((home / ".netrc").c_str(), &link), 0);
   EXPECT_TRUE(S_ISLNK(link.st_mode));
@@ -208,7 +209,7 @@ TEST(FallbackSecretStoreTest, AKeyringThatAnswersKeepsThePasswordOutOfTheFile) {
   ASSERT_TRUE(netrc.Store("mirror.example", "anonymous", "guest"));
   ASSERT_TRUE(store.Store("ftp.shop.example", "merchant", "s3cret"));
   EXPECT_EQ(keyring.Lookup("ftp.shop.example", "merchant"), "s3cret");
-  EXPECT_EQ(ReadFile(home / ".netrc"), "machine mirror.example login anonymous password guest\n");
+  EXPECT_EQ(Disk().ReadFile(home / ".netrc"), "machine mirror.example login anonymous password guest\n");
   EXPECT_EQ(store.Lookup("ftp.shop.example", "merchant"), "s3cret");
 
   // The keyring comes first for lookups; the file answers for the rest.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace wareloom::sql {
@@ -199,7 +200,7 @@ TEST(DatabaseErrorTest, FailuresAreClassified) {
            auto damaged = Database::Open(dir / "damaged.db", Database::Mode::kCreate);
            damaged->Execute("CREATE TABLE t (x)");
          }
-         std::string bytes = ReadFile(dir / "damaged.db").value();
+         std::string bytes = Disk().ReadFile(dir / "damaged.db").value();
          bytes.replace(100, 100, std::string(100, '\xFF'));
          dir.Write("damaged.db", bytes);
          Database::Open(dir / "damaged.db", Database::Mode::kExisting);

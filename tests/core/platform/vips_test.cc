@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,8 +42,8 @@ TEST(PhotoTest, StoresJpegOrLosslessAndReadsAnyImageBack) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), (Size{64, 48}));
     EXPECT_EQ(photo.DecodeTo({32, 24})->size(), (Size{32, 24}));
-    ASSERT_TRUE(picture->SaveJpeg(dir / (c.name + ".out.jpg"), 64));
-    const std::string saved = *ReadFile(dir / (c.name + ".out.jpg"));
+    ASSERT_TRUE(picture->SaveJpeg(Disk(), dir / (c.name + ".out.jpg"), 64));
+    const std::string saved = *Disk().ReadFile(dir / (c.name + ".out.jpg"));
     EXPECT_EQ(Photo(sql::Blob(saved.begin(), saved.end())).PixelSize(), (Size{64, 48}));
     EXPECT_EQ(saved.substr(0, 3), "\xFF\xD8\xFF");
   }

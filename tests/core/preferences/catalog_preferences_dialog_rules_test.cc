@@ -7,6 +7,7 @@
 #include "core/platform/files.h"
 #include "core/platform/secrets.h"
 #include "core/preferences/themes.h"
+#include "tests/support/disk.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
@@ -50,7 +51,7 @@ class PreferencesDialogTest : public ::testing::Test {
 TEST_F(PreferencesDialogTest, OkChecksRefuseTheFirstWrongValue) {
   constexpr auto kError = MessageIcon::kCritical;
   constexpr auto kWarning = MessageIcon::kWarning;
-  WriteFileAtomically(program_.work("plain"), "a file where a directory should be");
+  Disk().WriteFileAtomically(program_.work("plain"), "a file where a directory should be");
   const std::string kMarginMessage = "Margin values must be between 0 and 1024.";
   const struct {
     const char* name;
@@ -134,7 +135,7 @@ TEST_F(PreferencesDialogTest, OkChecksRefuseTheFirstWrongValue) {
     SCOPED_TRACE(c.name);
     PreferencesDraft draft = Valid();
     c.change(draft);
-    const auto refusal = CheckPreferences(draft);
+    const auto refusal = CheckPreferences(Disk(), draft);
     ASSERT_TRUE(refusal);
     EXPECT_TRUE(refusal->question.empty());
     EXPECT_EQ(refusal->box, c.box);
@@ -147,14 +148,13 @@ TEST_F(PreferencesDialogTest, OkChecksRefuseTheFirstWrongValue) {
 }
 
 TEST_F(PreferencesDialogTest, OkChecksPassAValidDraftAndMakeThePageDirectory) {
-  EXPECT_FALSE(CheckPreferences(Valid()));
-  EXPECT_TRUE(IsDirectory(program_.work("site")));
+  EXPECT_FALSE(CheckPreferences(Disk(), Valid()));
+  EXPECT_TRUE(Disk().IsDirectory(program_.work("site")));
 }
 
 TEST_F(PreferencesDialogTest, APageDirectoryThatCannotBeMadeIsRefused) {
   testing::FailingFileSystem failing(testing::FailingFileSystem::Operation::kMakeDirectory, 1, EACCES, "site");
-  const ScopedFileSystem installed(failing);
-  const auto refusal = CheckPreferences(Valid());
+  const auto refusal = CheckPreferences(failing, Valid());
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->box, Field("HTML File"));
   EXPECT_EQ(refusal->message.title, "Invalid Drive Specifiation");
@@ -167,7 +167,7 @@ TEST_F(PreferencesDialogTest, OrderingOffSkipsTheOrderingChecks) {
   draft.Set("Server Path To HTML", "");
   draft.Set("Server URL To HTML", "");
   draft.Set("Order Use Payment Processor", true);
-  EXPECT_FALSE(CheckPreferences(draft));
+  EXPECT_FALSE(CheckPreferences(Disk(), draft));
 }
 
 TEST_F(PreferencesDialogTest, AcceptedPagesAndAddresses) {
@@ -189,14 +189,14 @@ TEST_F(PreferencesDialogTest, AcceptedPagesAndAddresses) {
   for (const auto& c : cases) {
     PreferencesDraft draft = Valid();
     draft.Set(c.field, c.value);
-    EXPECT_FALSE(CheckPreferences(draft)) << c.field << " " << c.value.AsText();
+    EXPECT_FALSE(CheckPreferences(Disk(), draft)) << c.field << " " << c.value.AsText();
   }
   PreferencesDraft margins = Valid();
   margins.Set("Margin Use Top", true);
   margins.Set("Margin Top", 1024);
   margins.Set("Margin Use Left", true);
   margins.Set("Margin Left", 0);
-  EXPECT_FALSE(CheckPreferences(margins));
+  EXPECT_FALSE(CheckPreferences(Disk(), margins));
 }
 
 TEST_F(PreferencesDialogTest, AMissingSecureRedirectOpensTheOrderOptionsAndGoesOn) {
@@ -204,7 +204,7 @@ TEST_F(PreferencesDialogTest, AMissingSecureRedirectOpensTheOrderOptionsAndGoesO
   draft.Set("Use Quorvin Secure Server", true);
   draft.Set("Order Quorvin Secure Redirect", " ");
   draft.Set("Server URL To HTML", "");
-  const auto notice = CheckPreferences(draft);
+  const auto notice = CheckPreferences(Disk(), draft);
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->question, kSecureRedirectNotice);
   EXPECT_TRUE(notice->open_order_options);
@@ -215,7 +215,7 @@ TEST_F(PreferencesDialogTest, AMissingSecureRedirectOpensTheOrderOptionsAndGoesO
   EXPECT_EQ(notice->message.icon, MessageIcon::kWarning);
   EXPECT_EQ(notice->message.buttons, MessageButtons::kOk);
   // Once shown, the later checks still run.
-  const auto refusal = CheckPreferences(draft, {{std::string(kSecureRedirectNotice), Answer::kOk}});
+  const auto refusal = CheckPreferences(Disk(), draft, {{std::string(kSecureRedirectNotice), Answer::kOk}});
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->box, Field("Server URL To HTML"));
 }
@@ -371,7 +371,7 @@ TEST_F(PreferencesDialogTest, InitialPageNames) {
 }
 
 TEST_F(PreferencesDialogTest, InitialPageChooserStartsAtTheCurrentPage) {
-  MakeDirectories(program_.work("site"));
+  Disk().MakeDirectories(program_.work("site"));
   const std::string html = program_.program_directory() + "html/";
   const struct {
     std::string current;
@@ -382,7 +382,7 @@ TEST_F(PreferencesDialogTest, InitialPageChooserStartsAtTheCurrentPage) {
       {"", html, "index.htm"},
   };
   for (const auto& c : cases) {
-    const InitialPageStart start = InitialPageChooserStart(c.current, program_.program_directory());
+    const InitialPageStart start = InitialPageChooserStart(Disk(), c.current, program_.program_directory());
     EXPECT_EQ(start.directory, c.directory) << c.current;
     EXPECT_EQ(start.name, c.name) << c.current;
   }

@@ -36,15 +36,13 @@ void ExpectDefaults(const Settings& s) {
 
 TEST(SettingsTest, MissingFileGivesDefaults) {
   testing::MemoryFileSystem files;
-  const ScopedFileSystem installed(files);
   const std::string dir = "/home/me/.config/wareloom/";
-  const Settings settings = LoadSettings(dir + "wareloom.ini");
+  const Settings settings = LoadSettings(files, dir + "wareloom.ini");
   ExpectDefaults(settings);
 }
 
 TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
   testing::MemoryFileSystem files;
-  const ScopedFileSystem installed(files);
   const std::string path = "/home/me/.config/wareloom/wareloom.ini";  // its directories made on the way
   Settings settings;
   settings.order_by = 3;
@@ -69,9 +67,9 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
   settings.scanner_device = "test:1";
   settings.last_folder = "/home/me/My  Shop";
   ASSERT_EQ(settings.last_open_file.size(), 300u);
-  ASSERT_TRUE(SaveSettings(path, settings));
+  ASSERT_TRUE(SaveSettings(files, path, settings));
 
-  EXPECT_EQ(ReadFile(path),
+  EXPECT_EQ(files.ReadFile(path),
             "[General Info]\nOrderBy=3\nDontShowSplash=True\nShowToolTips=False\nPaintSizeMode=0\nLastTab=2\n"
             "LoggingLevel=Verbose\nAutoPruneLog=False\nAutoPruneLogDays=30\nLastOpenFile=" +
                 settings.last_open_file +
@@ -81,7 +79,7 @@ TEST(SettingsTest, SaveWritesEveryKeyInOrderAndLoadReadsThemBack) {
                 "BillingShiftSchedule=7,3,11,5,2,13,1,9,4,12,6,10,8\nScannerDevice=test:1\n"
                 "LastFolder=/home/me/My  Shop\n");
 
-  const Settings loaded = LoadSettings(path);
+  const Settings loaded = LoadSettings(files, path);
   EXPECT_EQ(loaded.last_open_file, settings.last_open_file);
   EXPECT_EQ(loaded.last_folder, "/home/me/My  Shop");
   EXPECT_EQ(loaded.order_by, 3);
@@ -133,38 +131,36 @@ TEST(SettingsTest, ValuesThatDoNotConvertGiveDefaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     testing::MemoryFileSystem files;
-    const ScopedFileSystem installed(files);
     const std::string dir = "/home/me/.config/wareloom/";
     const std::string path = files.Put(dir + "wareloom.ini", std::string("[general info]\r\n") + c.line + "\r\n");
-    c.check(LoadSettings(path));
+    c.check(LoadSettings(files, path));
   }
 }
 
 TEST(SettingsTest, SaveKeepsWhatTheUserHad) {
   testing::MemoryFileSystem files;
-  const ScopedFileSystem installed(files);
   const std::string dir = "/home/me/.config/wareloom/";
   const std::string path = files.Put(dir + "wareloom.ini",
                                      "[Elsewhere]\r\nmine=1\r\n[General Info]\r\nFormTop=word\r\n"
                                      "My Own Key=kept\r\n; note\r\n");
-  Settings settings = LoadSettings(path);
+  Settings settings = LoadSettings(files, path);
   settings.form_top = 5;
-  ASSERT_TRUE(SaveSettings(path, settings));
-  const IniFile saved = IniFile::Load(path);
+  ASSERT_TRUE(SaveSettings(files, path, settings));
+  const IniFile saved = IniFile::Load(files, path);
   EXPECT_EQ(saved.Get("Elsewhere", "mine"), "1");
   EXPECT_EQ(saved.Get("General Info", "My Own Key"), "kept");
   EXPECT_EQ(saved.Get("General Info", "FormTop"), "5");
-  EXPECT_NE(ReadFile(path)->find("; note\r\n"), std::string::npos);
+  EXPECT_NE(files.ReadFile(path)->find("; note\r\n"), std::string::npos);
 
   const std::string binary("\x00\xff\x10garbage\x00", 11);
   const std::string binary_path = files.Put(dir + "binary.ini", binary);
-  ExpectDefaults(LoadSettings(binary_path));
-  ASSERT_TRUE(SaveSettings(binary_path, Settings{}));
-  EXPECT_EQ(ReadFile(binary_path)->substr(0, binary.size()), binary);
-  ExpectDefaults(LoadSettings(binary_path));
+  ExpectDefaults(LoadSettings(files, binary_path));
+  ASSERT_TRUE(SaveSettings(files, binary_path, Settings{}));
+  EXPECT_EQ(files.ReadFile(binary_path)->substr(0, binary.size()), binary);
+  ExpectDefaults(LoadSettings(files, binary_path));
 
   files.Put(dir + "blocker", "x");
-  EXPECT_FALSE(SaveSettings(dir + "blocker/wareloom.ini", settings));
+  EXPECT_FALSE(SaveSettings(files, dir + "blocker/wareloom.ini", settings));
 }
 
 TEST(SettingsTest, AFailedSaveKeepsTheSettingsSavedBefore) {
@@ -173,15 +169,14 @@ TEST(SettingsTest, AFailedSaveKeepsTheSettingsSavedBefore) {
   // The second write fails, as on a disk the first one filled.
   testing::FailingFileSystem full_disk(memory, testing::FailingFileSystem::Operation::kWrite, 2, ENOSPC,
                                        "wareloom.ini");
-  const ScopedFileSystem installed(full_disk);
-  Settings settings = LoadSettings(path);
+  Settings settings = LoadSettings(full_disk, path);
   EXPECT_EQ(settings.form_top, 5);
   settings.form_top = 6;
-  ASSERT_TRUE(SaveSettings(path, settings));
+  ASSERT_TRUE(SaveSettings(full_disk, path, settings));
   settings.form_top = 7;
-  EXPECT_FALSE(SaveSettings(path, settings));
+  EXPECT_FALSE(SaveSettings(full_disk, path, settings));
   EXPECT_EQ(full_disk.failures(), 1);
-  EXPECT_EQ(LoadSettings(path).form_top, 6);
+  EXPECT_EQ(LoadSettings(full_disk, path).form_top, 6);
 }
 
 TEST(UserPreferencesTest, OkStoresOrRefusesTheDays) {

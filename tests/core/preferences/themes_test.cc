@@ -8,6 +8,7 @@
 #include "core/generator/page_parts.h"
 #include "core/platform/files.h"
 #include "core/platform/ini.h"
+#include "tests/support/disk.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/program_fixture.h"
@@ -34,14 +35,13 @@ TEST_F(ThemesTest, ThemeListHoldsOnlyCompleteThemes) {
   for (std::string_view missing : kThemeFiles) {
     program_.MakeTheme("lacks " + std::string(missing), missing);
   }
-  MakeDirectories(TemplatesRoot(program_.program_directory()) + "empty");
-  WriteFileAtomically(TemplatesRoot(program_.program_directory()) + "notes.txt", "not a theme");
+  Disk().MakeDirectories(TemplatesRoot(program_.program_directory()) + "empty");
+  Disk().WriteFileAtomically(TemplatesRoot(program_.program_directory()) + "notes.txt", "not a theme");
   // A link to a theme is a theme of its own name; one that leads nowhere is none.
   std::filesystem::create_symlink("Blue Sky", TemplatesRoot(program_.program_directory()) + "Linked");
   std::filesystem::create_symlink("Gone", TemplatesRoot(program_.program_directory()) + "Dangling");
 
-  PosixFileSystem files;
-  std::vector<std::string> names = ThemeNames(files, program_.program_directory());
+  std::vector<std::string> names = ThemeNames(Disk(), program_.program_directory());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Blue Sky", "Linked", "_default"}));
 }
@@ -54,7 +54,7 @@ TEST_F(ThemesTest, ThemeWithoutDescriptionGivesTheStandardLookToTheDraftOnly) {
                                {"Images GoTop", Value("/elsewhere/up.gif")}});
   const std::vector<FieldValue> before = catalog_->preferences().row().fields();
   PreferencesDraft draft = Load();
-  LoadTheme(draft, theme);
+  LoadTheme(Disk(), draft, theme);
 
   const struct {
     Field field;
@@ -88,7 +88,7 @@ TEST_F(ThemesTest, ThemeWithoutDescriptionGivesTheStandardLookToTheDraftOnly) {
 
 TEST_F(ThemesTest, SavedLookComesBackThroughTheDescriptionFile) {
   const std::string theme = program_.MakeTheme("saved");
-  WriteFileAtomically(theme + "template.ini", "; kept comment\r\n[Other]\r\nkey=kept\r\n");
+  Disk().WriteFileAtomically(theme + "template.ini", "; kept comment\r\n[Other]\r\nkey=kept\r\n");
   const std::vector<FieldValue> look = {{"Preferences NavVertical", Value(true)},
                                         {"Color Background", HtmlToColor("102030")},
                                         {"Color Text", HtmlToColor("0A0B0C")},
@@ -107,9 +107,9 @@ TEST_F(ThemesTest, SavedLookComesBackThroughTheDescriptionFile) {
                                         {"Images Store Front Header", Value("head.jpg")},
                                         {"Images Check Out", Value("/home/me/pictures/pay.png")}};
   catalog_->preferences().Set(look);
-  SaveTheme(catalog_->preferences(), theme);
+  SaveTheme(Disk(), catalog_->preferences(), theme);
 
-  const IniFile ini = IniFile::Load(theme + "template.ini");
+  const IniFile ini = IniFile::Load(Disk(), theme + "template.ini");
   EXPECT_EQ(ini.Get("Color", "background"), "102030");
   EXPECT_EQ(ini.Get("Color", "vlink"), "000001");
   EXPECT_EQ(ini.Get("Format Info", "NavVertical"), "True");
@@ -124,7 +124,7 @@ TEST_F(ThemesTest, SavedLookComesBackThroughTheDescriptionFile) {
                                {"PopUp Text GoTop", Value("")},
                                {"Images Check Out", Value("checkout.gif")}});
   PreferencesDraft draft = Load();
-  LoadTheme(draft, theme);
+  LoadTheme(Disk(), draft, theme);
   for (const FieldValue& value : look) EXPECT_EQ(draft.Get(value.first), value.second) << value.first.name();
   EXPECT_EQ(draft.Text("Images Check Out"), "/home/me/pictures/pay.png");
   EXPECT_TRUE(draft.Bool("Preferences NavVertical"));
@@ -132,12 +132,12 @@ TEST_F(ThemesTest, SavedLookComesBackThroughTheDescriptionFile) {
 
 TEST_F(ThemesTest, JunkInTheDescriptionFileReadsAsDefaults) {
   const std::string theme = program_.MakeTheme("junk");
-  WriteFileAtomically(theme + "template.ini",
-                      "[Format Info]\nNavVertical=maybe\n[Color]\nbackground=zz\ntext=1234567890ABCDEF\n"
-                      "[Margins]\ntop=lots\nleft=99999999999999999999\nusetop=\n[Graphics]\ngotop=\n"
-                      "\x01\x02 garbage line without equals\n[unclosed\n");
+  Disk().WriteFileAtomically(theme + "template.ini",
+                             "[Format Info]\nNavVertical=maybe\n[Color]\nbackground=zz\ntext=1234567890ABCDEF\n"
+                             "[Margins]\ntop=lots\nleft=99999999999999999999\nusetop=\n[Graphics]\ngotop=\n"
+                             "\x01\x02 garbage line without equals\n[unclosed\n");
   PreferencesDraft draft = Load();
-  LoadTheme(draft, theme);
+  LoadTheme(Disk(), draft, theme);
   EXPECT_FALSE(draft.Bool("Preferences NavVertical"));
   EXPECT_EQ(draft.Int("Margin Top"), 0);
   EXPECT_EQ(draft.Int("Margin Left"), 0);
@@ -148,12 +148,11 @@ TEST_F(ThemesTest, JunkInTheDescriptionFileReadsAsDefaults) {
 
 TEST_F(ThemesTest, AFailedSaveKeepsTheOldDescriptionQuietly) {
   const std::string theme = program_.MakeTheme("locked");
-  WriteFileAtomically(theme + "template.ini", "[Color]\nbackground=123456\n");
+  Disk().WriteFileAtomically(theme + "template.ini", "[Color]\nbackground=123456\n");
   testing::FailingFileSystem failing(testing::FailingFileSystem::Operation::kWrite, 1, ENOSPC, "template.ini");
-  const ScopedFileSystem installed(failing);
-  SaveTheme(catalog_->preferences(), theme);
+  SaveTheme(failing, catalog_->preferences(), theme);
   EXPECT_EQ(failing.failures(), 1);
-  EXPECT_EQ(ReadFile(theme + "template.ini"), "[Color]\nbackground=123456\n");
+  EXPECT_EQ(failing.ReadFile(theme + "template.ini"), "[Color]\nbackground=123456\n");
 }
 
 TEST(ValidateGraphicTest, FilesOfTheThemeKeepOnlyTheirNames) {

@@ -13,6 +13,7 @@
 #include "core/platform/ftp.h"
 #include "core/preferences/settings.h"
 #include "core/publisher/client_errors.h"
+#include "tests/support/disk.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/mock_clock.h"
@@ -52,11 +53,11 @@ class PublishTest : public ::testing::Test {
   static void MakeSite(const std::string& site) {
     for (const char* file : {"index.htm", "cat1.htm", "images/item1.jpg", "items/item1.htm", "cgi-bin/wareloom.cgi",
                              "cgi-bin/wareloom.setup"}) {
-      MakeDirectories(fs::path(site + file).parent_path().string());
-      WriteFileAtomically(site + file, std::string("content of ") + file);
+      Disk().MakeDirectories(fs::path(site + file).parent_path().string());
+      Disk().WriteFileAtomically(site + file, std::string("content of ") + file);
     }
-    MakeDirectories(site + "carts");
-    MakeDirectories(site + "admin");
+    Disk().MakeDirectories(site + "carts");
+    Disk().MakeDirectories(site + "admin");
   }
 
   // Every file and directory under `root`, relative to it, sorted.
@@ -78,7 +79,7 @@ class PublishTest : public ::testing::Test {
     return publisher.RunAll();
   }
 
-  std::string LogText() { return ReadFile(log_.today_file()).value_or(""); }
+  std::string LogText() { return Disk().ReadFile(log_.today_file()).value_or(""); }
   bool Logged(const std::string& line, size_t from = 0) {
     return LogText().find(" - " + line + "\r\n", from) != std::string::npos;
   }
@@ -91,7 +92,7 @@ class PublishTest : public ::testing::Test {
   Settings settings_;
   testing::MockClock clock_{LocalDateTime{2026, 12, 12, 9, 0, 0, 0}};
   testing::ScriptedUi ui_;
-  ActivityLog log_{program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
+  ActivityLog log_{Disk(), program_.program_directory() + "catlogs/", settings_.logging_level, clock_, ui_};
 };
 
 TEST_F(PublishTest, PublishesThenSendsOnlyWhatChanged) {
@@ -101,7 +102,7 @@ TEST_F(PublishTest, PublishesThenSendsOnlyWhatChanged) {
   EXPECT_EQ(result.files_transferred, 4);  // items 1 to 3: ordering is off
   for (const char* file :
        {"www/shop/index.htm", "www/shop/cat1.htm", "www/shop/images/item1.jpg", "www/shop/items/item1.htm"}) {
-    EXPECT_EQ(ReadFile(root_ + file),
+    EXPECT_EQ(Disk().ReadFile(root_ + file),
               std::string("content of ") + fs::path(file).lexically_relative("www/shop").string())
         << file;
   }
@@ -121,10 +122,10 @@ TEST_F(PublishTest, PublishesThenSendsOnlyWhatChanged) {
   }
 
   // One changed file is all that goes.
-  WriteFileAtomically(site_ + "cat1.htm", "new content of cat1.htm, longer");
+  Disk().WriteFileAtomically(site_ + "cat1.htm", "new content of cat1.htm, longer");
   result = Publish(server);
   EXPECT_EQ(result.files_transferred, 1);
-  EXPECT_EQ(ReadFile(root_ + "www/shop/cat1.htm"), "new content of cat1.htm, longer");
+  EXPECT_EQ(Disk().ReadFile(root_ + "www/shop/cat1.htm"), "new content of cat1.htm, longer");
 
   // The publish window's list shows every decision even when the log file
   // takes errors only.
@@ -141,11 +142,11 @@ TEST_F(PublishTest, PublishesThenSendsOnlyWhatChanged) {
 
 TEST_F(PublishTest, DeletesUnreferencedFilesAndSetsPermissionsWithOrdering) {
   catalog_->preferences().Set({{"Publish Delete Unreferenced", Value(true)}, {"Order Enabled", Value(true)}});
-  MakeDirectories(root_ + "www/shop");
-  MakeDirectories(root_ + "cgi-bin");
-  WriteFileAtomically(root_ + "www/shop/old.htm", "stale");
-  WriteFileAtomically(root_ + "cgi-bin/readme.txt", "not ours");
-  WriteFileAtomically(root_ + "cgi-bin/wareloom.old", "stale script");
+  Disk().MakeDirectories(root_ + "www/shop");
+  Disk().MakeDirectories(root_ + "cgi-bin");
+  Disk().WriteFileAtomically(root_ + "www/shop/old.htm", "stale");
+  Disk().WriteFileAtomically(root_ + "cgi-bin/readme.txt", "not ours");
+  Disk().WriteFileAtomically(root_ + "cgi-bin/wareloom.old", "stale script");
   testing::FtpServer server(root_);
   const PublishResult result = Publish(server);
   EXPECT_TRUE(result.errors.empty()) << LogText();
@@ -181,21 +182,22 @@ TEST_F(PublishTest, DeletesUnreferencedFilesAndSetsPermissionsWithOrdering) {
 // customers' carts there stay.
 TEST_F(PublishTest, TheOrderDirectoriesAccessRulesReachTheServer) {
   catalog_->preferences().Set({{"Order Enabled", Value(true)}, {"Publish Delete Unreferenced", Value(true)}});
-  for (const char* directory : {"carts/", "admin/"}) DenyWebAccess(site_ + directory);
-  WriteFileAtomically(site_ + "carts/.notes", "private");
-  WriteFileAtomically(site_ + "items/.htaccess", "Options +Indexes\n");
-  MakeDirectories(root_ + "www/shop/carts");
-  WriteFileAtomically(root_ + "www/shop/carts/5f0e.cart", "a customer's cart");
+  for (const char* directory : {"carts/", "admin/"}) DenyWebAccess(Disk(), site_ + directory);
+  Disk().WriteFileAtomically(site_ + "carts/.notes", "private");
+  Disk().WriteFileAtomically(site_ + "items/.htaccess", "Options +Indexes\n");
+  Disk().MakeDirectories(root_ + "www/shop/carts");
+  Disk().WriteFileAtomically(root_ + "www/shop/carts/5f0e.cart", "a customer's cart");
   testing::FtpServer server(root_);
   PublishResult result = Publish(server);
   EXPECT_TRUE(result.errors.empty()) << LogText();
   EXPECT_EQ(result.files_transferred, 8);  // pages, image, item page, two access rules, two scripts
   for (const char* directory : {"carts/", "admin/"}) {
-    EXPECT_EQ(ReadFile(root_ + "www/shop/" + directory + ".htaccess"), std::string(AccessDeniedRules())) << directory;
+    EXPECT_EQ(Disk().ReadFile(root_ + "www/shop/" + directory + ".htaccess"), std::string(AccessDeniedRules()))
+        << directory;
   }
   EXPECT_FALSE(fs::exists(root_ + "www/shop/carts/.notes"));
   EXPECT_FALSE(fs::exists(root_ + "www/shop/items/.htaccess"));
-  EXPECT_EQ(ReadFile(root_ + "www/shop/carts/5f0e.cart"), "a customer's cart");
+  EXPECT_EQ(Disk().ReadFile(root_ + "www/shop/carts/5f0e.cart"), "a customer's cart");
   const auto commands = server.Commands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "site chmod 1733 ."), 2);
 
@@ -208,8 +210,8 @@ TEST_F(PublishTest, TheOrderDirectoriesAccessRulesReachTheServer) {
 TEST_F(PublishTest, ABlankRemotePathWorksInTheLoginDirectory) {
   catalog_->preferences().Set(
       {{"Publish Path To Catalog HTML", Value("")}, {"Publish Delete Unreferenced", Value(true)}});
-  MakeDirectories(root_);
-  WriteFileAtomically(root_ + "keep.txt", "mine");
+  Disk().MakeDirectories(root_);
+  Disk().WriteFileAtomically(root_ + "keep.txt", "mine");
   testing::FtpServer server(root_);
   const PublishResult result = Publish(server);
   EXPECT_TRUE(result.errors.empty()) << LogText();
@@ -244,7 +246,7 @@ TEST_F(PublishTest, DosListingsAreReadForTheComparison) {
 }
 
 TEST_F(PublishTest, AFailedUploadIsRetriedAndTheItemSkipped) {
-  WriteFileAtomically(site_ + "drop.htm", "never arrives");
+  Disk().WriteFileAtomically(site_ + "drop.htm", "never arrives");
   testing::FtpServer server(root_, "drop-upload");
   const PublishResult result = Publish(server);
   EXPECT_EQ(std::count_if(result.errors.begin(), result.errors.end(),
@@ -338,8 +340,8 @@ TEST_F(PublishTest, TheClientReportsEachRefusalAsAStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string root = program_.work("refusing" + std::to_string(n++) + "/");
-    MakeDirectories(root);
-    WriteFileAtomically(root + "old.htm", "stale");
+    Disk().MakeDirectories(root);
+    Disk().WriteFileAtomically(root + "old.htm", "stale");
     testing::FtpServer server(root, c.mode);
     CurlFtpClient client;
     client.Configure("127.0.0.1", server.port(), "shop", "secret", 10);
@@ -385,8 +387,8 @@ TEST_F(PublishTest, ARefusedListingReachesTheReportUnchanged) {
 
 TEST_F(PublishTest, RefusedDeletionsAndDirectoriesEndInSkips) {
   catalog_->preferences().Set("Publish Delete Unreferenced", Value(true));
-  MakeDirectories(root_ + "www/shop");
-  WriteFileAtomically(root_ + "www/shop/old.htm", "stale");
+  Disk().MakeDirectories(root_ + "www/shop");
+  Disk().WriteFileAtomically(root_ + "www/shop/old.htm", "stale");
   {
     testing::FtpServer server(root_, "refuse-delete");
     const PublishResult result = Publish(server);
@@ -426,7 +428,7 @@ TEST_F(PublishTest, AMissingOrEmptyLocalDirectoryIsSkippedAndDeletesNothing) {
   };
   const Change hidden_only = [](const std::string& site) {
     fs::remove(site + "items/item1.htm");
-    WriteFileAtomically(site + "items/.htaccess", "deny from all");
+    Disk().WriteFileAtomically(site + "items/.htaccess", "deny from all");
   };
   // `change` acts on the site after the first publish; `html_file` (relative to
   // the site, "" for index.htm) then moves the catalog; `shown` are the paths

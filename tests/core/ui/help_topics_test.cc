@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/platform/files.h"
+#include "tests/support/disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace wareloom {
@@ -21,7 +22,7 @@ const std::string kHelpSource = std::string(WARELOOM_SOURCE_DIR) + "/resources/h
 std::string Unresolved(const std::string& directory, const std::string& page) {
   const size_t hash = page.find('#');
   const std::string file = page.substr(0, hash);
-  const auto text = ReadFile(directory + file);
+  const auto text = Disk().ReadFile(directory + file);
   if (!text) return "no file " + directory + file;
   if (hash == std::string::npos) return "";
   const std::string id = "id=\"" + page.substr(hash + 1) + "\"";
@@ -51,7 +52,7 @@ std::string PathOfFileUrl(const std::string& url) {
 TEST(HelpTopicsTest, EveryTopicOpensAnExistingPageAtItsAnchor) {
   testing::TempDir home;
   const std::string help_directory = home / "my shop #2/help/";
-  ASSERT_TRUE(CopyMissingFiles(kHelpSource, help_directory));
+  ASSERT_TRUE(Disk().CopyMissingFiles(kHelpSource, help_directory));
 
   // Each topic has a page (or anchor) of its own; whatever no topic names
   // opens the contents.
@@ -84,7 +85,7 @@ TEST(HelpTopicsTest, EveryLinkOfEveryPageResolves) {
   for (const auto& entry : std::filesystem::directory_iterator(kHelpSource)) {
     const std::string name = entry.path().filename().string();
     if (!name.ends_with(".html")) continue;
-    const std::string text = ReadFile(entry.path().string()).value_or("");
+    const std::string text = Disk().ReadFile(entry.path().string()).value_or("");
     if (name == "index.html") contents = text;
     for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
       const std::string target = (*it)[1];

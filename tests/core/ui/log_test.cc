@@ -63,7 +63,6 @@ class ActivityLogTest : public ::testing::Test {
   ActivityLogTest() { files_.MakeDirectories(dir_); }
 
   testing::MemoryFileSystem files_;
-  const ScopedFileSystem installed_{files_};
   const std::string dir_ = "/home/shop/";
   Settings settings_;
   MockClock clock_{LocalDateTime{1999, 12, 10, 14, 5, 9, 0}};
@@ -71,12 +70,12 @@ class ActivityLogTest : public ::testing::Test {
 };
 
 TEST_F(ActivityLogTest, WritesFilteredLinesToTodaysFile) {
-  ActivityLog log(dir_, settings_.logging_level, clock_, ui_);
+  ActivityLog log(files_, dir_, settings_.logging_level, clock_, ui_);
   EXPECT_EQ(log.today_file(), dir_ + "cat12101999.log");
   log.WriteLog("Starting generation", LogLevel::kTerse);
   log.WriteLog("Creating item page", LogLevel::kVerbose);
   log.WriteLog("Could not write page", LogLevel::kErrorsOnly);
-  EXPECT_EQ(ReadFile(dir_ + "cat12101999.log"),
+  EXPECT_EQ(files_.ReadFile(dir_ + "cat12101999.log"),
             "12/10/1999 14:05:09 - Starting generation\r\n"
             "12/10/1999 14:05:09 - Could not write page\r\n");
   EXPECT_EQ(ui_.yields, 3);
@@ -84,24 +83,24 @@ TEST_F(ActivityLogTest, WritesFilteredLinesToTodaysFile) {
   settings_.logging_level = "Errors Only";
   log.WriteLog("terse again", LogLevel::kTerse);
   log.WriteLog("an error", LogLevel::kErrorsOnly);
-  EXPECT_EQ(ReadFile(dir_ + "cat12101999.log")->find("terse again"), std::string::npos);
-  EXPECT_NE(ReadFile(dir_ + "cat12101999.log")->find("an error"), std::string::npos);
+  EXPECT_EQ(files_.ReadFile(dir_ + "cat12101999.log")->find("terse again"), std::string::npos);
+  EXPECT_NE(files_.ReadFile(dir_ + "cat12101999.log")->find("an error"), std::string::npos);
 }
 
 TEST_F(ActivityLogTest, KeepsTheDayItStartedPastMidnight) {
   clock_.Set({1999, 12, 31, 23, 59, 59, 0});
-  ActivityLog log(dir_, settings_.logging_level, clock_, ui_);
+  ActivityLog log(files_, dir_, settings_.logging_level, clock_, ui_);
   clock_.Advance(std::chrono::seconds(2));
   log.WriteLog("after midnight", LogLevel::kTerse);
-  EXPECT_EQ(ReadFile(dir_ + "cat12311999.log"), "01/01/2000 00:00:01 - after midnight\r\n");
+  EXPECT_EQ(files_.ReadFile(dir_ + "cat12311999.log"), "01/01/2000 00:00:01 - after midnight\r\n");
   log.FixToday();
   log.WriteLog("next day", LogLevel::kTerse);
-  EXPECT_TRUE(IsRegularFile(dir_ + "cat01012000.log"));
+  EXPECT_TRUE(files_.IsRegularFile(dir_ + "cat01012000.log"));
 }
 
 TEST_F(ActivityLogTest, EchoesEveryLevelToThePublishList) {
   settings_.logging_level = "Terse";
-  ActivityLog log(dir_, settings_.logging_level, clock_, ui_);
+  ActivityLog log(files_, dir_, settings_.logging_level, clock_, ui_);
   LogEchoList list;
   log.set_echo([&list](const std::string& line) { list.Add(line); });
   for (int i = 1; i <= 251; ++i) {
@@ -110,8 +109,8 @@ TEST_F(ActivityLogTest, EchoesEveryLevelToThePublishList) {
   ASSERT_EQ(list.lines().size(), 250u);
   EXPECT_EQ(list.lines().front(), "line 2");  // the 251st removed the first
   EXPECT_EQ(list.lines().back(), "line 251");
-  EXPECT_NE(ReadFile(log.today_file())->find("line 2\r\n"), std::string::npos);
-  EXPECT_EQ(ReadFile(log.today_file())->find("line 3\r\n"), std::string::npos);  // verbose: list only
+  EXPECT_NE(files_.ReadFile(log.today_file())->find("line 2\r\n"), std::string::npos);
+  EXPECT_EQ(files_.ReadFile(log.today_file())->find("line 3\r\n"), std::string::npos);  // verbose: list only
 
   log.set_echo(nullptr);
   log.WriteLog("after the run", LogLevel::kTerse);
@@ -120,9 +119,9 @@ TEST_F(ActivityLogTest, EchoesEveryLevelToThePublishList) {
 
 TEST_F(ActivityLogTest, UnwritableDirectoryIsSkipped) {
   files_.Put(dir_ + "catlogs", "a file where the log directory should be");
-  ActivityLog log(dir_ + "catlogs/", settings_.logging_level, clock_, ui_);
+  ActivityLog log(files_, dir_ + "catlogs/", settings_.logging_level, clock_, ui_);
   log.WriteLog("goes nowhere", LogLevel::kErrorsOnly);  // no crash, nothing thrown
-  EXPECT_EQ(ReadFile(dir_ + "catlogs"), "a file where the log directory should be");
+  EXPECT_EQ(files_.ReadFile(dir_ + "catlogs"), "a file where the log directory should be");
 }
 
 TEST(PruneLogsTest, DeletesOnlyLogFilesPastTheLimit) {
@@ -145,14 +144,13 @@ TEST(PruneLogsTest, DeletesOnlyLogFilesPastTheLimit) {
   };
   for (const auto& c : cases) {
     testing::MemoryFileSystem files;
-    const ScopedFileSystem installed(files);
     const std::string dir = "/home/shop/catlogs/";
     for (const auto& name : c.files) files.Put(dir + name, "x");
     Settings settings;
     settings.auto_prune_log = c.auto_prune;
     settings.auto_prune_log_days = c.days;
-    PruneLogs(dir, settings.auto_prune_log, settings.auto_prune_log_days, c.today);
-    auto kept = ListFiles(dir).value();
+    PruneLogs(files, dir, settings.auto_prune_log, settings.auto_prune_log_days, c.today);
+    auto kept = files.ListFiles(dir).value();
     std::sort(kept.begin(), kept.end());
     auto expected = c.kept;
     std::sort(expected.begin(), expected.end());
@@ -162,13 +160,12 @@ TEST(PruneLogsTest, DeletesOnlyLogFilesPastTheLimit) {
 
 TEST(LogListTest, EntriesSortedWithLongDates) {
   testing::MemoryFileSystem files;
-  const ScopedFileSystem installed(files);
   const std::string dir = "/home/shop/catlogs/";
   for (const char* name : {"cat12101999.log", "cat01052026.log", "cat12091999.log", "catlog.log", "cat1210199.log",
                            "other.log", "cat99999999.log"}) {
     files.Put(dir + name, "x");
   }
-  const auto entries = ListLogEntries(dir);
+  const auto entries = ListLogEntries(files, dir);
   EXPECT_EQ(entries, (std::vector<std::string>{"cat01052026.log - Monday, January 5, 2026",
                                                "cat12091999.log - Thursday, December 9, 1999",
                                                "cat12101999.log - Friday, December 10, 1999"}));
@@ -179,31 +176,30 @@ TEST(LogListTest, EntriesSortedWithLongDates) {
 
 TEST(LogViewerTest, WholeFileOrTail) {
   testing::MemoryFileSystem files;
-  const ScopedFileSystem installed(files);
   const std::string dir = "/home/shop/catlogs/";
-  EXPECT_EQ(LogViewerText(dir + "cat12101999.log"), "No Log Data To Display...");
+  EXPECT_EQ(LogViewerText(files, dir + "cat12101999.log"), "No Log Data To Display...");
 
   const std::string small = files.Put(dir + "small.log", "first\r\nsecond\r\n");
-  EXPECT_EQ(LogViewerText(small), "\r\nfirst\r\nsecond\r\n****\r\nEnd of log...");
+  EXPECT_EQ(LogViewerText(files, small), "\r\nfirst\r\nsecond\r\n****\r\nEnd of log...");
 
   const std::string note = "*****\r\nTo view previous of log entries, please use an external editor...\r\n";
   const std::string line = std::string(98, 'x') + "\r\n";  // 100 bytes a line
   std::string content;
   for (int i = 0; i < 600; ++i) content += line;  // exactly 60000 bytes
   const std::string exact = files.Put(dir + "exact.log", content);
-  const std::string shown = LogViewerText(exact);
+  const std::string shown = LogViewerText(files, exact);
   EXPECT_EQ(shown.find("*****"), std::string::npos);
   EXPECT_EQ(shown.size(), 2 + 600 * 100 - 2 + std::string("\r\n****\r\nEnd of log...").size());
 
   // One byte more: the note, and reading starts at byte 1 so the file is whole.
   const std::string over = files.Put(dir + "over.log", "y" + content);
-  EXPECT_EQ(LogViewerText(over).substr(0, note.size() + 2 + 99), note + "\r\ny" + std::string(98, 'x'));
+  EXPECT_EQ(LogViewerText(files, over).substr(0, note.size() + 2 + 99), note + "\r\ny" + std::string(98, 'x'));
 
   // A long file: the note, a first line cut short, the tail to the end.
   std::string big = "START\r\n";
   for (int i = 0; i < 1000; ++i) big += "line " + std::to_string(i) + std::string(90, '.') + "\r\n";
   big += "LAST";
-  const std::string text = LogViewerText(files.Put(dir + "big.log", big));
+  const std::string text = LogViewerText(files, files.Put(dir + "big.log", big));
   EXPECT_EQ(text.substr(0, note.size()), note);
   EXPECT_EQ(text.find("START"), std::string::npos);
   const std::string end = "\r\nLAST\r\n****\r\nEnd of log...";

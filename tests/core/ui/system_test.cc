@@ -11,6 +11,7 @@
 #include "core/preferences/settings.h"
 #include "core/ui/headless_ui.h"
 #include "core/ui/log.h"
+#include "tests/support/disk.h"
 #include "tests/support/mock_clock.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -55,7 +56,7 @@ TEST(WaitSecondsTest, ZeroYieldsOnce) {
 // Waits for a file a background process writes.
 std::optional<std::string> AwaitFile(const std::string& path) {
   for (int i = 0; i < 500; ++i) {
-    if (auto content = ReadFile(path); content && content->find('\n') != std::string::npos) return *content;
+    if (auto content = Disk().ReadFile(path); content && content->find('\n') != std::string::npos) return *content;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return std::nullopt;
@@ -68,13 +69,13 @@ TEST(OpenDocumentTest, HandsTheTargetToTheOpenerUntouched) {
       dir.Write("fake-opener", "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$1\" > \"" + record + "\"\n");
   ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
   const std::string workdir = dir / "work dir";
-  ASSERT_TRUE(MakeDirectory(workdir));
+  ASSERT_TRUE(Disk().MakeDirectory(workdir));
 
   XdgDesktop desktop(opener);
   const std::string target = "/tmp/my shop/index.htm; touch " + dir.path() + "pwned $(id)";
   EXPECT_EQ(OpenDocument(desktop, target, workdir), 0);
   EXPECT_EQ(AwaitFile(record), workdir + "|" + target + "\n");
-  EXPECT_FALSE(IsRegularFile(dir / "pwned"));
+  EXPECT_FALSE(Disk().IsRegularFile(dir / "pwned"));
 
   XdgDesktop missing(dir / "no-such-opener");
   EXPECT_NE(OpenDocument(missing, "index.htm", ""), 0);
@@ -94,7 +95,7 @@ TEST(HeadlessUiTest, MessagesGoToTheLogAndQuestionsTakeTheirDefault) {
   MockClock clock({2026, 12, 12, 9, 30, 0, 0});
   std::ostringstream errors;
   HeadlessUi ui(nullptr, errors);
-  ActivityLog log(dir.path(), settings.logging_level, clock, ui);
+  ActivityLog log(Disk(), dir.path(), settings.logging_level, clock, ui);
   ui.set_log(&log);
 
   EXPECT_EQ(ui.Ask({"Recover from this error?", "Generation Error", MessageIcon::kCritical, MessageButtons::kYesNo,
@@ -109,7 +110,7 @@ TEST(HeadlessUiTest, MessagesGoToTheLogAndQuestionsTakeTheirDefault) {
       "Quorvin Wareloom: Done.\n"
       "Enter Item Name: Please enter the name [no answer without a window]\n";
   EXPECT_EQ(errors.str(), expected);
-  EXPECT_EQ(ReadFile(log.today_file()),
+  EXPECT_EQ(Disk().ReadFile(log.today_file()),
             "12/12/2026 09:30:00 - Generation Error: Recover from this error? [answered Yes, the default]\r\n"
             "12/12/2026 09:30:00 - Quorvin Wareloom: Done.\r\n"
             "12/12/2026 09:30:00 - Enter Item Name: Please enter the name [no answer without a window]\r\n");
