@@ -23,8 +23,8 @@ QLabel* Wrapped(const char* text) {
 
 }  // namespace
 
-OrderingOptionsDialog::OrderingOptionsDialog(const Platform& platform, Catalog& catalog, PreferencesDraft& draft, Ui& ui,
-                                             QWidget* parent)
+OrderingOptionsDialog::OrderingOptionsDialog(const Platform& platform, Catalog& catalog, PreferencesDraft& draft,
+                                             Ui& ui, QWidget* parent)
     : QDialog(parent), platform_(platform), catalog_(catalog), draft_(draft), ui_(ui) {
   setWindowTitle("Ordering Options");
   SetHelpContext(this, kHelpShoppingCart);

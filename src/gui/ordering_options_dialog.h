@@ -13,8 +13,8 @@
 
 #include "core/catalog/catalog.h"
 #include "core/catalog/preferences_draft.h"
-#include "core/platform/platform.h"
 #include "core/ordering/ordering_options_dialog_rules.h"
+#include "core/platform/platform.h"
 #include "core/ui/ui.h"
 
 namespace wareloom {

@@ -13,8 +13,7 @@ std::string PublishPassword(SecretStore& secrets, const Preferences& record) {
   std::string password = record.Text("Publish Password");
   const std::string server = Trim(record.Text("Publish Remote Server"));
   if (Trim(password).empty() && !server.empty()) {
-    const std::optional<std::string> stored =
-        secrets.Lookup(server, Trim(record.Text("Publish Login Name")));
+    const std::optional<std::string> stored = secrets.Lookup(server, Trim(record.Text("Publish Login Name")));
     if (stored) password = *stored;
   }
   return password;

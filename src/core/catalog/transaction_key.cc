@@ -14,7 +14,8 @@ std::string ProcessorTransactionKey(SecretStore& secrets, const Preferences& rec
   return key.value_or(std::string());
 }
 
-bool SaveProcessorTransactionKey(SecretStore& secrets, Preferences& record, const std::string& login, const std::string& key) {
+bool SaveProcessorTransactionKey(SecretStore& secrets, Preferences& record, const std::string& login,
+                                 const std::string& key) {
   SecretStore& store = secrets;
   const std::string service(kTransactionKeyService);
   const std::string account = Trim(login);

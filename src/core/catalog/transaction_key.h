@@ -28,7 +28,8 @@ std::string ProcessorTransactionKey(SecretStore& secrets, const Preferences& rec
 // an empty key forgets the stored one and clears the note. False when the
 // store does not take the key: nothing is written to the record then, and the
 // key is kept nowhere. May throw sql::DatabaseError.
-bool SaveProcessorTransactionKey(SecretStore& secrets, Preferences& record, const std::string& login, const std::string& key);
+bool SaveProcessorTransactionKey(SecretStore& secrets, Preferences& record, const std::string& login,
+                                 const std::string& key);
 
 }  // namespace wareloom
 

@@ -16,8 +16,9 @@ GenerateCommandResult GenerateCommand(const CommandContext& context, GenerationM
   }
   command.started = true;
   GenerationRun run(GenerationContext{catalog, GenerationOptionsOf(context.settings), context.log, context.ui, images,
-                                      context.platform, mode, context.autorun_running, context.open_state.theme_directory,
-                                      context.program_directory + "cgi/", context.clock.Now().year});
+                                      context.platform, mode, context.autorun_running,
+                                      context.open_state.theme_directory, context.program_directory + "cgi/",
+                                      context.clock.Now().year});
   command.result = run.Run();
   return command;
 }

@@ -64,8 +64,8 @@ std::optional<PublishResult> RemotePublishCommand(const CommandContext& context,
                 "Remote Server Path Not Specified", MessageIcon::kNone, MessageButtons::kYesNo, Answer::kYes});
     if (answer == Answer::kNo) return std::nullopt;
   }
-  PublishContext run{catalog,          context.log, ui, context.clock, context.platform, context.program_directory,
-                     context.autorun_running};
+  PublishContext run{
+      catalog, context.log, ui, context.clock, context.platform, context.program_directory, context.autorun_running};
   if (runners.publish) return runners.publish(std::move(run));
   return Publisher(std::move(run)).RunAll();
 }

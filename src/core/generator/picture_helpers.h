@@ -25,8 +25,7 @@ class PictureHelper {
   // libvips to one thread in it, for when a helper runs on every core. The
   // helper is killed when the thread that started it ends, the program's
   // death included, so it is used and destroyed on that thread.
-  static std::unique_ptr<PictureHelper> Start(ProcessLauncher& launcher, const std::string& path,
-                                              bool single_threaded);
+  static std::unique_ptr<PictureHelper> Start(ProcessLauncher& launcher, const std::string& path, bool single_threaded);
   ~PictureHelper();
   PictureHelper(const PictureHelper&) = delete;
   PictureHelper& operator=(const PictureHelper&) = delete;

@@ -39,8 +39,6 @@ class GpgmeOpenPgp : public OpenPgp {
   std::variant<PublicKeySummary, OpenPgpFailure> ReadPublicKey(std::string_view armored) override;
 };
 
-
-
 }  // namespace wareloom
 
 #endif  // WARELOOM_CORE_PLATFORM_OPENPGP_H_

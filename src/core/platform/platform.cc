@@ -2,6 +2,7 @@
 
 namespace wareloom {
 
-SystemPlatform::SystemPlatform() : platform_{&files_, &secrets_, &scanner_, &openpgp_, &random_, &clock_, &desktop_, &launcher_} {}
+SystemPlatform::SystemPlatform()
+    : platform_{&files_, &secrets_, &scanner_, &openpgp_, &random_, &clock_, &desktop_, &launcher_} {}
 
 }  // namespace wareloom

@@ -21,8 +21,6 @@ class SystemRandomSource : public RandomSource {
   std::uint32_t Below(std::uint32_t bound) override;
 };
 
-
-
 }  // namespace wareloom
 
 #endif  // WARELOOM_CORE_PLATFORM_RANDOM_H_

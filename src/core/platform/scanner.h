@@ -113,8 +113,6 @@ class SaneScanner : public Scanner {
   ScanResult Scan(const ScanRequest& request, const ScanProgress& progress) override;
 };
 
-
-
 }  // namespace wareloom
 
 #endif  // WARELOOM_CORE_PLATFORM_SCANNER_H_
