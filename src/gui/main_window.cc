@@ -7,10 +7,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -32,6 +30,7 @@
 #include "gui/catalog_preferences_dialog.h"
 #include "gui/decrypt_dialog.h"
 #include "gui/guarded_connect.h"
+#include "gui/item_selector.h"
 #include "gui/log_selection_dialog.h"
 #include "gui/main_toolbar.h"
 #include "gui/progress_window.h"
@@ -287,16 +286,7 @@ QWidget* MainWindow::BuildLists() {
 }
 
 QLayout* MainWindow::BuildItemSelector() {
-  // A drop-down with the columns "Item Name" and "Price".
-  item_selector_ = new QComboBox;
-  auto* selector_view = new QTreeView;
-  selector_view->setRootIsDecorated(false);
-  selector_view->setHeaderHidden(false);
-  item_selector_->setView(selector_view);
-  auto* selector_model = new QStandardItemModel(0, 2, item_selector_);
-  selector_model->setHorizontalHeaderLabels({"Item Name", "Price"});
-  item_selector_->setModel(selector_model);
-  item_selector_->setMinimumContentsLength(30);
+  item_selector_ = new ItemSelector;
   GuardedConnect(item_selector_, &QComboBox::activated, this, ui_, &app_.log(), [this](int index) {
     if (index >= 0) Chosen(model_->ChooseItem(static_cast<size_t>(index)));
   });
@@ -447,13 +437,8 @@ void MainWindow::DrawSubCategories() {
 void MainWindow::DrawItems() {
   const WaitCursor wait;
   const MainWindowSnapshot& snapshot = model_->snapshot();
-  auto* model = static_cast<QStandardItemModel*>(item_selector_->model());
-  model->removeRows(0, model->rowCount());
   EnableItemControls(snapshot.controls);
-  for (const ItemEntry& entry : snapshot.items) {
-    model->appendRow({new QStandardItem(Q(entry.name)), new QStandardItem(Q(entry.price))});
-  }
-  item_selector_->setCurrentIndex(snapshot.item ? static_cast<int>(*snapshot.item) : -1);
+  item_selector_->Show(snapshot.items, snapshot.item);
 }
 
 void MainWindow::DrawItemDetails() {

@@ -36,6 +36,7 @@
 #include "gui/catalog_file_commands.h"
 #include "gui/catalog_lists.h"
 #include "gui/edit_commands.h"
+#include "gui/item_selector.h"
 #include "gui/item_tabs.h"
 #include "gui/main_toolbar.h"
 #include "gui/picture_commands.h"
@@ -177,7 +178,7 @@ class MainWindow : public QMainWindow {
 
   // Widgets.
   CatalogLists* lists_;
-  QComboBox* item_selector_;
+  ItemSelector* item_selector_;
   QComboBox* sort_choice_;
   QLabel* sort_label_;
   QPushButton* add_item_;
