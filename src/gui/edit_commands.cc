@@ -159,7 +159,7 @@ void EditCommands::AddOptionCommand() {
 
 void EditCommands::EditOptionCommand(size_t slot) {
   if (!host_.store_current_item()) return;
-  const std::string option = host_.slot_option(slot);
+  const std::string option = slot_option_(slot);
   if (option.empty()) return;
   ItemOptionsDialog dialog(
       {option}, OptionEditText(*host_.app.catalog(), host_.model.state(), option),
@@ -172,7 +172,7 @@ void EditCommands::EditOptionCommand(size_t slot) {
 }
 
 void EditCommands::DeleteOptionCommand(size_t slot) {
-  const std::string option = host_.slot_option(slot);
+  const std::string option = slot_option_(slot);
   if (option.empty()) return;
   host_.run_edit([&] { return DeleteItemOption(*host_.app.catalog(), host_.ui, host_.model.state(), option); });
 }

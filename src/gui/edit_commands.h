@@ -12,6 +12,7 @@
 #include "core/editor/edit_result.h"
 #include "core/editor/main_window_model.h"
 #include "gui/qt_ui.h"
+#include "gui/window_host.h"
 
 namespace wareloom {
 
@@ -19,22 +20,8 @@ class SearchDialog;
 
 class EditCommands {
  public:
-  // What the commands need of the main window.
-  struct Host {
-    Application& app;
-    QtUi& ui;
-    MainWindowModel& model;
-    QWidget* window;
-    // Runs an editing command as the window runs every one (the edits stored
-    // first, the requests refreshed after).
-    std::function<EditResult(const std::function<EditResult()>&)> run_edit;
-    // Stores the pending edits; false when they could not be.
-    std::function<bool()> store_current_item;
-    std::function<void()> refresh;
-    // The option name of an option slot of the Item Options tab.
-    std::function<std::string(size_t slot)> slot_option;
-  };
-  explicit EditCommands(Host host) : host_(std::move(host)) {}
+  EditCommands(WindowHost host, std::function<std::string(size_t slot)> slot_option)
+      : host_(std::move(host)), slot_option_(std::move(slot_option)) {}
 
   void AddCategoryCommand();
   void AddSubCategoryCommand();
@@ -60,7 +47,9 @@ class EditCommands {
   SearchDialog* search_dialog() const { return search_dialog_; }
 
  private:
-  Host host_;
+  WindowHost host_;
+  // The option name of an option slot of the Item Options tab.
+  std::function<std::string(size_t slot)> slot_option_;
   SearchDialog* search_dialog_ = nullptr;  // once opened, a child of the window
 };
 

@@ -70,38 +70,22 @@ MainWindow::MainWindow(Application& app, QtUi& ui, std::function<void(std::funct
   // The browsing state starts afresh with every catalog; the first activation fills every list.
   model_ = std::make_unique<MainWindowModel>(*app.catalog(), app.settings().order_by);
   BuildMenus();
-  pictures_ = std::make_unique<PictureCommands>(
-      PictureCommands::Host{.app = app_,
-                            .ui = ui_,
-                            .model = *model_,
-                            .window = this,
-                            .run_edit = [this](const std::function<EditResult()>& command) { return RunEdit(command); },
-                            .store_current_item = [this] { return StoreCurrentItem(); },
-                            .refresh = [this] { Refresh(); }},
-      image_properties_action_);
+  const WindowHost host{.app = app_,
+                        .ui = ui_,
+                        .model = *model_,
+                        .window = this,
+                        .run_edit = [this](const std::function<EditResult()>& command) { return RunEdit(command); },
+                        .store_current_item = [this] { return StoreCurrentItem(); },
+                        .refresh = [this] { Refresh(); }};
+  pictures_ = std::make_unique<PictureCommands>(host, image_properties_action_);
   file_commands_ = std::make_unique<CatalogFileCommands>(
       CatalogFileCommands::Host{.app = app_,
                                 .ui = ui_,
                                 .window = this,
                                 .store_current_item = [this] { return StoreCurrentItem(); },
                                 .replace = replace_});
-  run_commands_ =
-      std::make_unique<RunCommands>(RunCommands::Host{.app = app_,
-                                                      .ui = ui_,
-                                                      .model = *model_,
-                                                      .window = this,
-                                                      .store_current_item = [this] { return StoreCurrentItem(); },
-                                                      .refresh = [this] { Refresh(); },
-                                                      .catalog_preferences = [this] { CatalogPreferencesCommand(); }});
-  edit_commands_ = std::make_unique<EditCommands>(
-      EditCommands::Host{.app = app_,
-                         .ui = ui_,
-                         .model = *model_,
-                         .window = this,
-                         .run_edit = [this](const std::function<EditResult()>& command) { return RunEdit(command); },
-                         .store_current_item = [this] { return StoreCurrentItem(); },
-                         .refresh = [this] { Refresh(); },
-                         .slot_option = [this](size_t slot) { return tabs_->SlotOption(slot); }});
+  run_commands_ = std::make_unique<RunCommands>(host, [this] { CatalogPreferencesCommand(); });
+  edit_commands_ = std::make_unique<EditCommands>(host, [this](size_t slot) { return tabs_->SlotOption(slot); });
   BuildToolbar();
   BuildBody();
 

@@ -18,7 +18,7 @@
 
 namespace wareloom {
 
-PictureCommands::PictureCommands(Host host, QAction* properties_action)
+PictureCommands::PictureCommands(WindowHost host, QAction* properties_action)
     : host_(std::move(host)), properties_action_(properties_action) {}
 
 void PictureCommands::Import() {

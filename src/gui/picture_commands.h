@@ -17,6 +17,7 @@
 #include "core/editor/edit_result.h"
 #include "core/editor/main_window_model.h"
 #include "gui/qt_ui.h"
+#include "gui/window_host.h"
 
 namespace wareloom {
 
@@ -24,21 +25,8 @@ class ImagePropertiesWindow;
 
 class PictureCommands {
  public:
-  // What the commands need of the main window.
-  struct Host {
-    Application& app;
-    QtUi& ui;
-    MainWindowModel& model;
-    QWidget* window;
-    // Runs an editing command as the window runs every one (the edits stored
-    // first, the requests refreshed after).
-    std::function<EditResult(const std::function<EditResult()>&)> run_edit;
-    // Stores the pending edits; false when they could not be.
-    std::function<bool()> store_current_item;
-    std::function<void()> refresh;
-  };
   // `properties_action` is the menu entry checked while the tool window is open.
-  PictureCommands(Host host, QAction* properties_action);
+  PictureCommands(WindowHost host, QAction* properties_action);
 
   void Import();
   void ImportFile(const std::string& path);
@@ -65,7 +53,7 @@ class PictureCommands {
  private:
   void RememberPropertiesPlace();
 
-  Host host_;
+  WindowHost host_;
   QAction* properties_action_;
   ImagePropertiesWindow* properties_ = nullptr;  // once opened, a child of the window
   bool properties_open_ = false;

@@ -15,8 +15,10 @@
 
 namespace wareloom {
 
-RunCommands::RunCommands(Host host)
-    : host_(std::move(host)), images_(host_.app.platform(), host_.app.program_directory()) {}
+RunCommands::RunCommands(WindowHost host, std::function<void()> catalog_preferences)
+    : host_(std::move(host)),
+      catalog_preferences_(std::move(catalog_preferences)),
+      images_(host_.app.platform(), host_.app.program_directory()) {}
 
 bool RunCommands::RefuseClose() const {
   return publish_window_ != nullptr && publish_window_->RefuseClose(host_.window);
@@ -31,7 +33,7 @@ GenerateCommandResult RunCommands::GenerateHtml(GenerationMode mode) {
   Catalog& catalog = *host_.app.catalog();
   if (!GenerationRunsInDialog(catalog.preferences())) {
     const GenerateCommandResult refused = GenerateCommand(ContextOf(host_.app), mode, images_);
-    if (refused.open_preferences) host_.catalog_preferences();
+    if (refused.open_preferences) catalog_preferences_();
     return refused;
   }
   const bool preview = mode == GenerationMode::kPreview;
@@ -86,7 +88,7 @@ void RunCommands::RemotePublish() {
   runners.publish = [this](PublishContext context) { return PublishInWindow(std::move(context)); };
   bool open_preferences = false;
   const auto result = RemotePublishCommand(ContextOf(host_.app), images_, runners, &open_preferences);
-  if (open_preferences) host_.catalog_preferences();
+  if (open_preferences) catalog_preferences_();
   if (result && ShowsPublishCompletion(host_.app.autorun.running, *result, host_.app.settings())) {
     ShowPublishComplete(host_.app.settings(), static_cast<int>(result->errors.size()),
                         PublishedCatalogAddress(host_.app.catalog()->preferences()), host_.window);

@@ -17,23 +17,13 @@
 #include "core/publisher/publish.h"
 #include "gui/publish_window.h"
 #include "gui/qt_ui.h"
+#include "gui/window_host.h"
 
 namespace wareloom {
 
 class RunCommands {
  public:
-  struct Host {
-    Application& app;
-    QtUi& ui;
-    MainWindowModel& model;
-    QWidget* window;
-    // Stores the pending edits; false when they could not be.
-    std::function<bool()> store_current_item;
-    std::function<void()> refresh;
-    // "Catalog Preferences", where a run that needs them leads.
-    std::function<void()> catalog_preferences;
-  };
-  explicit RunCommands(Host host);
+  RunCommands(WindowHost host, std::function<void()> catalog_preferences);
 
   GenerateCommandResult GenerateHtml(GenerationMode mode);
   void RemotePublish();
@@ -50,7 +40,9 @@ class RunCommands {
   // Says in the status bar that a generation finished, and offers its storefront.
   void ShowCompletion(const GenerationResult& result, const std::string& html_file);
 
-  Host host_;
+  WindowHost host_;
+  // "Catalog Preferences", where a run that needs them leads.
+  std::function<void()> catalog_preferences_;
   ImageWork images_;
   PublishWindow* publish_window_ = nullptr;  // while the publisher runs
   QLabel* completion_ = nullptr;             // a child of the window's status bar

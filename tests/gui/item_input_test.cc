@@ -20,6 +20,7 @@
 #include "gui/name_dialog.h"
 #include "gui/properties_dialog.h"
 #include "gui/qt_ui.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/disk.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_test_main.h"
@@ -77,21 +78,6 @@ struct Fixture {
   std::unique_ptr<Application> app;
   std::unique_ptr<MainWindow> window;
 };
-
-// Runs `act` on the modal dialog of type Dialog once it is up.
-template <typename Dialog>
-void WhenShown(std::function<void(Dialog&)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*dialog);
-  });
-  timer->start();
-}
 
 }  // namespace
 

@@ -144,21 +144,6 @@ bool ImageCommandEnabled(QMainWindow* window, const QString& caption) {
   return false;
 }
 
-// Runs `act` on the modal dialog of type Dialog once it is up.
-template <typename Dialog>
-void WhenShown(std::function<void(Dialog&)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*dialog);
-  });
-  timer->start();
-}
-
 QPushButton* ButtonOf(QWidget* window, const QString& caption) {
   for (QPushButton* button : window->findChildren<QPushButton*>()) {
     if (button->text() == caption) return button;

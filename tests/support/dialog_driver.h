@@ -119,6 +119,21 @@ inline void Trigger(QMainWindow* window, const QString& menu, const QString& cap
   QFAIL(qPrintable("no command " + caption));
 }
 
+// Runs `act` on the modal dialog of type Dialog once it is up.
+template <typename Dialog>
+void WhenShown(std::function<void(Dialog&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*dialog);
+  });
+  timer->start();
+}
+
 }  // namespace wareloom
 
 #endif  // WARELOOM_TESTS_SUPPORT_DIALOG_DRIVER_H_
